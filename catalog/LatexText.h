@@ -1,0 +1,15 @@
+#ifndef CATALOG_LATEXTEXT_H
+#define CATALOG_LATEXTEXT_H
+
+#include <cstddef>
+#include <ostream>
+
+// Writes `size` bytes of catalog text so that LaTeX prints them literally, in
+// text mode, in table cells and in math mode: each LaTeX special character
+// becomes a command that prints it, and a whitespace run holding two or more
+// line breaks becomes a single line feed (a blank line would end the
+// paragraph, which breaks a macro argument). All other bytes, UTF-8 included,
+// are written unchanged.
+void WriteLatexText(std::ostream& out, const char* text, std::size_t size);
+
+#endif

@@ -1,0 +1,21 @@
+#ifndef CATALOG_TYPE_H
+#define CATALOG_TYPE_H
+
+#include <string>
+
+#include "catalog/Xnode.h"
+
+// A section group: the title of one section and the records of one kind, in
+// document order. It has no element of its own.
+class TYPE : public Xnode {
+public:
+    explicit TYPE(std::string title);
+
+    // Writes the section body for the group slot given as `mode`: 0 the plant
+    // table, 1 the food list, 2 the book list.
+    void Scrivane(std::ostream& out, int mode) override;
+
+    std::string title;
+};
+
+#endif

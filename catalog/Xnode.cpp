@@ -1,0 +1,51 @@
+#include "catalog/Xnode.h"
+
+#include <cstring>
+#include <iostream>
+
+#include "catalog/LatexText.h"
+
+Xnode::Xnode(rapidxml::xml_node<char>* element) : element(element) {}
+
+Xnode::~Xnode()
+{
+    for (Xnode* child : children)
+        delete child;
+}
+
+void Xnode::Scrivane(std::ostream& out, int mode)
+{
+    if (mode == 0) {
+        out << '\\' << element->name() << '{';
+        const char* value = element->value();
+        WriteLatexText(out, value, std::strlen(value));
+        out << '}';
+        return;
+    }
+    for (Xnode* child : children) {
+        if (mode == 1) {
+            out << " & ";
+            if (child)
+                child->Scrivane(out, 0);
+        } else {
+            out << '{';
+            if (child)
+                child->Scrivane(out, 0);
+            out << '}';
+        }
+    }
+}
+
+bool Xnode::AddLeafField(const char* name, const char* missing_message)
+{
+    // The slot is appended before the node is created, so that a failed
+    // allocation cannot leave a node that nobody owns.
+    children.push_back(nullptr);
+    rapidxml::xml_node<char>* field = element->first_node(name);
+    if (!field) {
+        std::cout << missing_message;
+        return false;
+    }
+    children.back() = new Xnode(field);
+    return true;
+}

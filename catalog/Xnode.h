@@ -1,0 +1,41 @@
+#ifndef CATALOG_XNODE_H
+#define CATALOG_XNODE_H
+
+#include <ostream>
+#include <vector>
+
+#include <rapidxml/rapidxml.hpp>
+
+// Base of every node of the catalog tree. A node points at the parsed element
+// it was built from (never owning it) and owns its children.
+//
+// A child entry may be null: a record keeps a null entry where one of its
+// fields is missing, so that the field's table cell or macro argument keeps
+// its place when the record is rendered.
+class Xnode {
+public:
+    // A node for `element` (null for a section group), with no children.
+    explicit Xnode(rapidxml::xml_node<char>* element);
+    // Deletes the children in list order; never reads `element`, so the
+    // parsed document may already be gone.
+    virtual ~Xnode();
+
+    Xnode(const Xnode&) = delete;
+    Xnode& operator=(const Xnode&) = delete;
+
+    // Mode 0 writes this node's own field as "\NAME{value}", the value
+    // escaped for LaTeX. Mode 1 writes each child as a table cell
+    // (" & " and the child), mode 2 each child as a brace group.
+    virtual void Scrivane(std::ostream& out, int mode);
+
+    rapidxml::xml_node<char>* element;
+    std::vector<Xnode*> children;
+
+protected:
+    // Appends a leaf field for the first child element of `element` named
+    // `name`. When there is none, appends a null entry, writes
+    // `missing_message` to standard output and returns false.
+    bool AddLeafField(const char* name, const char* missing_message);
+};
+
+#endif

@@ -1,0 +1,55 @@
+#include "catalog/_CATALOG.h"
+
+#include <cstring>
+#include <iostream>
+
+#include "catalog/_BOOK.h"
+#include "catalog/_FOOD.h"
+#include "catalog/_PLANT.h"
+
+namespace {
+
+// Appends a new record of kind R, built from `element`, to the group in
+// `slot`, creating the group with `title` on the first record of its kind.
+template <class R>
+void AddRecord(TYPE*& slot, const char* title, rapidxml::xml_node<char>* element)
+{
+    if (!slot)
+        slot = new TYPE(title);
+    // Reserve the entry first so that a failed allocation leaves no orphan.
+    slot->children.push_back(nullptr);
+    slot->children.back() = new R(element);
+}
+
+}  // namespace
+
+_CATALOG::_CATALOG(rapidxml::xml_node<char>* catalog) : Xnode(catalog), groups{nullptr, nullptr, nullptr}
+{
+    for (rapidxml::xml_node<char>* child = catalog->first_node(); child; child = child->next_sibling()) {
+        const char* name = child->name();
+        if (std::strcmp(name, "PLANT") == 0)
+            AddRecord<_PLANT>(groups[0], "Plants -- Table", child);
+        else if (std::strcmp(name, "FOOD") == 0)
+            AddRecord<_FOOD>(groups[1], "My List of Foods", child);
+        else if (std::strcmp(name, "BOOK") == 0)
+            AddRecord<_BOOK>(groups[2], "My Books", child);
+        else
+            std::cout << "unknown type: " << name << '\n';
+    }
+}
+
+_CATALOG::~_CATALOG()
+{
+    for (TYPE* group : groups)
+        delete group;
+}
+
+void _CATALOG::Scrivane(std::ostream& out, int /*mode*/)
+{
+    for (int slot = 0; slot < 3; ++slot) {
+        if (!groups[slot])
+            continue;
+        out << "\\section{" << groups[slot]->title << "}\n";
+        groups[slot]->Scrivane(out, slot);
+    }
+}

@@ -1,0 +1,50 @@
+#include "catalog/_DATE.h"
+
+#include <cstring>
+#include <iostream>
+
+#include "catalog/LatexText.h"
+
+namespace {
+
+// Appends text[p..] up to the next hyphen or the end to `part`; returns the
+// position where it stopped.
+std::size_t TakePart(const char* text, std::size_t size, std::size_t p, std::string& part)
+{
+    std::size_t end = p;
+    while (end < size && text[end] != '-')
+        ++end;
+    part.append(text + p, end - p);
+    return end;
+}
+
+}  // namespace
+
+_DATE::_DATE(rapidxml::xml_node<char>* date) : Xnode(date)
+{
+    const char* text = date->value();
+    const std::size_t size = std::strlen(text);
+
+    std::size_t p = TakePart(text, size, 0, year);
+    if (p == size)
+        std::cout << "date error 1";
+    ++p;  // past the hyphen, or past the end
+    if (p < size)
+        p = TakePart(text, size, p, day);
+    if (p == size)
+        std::cout << "date error 2";
+    ++p;
+    if (p < size)
+        TakePart(text, size, p, month);
+}
+
+void _DATE::Scrivane(std::ostream& out, int /*mode*/)
+{
+    out << "\\DATE{";
+    WriteLatexText(out, day.data(), day.size());
+    out << "}{";
+    WriteLatexText(out, month.data(), month.size());
+    out << "}{";
+    WriteLatexText(out, year.data(), year.size());
+    out << '}';
+}

@@ -1,0 +1,27 @@
+#ifndef CATALOG__DATE_H
+#define CATALOG__DATE_H
+
+#include <string>
+
+#include "catalog/Xnode.h"
+
+// The purchase date of a book. The DATE text holds year, day and month
+// separated by hyphens; it is written as "\DATE{day}{month}{year}".
+class _DATE : public Xnode {
+public:
+    // Splits the value of `date` at its first two hyphens (anything from a
+    // third hyphen on is dropped). Writes "date error 1" to standard output
+    // when the text holds no hyphen, "date error 2" when it holds one.
+    explicit _DATE(rapidxml::xml_node<char>* date);
+    ~_DATE() override = default;
+
+    // Writes "\DATE{day}{month}{year}", each part escaped for LaTeX; `mode`
+    // is unused.
+    void Scrivane(std::ostream& out, int mode) override;
+
+    std::string day;
+    std::string month;
+    std::string year;
+};
+
+#endif

@@ -1,0 +1,64 @@
+#include "driver/Scrivane.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+
+Scrivane::Scrivane(std::string base_name) : loader(nullptr), root(nullptr)
+{
+    loader = new MyRapid(base_name, std::string(".xml"));
+    rapidxml::xml_node<char>* first = loader->document->first_node();
+    if (!first || std::strcmp(first->name(), "CATALOG") != 0)
+        std::exit(-20);
+    root = new _CATALOG(first);
+}
+
+Scrivane::~Scrivane()
+{
+    delete loader;
+    delete root;
+}
+
+bool Scrivane::CreateText()
+{
+    std::ofstream out("wynik.tex", std::ios::out | std::ios::trunc);
+    if (out) {
+        ADDpreamble(out);
+        out << "\\begin{document}\n";
+        root->Scrivane(out, 0);
+        out << "\\end{document}\n";
+        // Lines are not flushed one by one: a single flush at the end, whose
+        // result is checked along with every write before it.
+        out.flush();
+        out.close();
+    }
+    if (!out) {
+        std::cout << "Unable to write wynik.tex";
+        return false;
+    }
+    return true;
+}
+
+void Scrivane::ADDpreamble(std::ostream& out)
+{
+    out << "\\documentclass{article}\n"
+           "\\usepackage{eurosym} \\usepackage{amsmath,amsthm,amssymb}\n"
+           "\\usepackage{polski} \\usepackage[utf8]{inputenc}\n"
+           "\\newcommand{\\COMMON}[1]{#1}\n"
+           "\\newcommand{\\BOTANICAL}[1]{{\\textit{#1}}}\n"
+           "\\newcommand{\\ZONE}[1]{\\textbf{\\expandafter{\\romannumeral #1\\relax}}}\n"
+           "\\newcommand{\\LIGHT}[1]{{\\emph{#1}}}\n"
+           "\\newcommand{\\PRICE}[1]{{#1} \\euro}\n"
+           "\\newcommand{\\AVAILABILITY}[1]{{#1}}\n"
+           "\\newcommand{\\NAME}[1]{\\textbf{#1}}\n"
+           "\\newcommand{\\DESCRIPTION}[1]{\\textit{#1}}\n"
+           "\\newcommand{\\CALORIES}[1]{{#1}kcal}\n"
+           "\\newcommand{\\AUTHOR}[1]{{#1}}\n"
+           "\\newcommand{\\TITLE}[1]{{#1}}\n"
+           "\\newcommand{\\GENER}[1]{$\\mathfrak{#1}$}\n"
+           "\\newcommand{\\Food}[4]{{#1}, {#4}, Price: {#2}.\\begin{center}{#3}\\end{center}}\n"
+           "\\newcommand{\\Book}[5]{$\\mkern-25mu${#1}, {#2}. Thematic category: {#3}. Purchased on: {#5}. "
+           "Price: {#4}.}\n"
+           "\\newcommand{\\DATE}[3]{{#1}.{{\\uppercase\\expandafter{\\romannumeral #2\\relax}}}.{#3}}\n";
+}

@@ -1,0 +1,37 @@
+#ifndef LOADER_MYRAPID_H
+#define LOADER_MYRAPID_H
+
+#include <string>
+#include <vector>
+
+#include <rapidxml/rapidxml.hpp>
+
+// Loads one XML file: reads it whole into `buffer`, parses it in place into
+// `document`, and keeps both alive, since the names and values of the parsed
+// nodes are strings inside the buffer.
+class MyRapid {
+public:
+    // Loads the file `base_name` + `extension`. On a missing, unreadable or
+    // malformed file it writes its messages to standard output and ends the
+    // process with status 1.
+    MyRapid(std::string base_name, std::string extension);
+    ~MyRapid();
+
+    MyRapid(const MyRapid&) = delete;
+    MyRapid& operator=(const MyRapid&) = delete;
+
+    // Reads the file into a new buffer and parses it into `document`.
+    // Returns false, after writing why to standard output, when the file is
+    // not a readable regular file or does not parse.
+    bool read_xml_file(std::string base_name, std::string extension);
+
+    // Parses `buffer` (NUL-terminated) into `document`. Returns false, after
+    // writing "|", the parser's message, "|" and the rest of the input from
+    // the error position to standard output, when it does not parse.
+    bool parse_buffer();
+
+    rapidxml::xml_document<char>* document;
+    std::vector<char>* buffer;
+};
+
+#endif

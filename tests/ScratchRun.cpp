@@ -1,0 +1,127 @@
+#include "ScratchRun.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+ScratchRun::ScratchRun()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "catalog2tex-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed");
+    dir = pattern;
+}
+
+ScratchRun::~ScratchRun()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}
+
+void ScratchRun::WriteFile(const std::string& name, const std::string& contents) const
+{
+    std::ofstream file(dir + "/" + name, std::ios::binary | std::ios::trunc);
+    file.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+    if (!file)
+        throw std::runtime_error("cannot write " + name);
+}
+
+std::optional<std::string> ScratchRun::ReadFile(const std::string& name) const
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(dir + "/" + name, error))
+        return std::nullopt;
+    return Slurp(dir + "/" + name);
+}
+
+void ScratchRun::Run(const std::string& program, const std::vector<std::string>& args, int timeout_seconds,
+                     unsigned long memory_limit_bytes)
+{
+    out.clear();
+    status = -1;
+    signal = 0;
+    timed_out = false;
+
+    int pipe_fds[2];
+    if (pipe2(pipe_fds, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
+    std::vector<std::string> argv_strings{program};
+    argv_strings.insert(argv_strings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : argv_strings)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        dup2(pipe_fds[1], STDOUT_FILENO);
+        if (chdir(dir.c_str()) != 0)
+            _exit(127);
+        if (memory_limit_bytes) {
+            rlimit limit{memory_limit_bytes, memory_limit_bytes};
+            setrlimit(RLIMIT_AS, &limit);
+        }
+        // No core files from runs that are meant to end badly.
+        rlimit no_core{0, 0};
+        setrlimit(RLIMIT_CORE, &no_core);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(pipe_fds[1]);
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
+    char chunk[65536];
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            timed_out = true;
+            kill(pid, SIGKILL);
+            break;
+        }
+        pollfd waiting{pipe_fds[0], POLLIN, 0};
+        int ready = poll(&waiting, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            continue;
+        ssize_t got = read(pipe_fds[0], chunk, sizeof chunk);
+        if (got <= 0)
+            break;
+        out.append(chunk, static_cast<std::size_t>(got));
+    }
+    close(pipe_fds[0]);
+
+    int wait_status = 0;
+    waitpid(pid, &wait_status, 0);
+    if (WIFEXITED(wait_status))
+        status = WEXITSTATUS(wait_status);
+    else if (WIFSIGNALED(wait_status))
+        signal = WTERMSIG(wait_status);
+}
+
+std::string ConverterPath() { return CATALOG2TEX_BINARY; }
+
+std::string TestsPath(const std::string& relative) { return std::string(CATALOG2TEX_TESTS_DIR) + "/" + relative; }
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw std::runtime_error("cannot read " + path);
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    return contents.str();
+}

@@ -1,0 +1,42 @@
+#ifndef TESTS_SCRATCHRUN_H
+#define TESTS_SCRATCHRUN_H
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// One run of the real converter in a fresh scratch directory, which is
+// removed again when the object goes away.
+class ScratchRun {
+public:
+    ScratchRun();
+    ~ScratchRun();
+    ScratchRun(const ScratchRun&) = delete;
+    ScratchRun& operator=(const ScratchRun&) = delete;
+
+    // Writes `contents` to `name` inside the scratch directory.
+    void WriteFile(const std::string& name, const std::string& contents) const;
+    // The contents of `name` inside the scratch directory, or nothing when it
+    // cannot be read as a file.
+    std::optional<std::string> ReadFile(const std::string& name) const;
+    // Runs `program` with `args` in the scratch directory, collecting its
+    // standard output and exit status; kills it after `timeout_seconds`.
+    // `memory_limit_bytes`, when non-zero, caps its address space.
+    void Run(const std::string& program, const std::vector<std::string>& args = {}, int timeout_seconds = 60,
+             unsigned long memory_limit_bytes = 0);
+
+    std::string dir;
+    std::string out;       // standard output of the last run
+    int status = -1;       // exit status (0 to 255), or -1 when it did not exit
+    int signal = 0;        // the signal that ended it, if any
+    bool timed_out = false;
+};
+
+// The path of the converter binary under test.
+std::string ConverterPath();
+// The path of a file below tests/.
+std::string TestsPath(const std::string& relative);
+// The contents of a file, which must exist.
+std::string Slurp(const std::string& path);
+
+#endif

@@ -1,0 +1,135 @@
+// Unit tests for what the end-to-end runs reach only awkwardly: the LaTeX
+// escaping of values and the splitting of purchase dates, each as a table.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <rapidxml/rapidxml.hpp>
+
+#include "catalog/LatexText.h"
+#include "catalog/_DATE.h"
+
+namespace {
+
+struct EscapeCase {
+    const char* name;
+    std::string text;
+    std::string written;
+};
+
+const EscapeCase kEscapeCases[] = {
+    // Each LaTeX special character on its own.
+    {"backslash", "\\", "\\mbox{\\textbackslash}"},
+    {"open_brace", "{", "\\{"},
+    {"close_brace", "}", "\\}"},
+    {"dollar", "$", "\\$"},
+    {"ampersand", "&", "\\&"},
+    {"percent", "%", "\\%"},
+    {"hash", "#", "\\#"},
+    {"underscore", "_", "\\_"},
+    {"tilde", "~", "\\texttt{\\char126}"},
+    {"caret", "^", "\\texttt{\\char94}"},
+    {"less", "<", "\\mbox{\\textless}"},
+    {"greater", ">", "\\mbox{\\textgreater}"},
+    {"bar", "|", "\\mbox{\\textbar}"},
+    // Ordinary text, UTF-8 and control bytes pass unchanged, between
+    // replacements too.
+    {"empty", "", ""},
+    {"plain", "Mentha spicata 2.50", "Mentha spicata 2.50"},
+    {"utf8", "Zażółć gęślą jaźń €", "Zażółć gęślą jaźń €"},
+    {"command", "\\input{/etc/hostname}", "\\mbox{\\textbackslash}input\\{/etc/hostname\\}"},
+    {"mixed_runs", "a$b&&c", "a\\$b\\&\\&c"},
+    {"high_and_control_bytes", std::string("\x01\xFF\x7F", 3), std::string("\x01\xFF\x7F", 3)},
+    // Whitespace: a run with two or more line breaks becomes one line feed;
+    // any other run stays as it is.
+    {"single_line_feed_kept", "a\nb", "a\nb"},
+    {"single_crlf_kept", "a\r\nb", "a\r\nb"},
+    {"spaces_and_tabs_kept", " \t a  \t", " \t a  \t"},
+    {"blank_line", "a\n\nb", "a\nb"},
+    {"blank_line_with_blanks", "a \t\n  \n\tb", "a\nb"},
+    {"crlf_blank_line", "a\r\n\r\nb", "a\nb"},
+    {"lone_carriage_returns", "a\r\rb", "a\nb"},
+    {"leading_and_trailing_runs", "\n\n a \n\n", "\na\n"},
+    {"two_separate_runs", "a\n\nb\r\n c\n\n\nd", "a\nb\r\n c\nd"},
+};
+
+TEST(LatexText, EscapesEveryValue)
+{
+    for (const EscapeCase& c : kEscapeCases) {
+        SCOPED_TRACE(c.name);
+        std::ostringstream out;
+        WriteLatexText(out, c.text.data(), c.text.size());
+        EXPECT_EQ(out.str(), c.written);
+    }
+}
+
+// Parses `xml` and captures what building a node from its first element
+// writes to standard output.
+class Parsed {
+public:
+    explicit Parsed(const std::string& xml) : text(xml.begin(), xml.end())
+    {
+        text.push_back('\0');
+        document.parse<0>(text.data());
+    }
+    rapidxml::xml_node<char>* first() { return document.first_node(); }
+
+    std::vector<char> text;
+    rapidxml::xml_document<char> document;
+};
+
+class CapturedStdout {
+public:
+    CapturedStdout() : saved(std::cout.rdbuf(captured.rdbuf())) {}
+    ~CapturedStdout() { std::cout.rdbuf(saved); }
+    std::string str() const { return captured.str(); }
+
+private:
+    std::ostringstream captured;
+    std::streambuf* saved;
+};
+
+struct DateCase {
+    const char* xml;
+    const char* message;
+    const char* written;
+};
+
+const DateCase kDateCases[] = {
+    {"<DATE>2015-24-12</DATE>", "", "\\DATE{24}{12}{2015}"},
+    {"<DATE>2015-12-24</DATE>", "", "\\DATE{12}{24}{2015}"},
+    {"<DATE>2015</DATE>", "date error 1", "\\DATE{}{}{2015}"},
+    {"<DATE></DATE>", "date error 1", "\\DATE{}{}{}"},
+    {"<DATE/>", "date error 1", "\\DATE{}{}{}"},
+    {"<DATE>2015-24</DATE>", "date error 2", "\\DATE{24}{}{2015}"},
+    {"<DATE>2015-</DATE>", "date error 2", "\\DATE{}{}{2015}"},
+    {"<DATE>-</DATE>", "date error 2", "\\DATE{}{}{}"},
+    {"<DATE>2015--12</DATE>", "", "\\DATE{}{12}{2015}"},
+    {"<DATE>-24-12</DATE>", "", "\\DATE{24}{12}{}"},
+    {"<DATE>2015-24-12-7</DATE>", "", "\\DATE{24}{12}{2015}"},
+    // Bytes are copied as they are, spaces included.
+    {"<DATE> 2015 - 24 -12\n</DATE>", "", "\\DATE{ 24 }{12\n}{ 2015 }"},
+};
+
+TEST(Date, SplitsYearDayMonthAndReportsMissingHyphens)
+{
+    for (const DateCase& c : kDateCases) {
+        SCOPED_TRACE(c.xml);
+        Parsed parsed(c.xml);
+        std::string message;
+        std::ostringstream out;
+        {
+            CapturedStdout captured;
+            _DATE date(parsed.first());
+            message = captured.str();
+            date.Scrivane(out, 2);
+        }
+        EXPECT_EQ(message, c.message);
+        EXPECT_EQ(out.str(), c.written);
+    }
+}
+
+}  // namespace
