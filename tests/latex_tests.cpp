@@ -1,0 +1,202 @@
+// Typesetting runs: convert a catalog with the real binary, typeset wynik.tex
+// with pdflatex, and check with pdftotext that the values come out printed.
+// Skipped, not passed, when pdflatex or pdftotext is not installed.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ScratchRun.h"
+
+namespace {
+
+bool OnPath(const char* program)
+{
+    std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+// Text extraction breaks lines and reads the underscore, which the font draws
+// as a rule, as a blank; Fraktur letters in math mode lose their spaces. So
+// texts are compared without whitespace and underscores.
+std::string Squeezed(const std::string& text)
+{
+    std::string squeezed;
+    for (char c : text)
+        if (c != ' ' && c != '\n' && c != '\t' && c != '\r' && c != '\f' && c != '_')
+            squeezed += c;
+    return squeezed;
+}
+
+std::string Field(const std::string& name, const std::string& value)
+{
+    return "<" + name + ">" + value + "</" + name + ">";
+}
+
+const std::vector<std::string> kPlantFields = {"COMMON", "BOTANICAL", "ZONE", "LIGHT", "PRICE", "AVAILABILITY"};
+const std::vector<std::string> kFoodFields = {"NAME", "PRICE", "DESCRIPTION", "CALORIES"};
+const std::vector<std::string> kBookFields = {"AUTHOR", "TITLE", "GENER", "PRICE", "DATE"};
+
+// A record of `kind` whose fields hold `values` in order; an empty value
+// leaves the field out altogether.
+std::string Record(const std::string& kind, const std::vector<std::string>& fields,
+                   const std::vector<std::string>& values)
+{
+    std::string record = "<" + kind + ">";
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (!values[i].empty())
+            record += Field(fields[i], values[i]);
+    return record + "</" + kind + ">\n";
+}
+
+// Records of `kind` each missing one field in turn, the last record
+// included, with values tagged by record so that every one can be found.
+std::string EachFieldMissing(const std::string& kind, const std::vector<std::string>& fields,
+                             std::vector<std::string>& printed)
+{
+    std::string records;
+    for (std::size_t missing = 0; missing < fields.size(); ++missing) {
+        std::vector<std::string> values;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            std::string value;
+            if (fields[i] == "ZONE")
+                value = "4";
+            else if (fields[i] == "DATE")
+                value = "2015-24-12";
+            else
+                value = fields[i].substr(0, 3) + "v" + std::to_string(missing);
+            values.push_back(i == missing ? "" : value);
+            if (i != missing && fields[i] != "ZONE" && fields[i] != "DATE")
+                printed.push_back(value);
+        }
+        records += Record(kind, fields, values);
+    }
+    return records;
+}
+
+struct TypesetCase {
+    const char* name;
+    std::string input;
+    std::vector<std::string> printed;  // texts that must appear in the PDF
+    bool halt_on_error = true;
+};
+
+const std::string kSpecials = "a\\b{c}$d&amp;e%f#g_h~i^j&lt;k&gt;l|m";
+const std::string kSpecialsPrinted = "a\\b{c}$d&e%f#g_h~i^j<k>l|m";
+const std::string kCommand = "\\input{/etc/hostname}";
+const std::string kPolish = "ąćęłńóśźż ĄĆĘŁŃÓŚŹŻ";
+
+std::vector<TypesetCase> Cases()
+{
+    std::vector<TypesetCase> cases;
+
+    cases.push_back({"shipped_example", Slurp(TestsPath("../examples/SampleTest.xml")),
+                     {"Peppermint", "Konwalia majowa", "Półcień", "Fish & Chips", "Osiem pierogów", "Żółkiewska, Łucja",
+                      "Ogród w cieniu", "24.XII.2015", "Herbs_&_Spices: A {Field} Guide"}});
+
+    // Every special character and a LaTeX command, in every text field. The
+    // plant table is wide, so its cells share the characters out between
+    // them to stay on the page.
+    {
+        std::string input = "<CATALOG>\n";
+        input += Record("PLANT", kPlantFields, {"a\\b{c}", "$d&amp;e%", "4", "f#g_h~", "i^j", "&lt;k&gt;l|m"});
+        input += Record("PLANT", kPlantFields, {kCommand, "x", "4", "y", "1", "z"});
+        input += Record("FOOD", kFoodFields, {kSpecials, kCommand, "para one\n  \n\tpara two " + kSpecials, "5"});
+        input += Record("BOOK", kBookFields, {kSpecials, kCommand, kSpecials, kSpecials, "2015-24-12"});
+        input += Record("BOOK", kBookFields, {"x", "y", kCommand, "1", "2015-24-12"});
+        input += "</CATALOG>\n";
+        std::vector<std::string> printed = {"a\\b{c}", "$d&e%", "f#g_h~", "i^j", "<k>l|m"};
+        for (int i = 0; i < 4; ++i)
+            printed.push_back(kSpecialsPrinted);
+        printed.push_back("para one para two " + kSpecialsPrinted);
+        for (int i = 0; i < 4; ++i)
+            printed.push_back(kCommand);
+        cases.push_back({"special_characters_and_commands_printed_literally", input, printed});
+    }
+
+    {
+        std::string input = "<CATALOG>\n";
+        input += Record("PLANT", kPlantFields, {kPolish, kPolish, "3", kPolish, "1", kPolish});
+        input += Record("FOOD", kFoodFields, {kPolish, "1", kPolish, "2"});
+        input += Record("BOOK", kBookFields, {kPolish, kPolish, "x", "1", "2015-24-12"});
+        input += "</CATALOG>\n";
+        cases.push_back({"polish_letters", input, std::vector<std::string>(7, kPolish)});
+    }
+
+    // A missing field must never take the next line with it, even in the
+    // last record of a section.
+    {
+        std::vector<std::string> printed;
+        std::string input = "<CATALOG>\n" + EachFieldMissing("PLANT", kPlantFields, printed) +
+                            EachFieldMissing("FOOD", kFoodFields, printed) +
+                            EachFieldMissing("BOOK", kBookFields, printed) + "<FOOD/><BOOK/><PLANT/></CATALOG>\n";
+        printed.push_back("Plants");
+        printed.push_back("My List of Foods");
+        printed.push_back("My Books");
+        cases.push_back({"each_field_missing_in_turn", input, printed});
+    }
+
+    const std::string plant = Record("PLANT", kPlantFields, {"Mint", "Mentha", "5", "Sun", "2.50", "May"});
+    const std::string food = Record("FOOD", kFoodFields, {"Tea", "3", "Green", "2"});
+    const std::string book = Record("BOOK", kBookFields, {"Lee", "Roses", "Botany", "20", "2015-24-12"});
+    cases.push_back({"plants_only", "<CATALOG>" + plant + "</CATALOG>", {"Mint", "Mentha", "v", "Sun", "May"}});
+    cases.push_back({"foods_only", "<CATALOG>" + food + "</CATALOG>", {"Tea, 2kcal, Price: 3", "Green"}});
+    cases.push_back({"books_only", "<CATALOG>" + book + "</CATALOG>", {"Lee, Roses. Thematic category: Botany",
+                                                                       "Purchased on: 24.XII.2015. Price: 20"}});
+
+    // A ZONE that is no number is a LaTeX error by design ("Missing
+    // number"); nonstop mode recovers and still prints the value.
+    cases.push_back({"non_numeric_zone_recovers_in_nonstop_mode",
+                     "<CATALOG>" + Record("PLANT", kPlantFields, {"Mint", "M", "five", "Sun", "1", "May"}) +
+                         "</CATALOG>",
+                     {"five", "Mint"}, false});
+    return cases;
+}
+
+void PrintTo(const TypesetCase& c, std::ostream* os) { *os << c.name; }
+
+class Typesetting : public testing::TestWithParam<TypesetCase> {};
+
+TEST_P(Typesetting, DocumentTypesetsAndPrintsValues)
+{
+    if (!OnPath("pdflatex") || !OnPath("pdftotext"))
+        GTEST_SKIP() << "pdflatex or pdftotext is not installed";
+    const TypesetCase& c = GetParam();
+    ScratchRun run;
+    run.WriteFile("SampleTest.xml", c.input);
+    run.Run(ConverterPath());
+    ASSERT_EQ(run.status, 0) << run.out;
+
+    std::vector<std::string> args = {"-interaction=nonstopmode"};
+    if (c.halt_on_error)
+        args.push_back("-halt-on-error");
+    args.push_back("wynik.tex");
+    run.Run("pdflatex", args, 120);
+    if (c.halt_on_error) {
+        ASSERT_EQ(run.status, 0) << run.ReadFile("wynik.log").value_or("") << "\n--- wynik.tex:\n"
+                                 << run.ReadFile("wynik.tex").value_or("");
+    }
+    ASSERT_TRUE(run.ReadFile("wynik.pdf")) << run.out;
+
+    run.Run("pdftotext", {"-enc", "UTF-8", "wynik.pdf", "wynik.txt"});
+    ASSERT_EQ(run.status, 0);
+    const std::string text = Squeezed(run.ReadFile("wynik.txt").value_or(""));
+    // Table cells come out of the PDF in no reliable order, so each text is
+    // counted: it must appear at least as often as the case lists it.
+    std::map<std::string, int> wanted;
+    for (const std::string& printed : c.printed)
+        ++wanted[Squeezed(printed)];
+    for (const auto& [printed, times] : wanted) {
+        int found = 0;
+        for (std::size_t at = text.find(printed); at != std::string::npos; at = text.find(printed, at + printed.size()))
+            ++found;
+        EXPECT_GE(found, times) << "printed too rarely: " << printed << "\nPDF text: " << text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Typesetting, testing::ValuesIn(Cases()),
+                         [](const testing::TestParamInfo<TypesetCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
