@@ -24,10 +24,7 @@ bool Scrivane::CreateText()
 {
     std::ofstream out("wynik.tex", std::ios::out | std::ios::trunc);
     if (out) {
-        ADDpreamble(out);
-        out << "\\begin{document}\n";
-        root->Scrivane(out, 0);
-        out << "\\end{document}\n";
+        WriteDocument(out, *root);
         // Lines are not flushed one by one: a single flush at the end, whose
         // result is checked along with every write before it.
         out.flush();
@@ -38,6 +35,14 @@ bool Scrivane::CreateText()
         return false;
     }
     return true;
+}
+
+void Scrivane::WriteDocument(std::ostream& out, _CATALOG& catalog)
+{
+    ADDpreamble(out);
+    out << "\\begin{document}\n";
+    catalog.Scrivane(out, 0);
+    out << "\\end{document}\n";
 }
 
 void Scrivane::ADDpreamble(std::ostream& out)

@@ -27,6 +27,10 @@ public:
     // write to it fails.
     bool CreateText();
 
+    // Writes the whole document for `catalog` to `out`: the preamble,
+    // "\begin{document}", the catalog's sections and "\end{document}".
+    static void WriteDocument(std::ostream& out, _CATALOG& catalog);
+
     // Writes the preamble: the document class, the packages, and one
     // \newcommand for each field and record macro.
     static void ADDpreamble(std::ostream& out);

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "loader/NestingLimit.h"
+
 namespace {
 
 // Reads the whole regular file at `path` into `out`. Returns false when the
@@ -95,6 +97,11 @@ bool MyRapid::read_xml_file(std::string base_name, std::string extension)
 
 bool MyRapid::parse_buffer()
 {
+    // Refused before parsing: the parser would run out of stack on it.
+    if (const char* too_deep = FindNestingOverflow(buffer->data())) {
+        std::cout << '|' << kNestingMessage << '|' << too_deep;
+        return false;
+    }
     try {
         document->parse<0>(buffer->data());
     } catch (const rapidxml::parse_error& error) {

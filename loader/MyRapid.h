@@ -27,7 +27,8 @@ public:
 
     // Parses `buffer` (NUL-terminated) into `document`. Returns false, after
     // writing "|", the parser's message, "|" and the rest of the input from
-    // the error position to standard output, when it does not parse.
+    // the error position to standard output, when it does not parse or is
+    // nested deeper than the parser's recursion can safely go.
     bool parse_buffer();
 
     rapidxml::xml_document<char>* document;
