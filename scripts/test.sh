@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test.
+# UndefinedBehaviorSanitizer and runs every test; then builds the fuzz target
+# with clang and runs its seed corpus through it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The typesetting tests need LaTeX with the packages the preamble loads.
-scripts/install-deps.sh g++ cmake make librapidxml-dev libgtest-dev \
+# LaTeX with the packages the preamble loads, for the typesetting tests;
+# valgrind for memcheck; clang's libFuzzer for the fuzz target.
+scripts/install-deps.sh g++ cmake make librapidxml-dev libgtest-dev valgrind clang libclang-rt-14-dev \
   texlive-latex-base texlive-latex-recommended texlive-fonts-recommended texlive-lang-polish poppler-utils
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DCATALOG2TEX_WERROR=ON -DCATALOG2TEX_SANITIZE=ON >/dev/null
+
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCATALOG2TEX_WERROR=ON -DCATALOG2TEX_SANITIZE=ON >/dev/null
 cmake --build build/test -j"$(nproc)"
-cd build/test
-ctest --output-on-failure -j"$(nproc)"
+(cd build/test && ctest --output-on-failure -j"$(nproc)")
+
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCATALOG2TEX_WERROR=ON \
+  -DCATALOG2TEX_FUZZ=ON -DCATALOG2TEX_TESTS=OFF >/dev/null
+cmake --build build/fuzz -j"$(nproc)"
+(cd build/fuzz && ctest --output-on-failure)

@@ -114,6 +114,8 @@ void ScratchRun::Run(const std::string& program, const std::vector<std::string>&
 
 std::string ConverterPath() { return CATALOG2TEX_BINARY; }
 
+std::string PlainConverterPath() { return CATALOG2TEX_PLAIN_BINARY; }
+
 std::string TestsPath(const std::string& relative) { return std::string(CATALOG2TEX_TESTS_DIR) + "/" + relative; }
 
 std::string Slurp(const std::string& path)

@@ -34,6 +34,9 @@ public:
 
 // The path of the converter binary under test.
 std::string ConverterPath();
+// The same program built without sanitizers, for valgrind and for runs
+// under an address-space limit.
+std::string PlainConverterPath();
 // The path of a file below tests/.
 std::string TestsPath(const std::string& relative);
 // The contents of a file, which must exist.

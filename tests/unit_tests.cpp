@@ -1,5 +1,6 @@
 // Unit tests for what the end-to-end runs reach only awkwardly: the LaTeX
-// escaping of values and the splitting of purchase dates, each as a table.
+// escaping of values, the splitting of purchase dates and the nesting scan,
+// each as a table.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -11,6 +12,7 @@
 
 #include "catalog/LatexText.h"
 #include "catalog/_DATE.h"
+#include "loader/NestingLimit.h"
 
 namespace {
 
@@ -129,6 +131,57 @@ TEST(Date, SplitsYearDayMonthAndReportsMissingHyphens)
         }
         EXPECT_EQ(message, c.message);
         EXPECT_EQ(out.str(), c.written);
+    }
+}
+
+std::string Repeat(const std::string& text, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
+struct NestingCase {
+    const char* name;
+    std::string text;
+    long overflow_at;  // offset of the refused "<", or -1 for none
+};
+
+const int kLimit = kMaxNestingDepth;
+
+std::vector<NestingCase> NestingCases()
+{
+    const std::string deepest = Repeat("<a>", kLimit);
+    return {
+        // The limit itself passes; one level more is refused at its "<".
+        {"at_limit", deepest + Repeat("</a>", kLimit), -1},
+        {"one_past_limit", deepest + "<b>", 3L * kLimit},
+        {"past_limit_after_bom_and_prolog", "\xEF\xBB\xBF<?xml version=\"1.0\"?>" + deepest + "<b>",
+         3L + 21 + 3L * kLimit},
+        {"unclosed_text_inside_deepest", deepest + "text > more", -1},
+        // Closing tags end the innermost element whatever their name, and
+        // self-closing elements and markup that opens no element do not count.
+        {"closed_siblings", Repeat("<a></b >", 2 * kLimit), -1},
+        {"self_closing", Repeat("<a>", kLimit - 1) + Repeat("<b x='1'/>", kLimit), -1},
+        {"markup_not_elements",
+         deepest + "<!-- <a> --><![CDATA[<a>]]><?pi <a> ?><!DOCTYPE d [<!ENTITY e '<a>'>]><!x <a>>", -1},
+        // Attribute values are passed over whole, whatever they hold.
+        {"attribute_values", Repeat("<a x='>' y=\"/>\">", kLimit + 1), 16L * kLimit},
+        // Where the parser stops with its own error, the scan stops too.
+        {"unterminated_comment", Repeat("<a>", kLimit - 1) + "<!--" + Repeat("<a>", 10), -1},
+        {"unterminated_attribute", "<a x='" + deepest, -1},
+        {"text_at_top_level", "x" + deepest + "<b>", -1},
+        {"closing_tag_at_top_level", "</a>" + deepest + "<b>", -1},
+    };
+}
+
+TEST(NestingLimit, FindsTheFirstElementPastTheLimit)
+{
+    for (const NestingCase& c : NestingCases()) {
+        SCOPED_TRACE(c.name);
+        const char* found = FindNestingOverflow(c.text.c_str());
+        EXPECT_EQ(found ? found - c.text.c_str() : -1, c.overflow_at);
     }
 }
 
