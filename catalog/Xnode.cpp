@@ -4,8 +4,23 @@
 #include <iostream>
 
 #include "catalog/LatexText.h"
+#include "loader/HugePageArena.h"
 
 Xnode::Xnode(rapidxml::xml_node<char>* element) : element(element) {}
+
+void* Xnode::operator new(std::size_t size)
+{
+    if (HugePageArena::kEnabled)
+        return HugePageArena::Process().Allocate(size, alignof(Xnode));
+    return ::operator new(size);
+}
+
+void Xnode::operator delete(void* node) noexcept
+{
+    // Arena memory goes back all at once when the arena is released.
+    if (!HugePageArena::kEnabled)
+        ::operator delete(node);
+}
 
 Xnode::~Xnode()
 {

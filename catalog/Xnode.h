@@ -1,6 +1,7 @@
 #ifndef CATALOG_XNODE_H
 #define CATALOG_XNODE_H
 
+#include <cstddef>
 #include <ostream>
 #include <vector>
 
@@ -19,6 +20,11 @@ public:
     // Deletes the children in list order; never reads `element`, so the
     // parsed document may already be gone.
     virtual ~Xnode();
+
+    // Tree nodes come from the process's arena: a large catalog has millions
+    // of them, all released together at the end of the run.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* node) noexcept;
 
     Xnode(const Xnode&) = delete;
     Xnode& operator=(const Xnode&) = delete;

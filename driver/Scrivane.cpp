@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <vector>
 
 Scrivane::Scrivane(std::string base_name) : loader(nullptr), root(nullptr)
 {
@@ -22,7 +23,11 @@ Scrivane::~Scrivane()
 
 bool Scrivane::CreateText()
 {
-    std::ofstream out("wynik.tex", std::ios::out | std::ios::trunc);
+    // Large writes: the document is about as large as the catalog.
+    std::vector<char> write_buffer(std::size_t(1) << 20);
+    std::ofstream out;
+    out.rdbuf()->pubsetbuf(write_buffer.data(), static_cast<std::streamsize>(write_buffer.size()));
+    out.open("wynik.tex", std::ios::out | std::ios::trunc);
     if (out) {
         WriteDocument(out, *root);
         // Lines are not flushed one by one: a single flush at the end, whose

@@ -1,44 +1,49 @@
-// libFuzzer target over the whole conversion: the bytes become the input
-// file's contents; they are checked for nesting, parsed with the loader's
-// flags and, when the first node is CATALOG, built into the catalog tree and
-// rendered into a string. Where the program would end the process, the
-// target returns instead.
+// libFuzzer target over the whole conversion. The bytes become the input
+// file's contents and go through the loader's parse; when the first node is
+// CATALOG, the catalog tree is built and rendered into a string. Where the
+// program would end the process, the target returns instead.
+//
+// Each input also takes the reference path, a plain parse with rapidxml's
+// default flags, and the two must agree on every diagnostic and every byte
+// of the document: the loader leaves text nodes out and puts back only
+// those that can be seen, which this checks.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include <rapidxml/rapidxml.hpp>
 
 #include "catalog/_CATALOG.h"
 #include "driver/Scrivane.h"
-#include "loader/NestingLimit.h"
+#include "loader/MarkupScan.h"
+#include "loader/MyRapid.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+namespace {
+
+// Diagnostics are collected rather than printed, so they still run.
+std::ostringstream& Diagnostics()
 {
-    // Diagnostics are collected rather than printed, so they still run.
     static std::ostringstream diagnostics;
     static std::streambuf* const silenced = std::cout.rdbuf(diagnostics.rdbuf());
     (void)silenced;
-    diagnostics.str(std::string());
+    return diagnostics;
+}
 
-    std::vector<char> text(data, data + size);
-    text.push_back('\0');
-    if (FindNestingOverflow(text.data()))
-        return 0;
-
-    rapidxml::xml_document<char> document;
-    try {
-        document.parse<0>(text.data());
-    } catch (const rapidxml::parse_error&) {
-        return 0;
-    }
+// What a run of the program shows for the parsed document: the status it
+// would end with, then its standard output and the document.
+std::string Convert(rapidxml::xml_document<char>& document, bool parsed)
+{
+    std::ostringstream& diagnostics = Diagnostics();
+    if (!parsed)
+        return "status 1\n" + diagnostics.str();
     rapidxml::xml_node<char>* first = document.first_node();
     if (!first || std::strcmp(first->name(), "CATALOG") != 0)
-        return 0;
-
+        return "status -20\n" + diagnostics.str();
     _CATALOG* catalog = new _CATALOG(first);
     std::ostringstream out;
     Scrivane::WriteDocument(out, *catalog);
@@ -46,5 +51,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // the tree may read it.
     document.clear();
     delete catalog;
+    return "status 0\n" + diagnostics.str() + "\n" + out.str();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    std::vector<char> text(data, data + size);
+    text.push_back('\0');
+    std::vector<char> reference_text = text;
+
+    Diagnostics().str(std::string());
+    rapidxml::xml_document<char> document;
+    const std::string converted = Convert(document, MyRapid::Parse(document, text.data()));
+
+    Diagnostics().str(std::string());
+    rapidxml::xml_document<char> reference_document;
+    bool parsed = false;
+    if (const char* too_deep = ScanMarkup(reference_text.data()).too_deep) {
+        std::cout << '|' << kNestingMessage << '|' << too_deep;
+    } else {
+        try {
+            reference_document.parse<0>(reference_text.data());
+            parsed = true;
+        } catch (const rapidxml::parse_error& error) {
+            std::cout << '|' << error.what() << '|' << error.where<char>();
+        }
+    }
+    const std::string reference = Convert(reference_document, parsed);
+
+    if (converted != reference) {
+        std::cerr << "loader and reference parse differ\n--- loader:\n" << converted << "\n--- reference:\n"
+                  << reference << "\n";
+        std::abort();
+    }
     return 0;
 }

@@ -7,9 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "loader/NestingLimit.h"
+#include "loader/HugePageArena.h"
+#include "loader/MarkupScan.h"
 
 namespace {
+
+// The parser's node pool takes its blocks from the process's arena.
+void* AllocatePoolBlock(std::size_t size) { return HugePageArena::Process().Allocate(size); }
+void FreePoolBlock(void*) {}
 
 // Reads the whole regular file at `path` into `out`. Returns false when the
 // path cannot be opened or is not a regular file (a directory, say), or when
@@ -33,6 +38,7 @@ bool ReadRegularFile(const std::string& path, std::vector<char>*& out)
     bool ok = true;
     try {
         out->reserve(expected + 1);
+        HugePageArena::AdviseHugePages(out->data(), out->capacity());
         out->resize(expected);
         for (;;) {
             char* into = out->data() + size;
@@ -66,11 +72,33 @@ bool ReadRegularFile(const std::string& path, std::vector<char>*& out)
     return ok;
 }
 
+// Inserts an empty text or CDATA node for each of `places` among the
+// children of `parent`, which are all elements.
+void InsertTextNodes(rapidxml::xml_document<char>& document, rapidxml::xml_node<char>* parent,
+                     const std::vector<TextNodePlace>& places)
+{
+    rapidxml::xml_node<char>* element = parent->first_node();
+    std::size_t elements_passed = 0;
+    for (const TextNodePlace& place : places) {
+        while (element && elements_passed < place.elements_before) {
+            element = element->next_sibling();
+            ++elements_passed;
+        }
+        rapidxml::xml_node<char>* node = document.allocate_node(place.cdata ? rapidxml::node_cdata : rapidxml::node_data);
+        if (element)
+            parent->insert_node(element, node);
+        else
+            parent->append_node(node);
+    }
+}
+
 }  // namespace
 
 MyRapid::MyRapid(std::string base_name, std::string extension)
     : document(new rapidxml::xml_document<char>()), buffer(nullptr)
 {
+    if (HugePageArena::kEnabled)
+        document->set_allocator(AllocatePoolBlock, FreePoolBlock);
     if (!read_xml_file(base_name, extension)) {
         std::cout << "Unable to open " << base_name << extension;
         std::exit(1);
@@ -95,18 +123,31 @@ bool MyRapid::read_xml_file(std::string base_name, std::string extension)
     return parse_buffer();
 }
 
-bool MyRapid::parse_buffer()
+bool MyRapid::parse_buffer() { return Parse(*document, buffer->data()); }
+
+bool MyRapid::Parse(rapidxml::xml_document<char>& document, char* text)
 {
     // Refused before parsing: the parser would run out of stack on it.
-    if (const char* too_deep = FindNestingOverflow(buffer->data())) {
-        std::cout << '|' << kNestingMessage << '|' << too_deep;
+    MarkupScan scan = ScanMarkup(text);
+    if (scan.too_deep) {
+        std::cout << '|' << kNestingMessage << '|' << scan.too_deep;
         return false;
     }
     try {
-        document->parse<0>(buffer->data());
+        // Text nodes are left out: there is about one per field, a third of
+        // the parsed document's memory, and nothing reads them but the
+        // walks over the top level and over the first element's children.
+        // Element values are set all the same.
+        document.parse<rapidxml::parse_no_data_nodes>(text);
     } catch (const rapidxml::parse_error& error) {
         std::cout << '|' << error.what() << '|' << error.where<char>();
         return false;
     }
+    // Put back the text and CDATA nodes that those walks would meet, so the
+    // document reads as a full parse leaves it. The first element's go first,
+    // while it is still the document's first node.
+    if (rapidxml::xml_node<char>* first = document.first_node())
+        InsertTextNodes(document, first, scan.in_first_element);
+    InsertTextNodes(document, &document, scan.top_level);
     return true;
 }

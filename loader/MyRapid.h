@@ -25,11 +25,16 @@ public:
     // not a readable regular file or does not parse.
     bool read_xml_file(std::string base_name, std::string extension);
 
-    // Parses `buffer` (NUL-terminated) into `document`. Returns false, after
-    // writing "|", the parser's message, "|" and the rest of the input from
-    // the error position to standard output, when it does not parse or is
-    // nested deeper than the parser's recursion can safely go.
+    // Parses `buffer` into `document` with Parse.
     bool parse_buffer();
+
+    // Parses the NUL-terminated `text` in place into `document`, as a parse
+    // with rapidxml's default flags would leave it for every node that the
+    // catalog reads. Returns false, after writing "|", the parser's message,
+    // "|" and the rest of the input from the error position to standard
+    // output, when it does not parse or is nested deeper than the parser's
+    // recursion can safely go.
+    static bool Parse(rapidxml::xml_document<char>& document, char* text);
 
     rapidxml::xml_document<char>* document;
     std::vector<char>* buffer;

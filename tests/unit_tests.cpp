@@ -1,8 +1,9 @@
 // Unit tests for what the end-to-end runs reach only awkwardly: the LaTeX
-// escaping of values, the splitting of purchase dates and the nesting scan,
-// each as a table.
+// escaping of values, the splitting of purchase dates, the markup scan and
+// the loader's parse, each as a table.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -12,7 +13,8 @@
 
 #include "catalog/LatexText.h"
 #include "catalog/_DATE.h"
-#include "loader/NestingLimit.h"
+#include "loader/MarkupScan.h"
+#include "loader/MyRapid.h"
 
 namespace {
 
@@ -176,12 +178,55 @@ std::vector<NestingCase> NestingCases()
     };
 }
 
-TEST(NestingLimit, FindsTheFirstElementPastTheLimit)
+TEST(MarkupScan, FindsTheFirstElementPastTheNestingLimit)
 {
     for (const NestingCase& c : NestingCases()) {
         SCOPED_TRACE(c.name);
-        const char* found = FindNestingOverflow(c.text.c_str());
+        const char* found = ScanMarkup(c.text.c_str()).too_deep;
         EXPECT_EQ(found ? found - c.text.c_str() : -1, c.overflow_at);
+    }
+}
+
+// The kinds and names of the top-level nodes and of the first element's
+// children, the nodes that the catalog walks over.
+std::string Outline(rapidxml::xml_document<char>& document)
+{
+    std::string outline;
+    auto list = [&outline](rapidxml::xml_node<char>* parent) {
+        for (rapidxml::xml_node<char>* node = parent->first_node(); node; node = node->next_sibling())
+            outline += std::to_string(node->type()) + ":" + node->name() + " ";
+    };
+    list(&document);
+    outline += "| ";
+    if (document.first_node())
+        list(document.first_node());
+    return outline;
+}
+
+TEST(MyRapid, ParseLeavesTheNodesTheCatalogWalksAsAFullParseDoes)
+{
+    const char* inputs[] = {
+        "<CATALOG><PLANT/>text<FOOD>in<x/>side</FOOD><![CDATA[c]]> t <!--c--> u <BOOK/>tail</CATALOG>",
+        "<CATALOG>lead<!-- c -->lead again<?pi x?><![CDATA[]]><![CDATA[x]]></CATALOG>",
+        "<![CDATA[first]]><CATALOG>x</CATALOG><![CDATA[y]]><NOTE>z</NOTE><![CDATA[w]]>",
+        "<?xml version='1.0'?><!DOCTYPE c [<!ELEMENT c ANY>]><CATALOG a='1' b=\"<x>\">\n  <PLANT/>\n</CATALOG>",
+        "<CATALOG/><![CDATA[after]]>",
+        "<CATALOG><a><b>deep text</b><![CDATA[deep]]></a>&amp;<c/>&#65;</CATALOG>",
+        "",
+    };
+    for (const char* input : inputs) {
+        SCOPED_TRACE(input);
+        std::vector<char> text(input, input + std::strlen(input) + 1);
+        std::vector<char> reference_text = text;
+        rapidxml::xml_document<char> document;
+        rapidxml::xml_document<char> reference;
+        ASSERT_TRUE(MyRapid::Parse(document, text.data()));
+        reference.parse<0>(reference_text.data());
+        EXPECT_EQ(Outline(document), Outline(reference));
+        // The root's own value is set, text nodes or not.
+        if (document.first_node() && document.first_node()->type() == rapidxml::node_element) {
+            EXPECT_STREQ(document.first_node()->value(), reference.first_node()->value());
+        }
     }
 }
 

@@ -1,4 +1,4 @@
-#include "loader/NestingLimit.h"
+#include "loader/MarkupScan.h"
 
 #include <cstring>
 
@@ -9,10 +9,7 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 bool IsNameChar(char c) { return c != '\0' && !IsSpace(c) && c != '/' && c != '>' && c != '?'; }
 
-bool IsAttributeNameChar(char c)
-{
-    return IsNameChar(c) && c != '!' && c != '<' && c != '=';
-}
+bool IsAttributeNameChar(char c) { return IsNameChar(c) && c != '!' && c != '<' && c != '='; }
 
 const char* SkipSpace(const char* p)
 {
@@ -78,23 +75,34 @@ const char* SkipAttributes(const char* p)
 
 }  // namespace
 
-const char* FindNestingOverflow(const char* text)
+MarkupScan ScanMarkup(const char* text)
 {
+    MarkupScan scan;
     const char* p = text;
     if (std::strncmp(p, "\xEF\xBB\xBF", 3) == 0)
         p += 3;
     int depth = 0;
+    bool in_first = false;  // inside the first top-level element, at any depth
+    bool first_seen = false;
+    std::size_t top_elements = 0;
+    std::size_t first_children = 0;
+
     while (p) {
-        // Between markup: at top level only whitespace may stand, inside an
-        // element any text runs up to the next "<".
+        // Between markup: at top level only whitespace may stand; inside an
+        // element, text that is not all whitespace makes one text node that
+        // runs up to the next "<".
+        p = SkipSpace(p);
         if (depth == 0) {
-            p = SkipSpace(p);
             if (*p != '<')
-                return nullptr;
-        } else {
+                return scan;
+        } else if (*p != '<') {
+            if (*p == '\0')
+                return scan;
+            if (in_first && depth == 1)
+                scan.in_first_element.push_back({false, first_children});
             p = std::strchr(p, '<');
             if (!p)
-                return nullptr;
+                return scan;
         }
         const char* open = p++;
 
@@ -105,39 +113,56 @@ const char* FindNestingOverflow(const char* text)
                 ++p;
             p = SkipSpace(p);
             if (*p != '>')
-                return nullptr;
+                return scan;
             ++p;
-            --depth;
+            if (--depth == 0)
+                in_first = false;
         } else if (*p == '?') {
             p = SkipPast(p + 1, "?>");
         } else if (*p == '!') {
-            if (std::strncmp(p, "!--", 3) == 0)
+            if (std::strncmp(p, "!--", 3) == 0) {
                 p = SkipPast(p + 3, "-->");
-            else if (std::strncmp(p, "![CDATA[", 8) == 0)
+            } else if (std::strncmp(p, "![CDATA[", 8) == 0) {
                 p = SkipPast(p + 8, "]]>");
-            else if (std::strncmp(p, "!DOCTYPE", 8) == 0 && IsSpace(p[8]))
+                if (p && depth == 0)
+                    scan.top_level.push_back({true, top_elements});
+                else if (p && in_first && depth == 1)
+                    scan.in_first_element.push_back({true, first_children});
+            } else if (std::strncmp(p, "!DOCTYPE", 8) == 0 && IsSpace(p[8])) {
                 p = SkipDoctype(p + 9);
-            else
+            } else {
                 p = SkipPast(p + 1, ">");
+            }
         } else {
             const char* name = p;
             while (IsNameChar(*p))
                 ++p;
             if (p == name)
-                return nullptr;
+                return scan;
             p = SkipAttributes(SkipSpace(p));
             if (!p)
-                return nullptr;
+                return scan;
+            bool opens = false;
             if (*p == '>') {
+                opens = true;
                 ++p;
-                if (++depth > kMaxNestingDepth)
-                    return open;
             } else if (p[0] == '/' && p[1] == '>') {
                 p += 2;
             } else {
-                return nullptr;
+                return scan;
+            }
+            if (depth == 0) {
+                ++top_elements;
+                in_first = opens && !first_seen;
+                first_seen = true;
+            } else if (in_first && depth == 1) {
+                ++first_children;
+            }
+            if (opens && ++depth > kMaxNestingDepth) {
+                scan.too_deep = open;
+                return scan;
             }
         }
     }
-    return nullptr;
+    return scan;
 }

@@ -1,0 +1,76 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- The conversion written as an XSLT 1.0 stylesheet, the peer the benchmark
+     compares against: for catalogs without LaTeX special characters and
+     without missing fields it writes the same wynik.tex byte for byte.
+     Run as: xsltproc -o wynik.tex catalog2tex.xsl SampleTest.xml -->
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+  <xsl:output method="text" encoding="UTF-8"/>
+
+  <xsl:template match="/CATALOG">
+    <xsl:text>\documentclass{article}
+\usepackage{eurosym} \usepackage{amsmath,amsthm,amssymb}
+\usepackage{polski} \usepackage[utf8]{inputenc}
+\newcommand{\COMMON}[1]{#1}
+\newcommand{\BOTANICAL}[1]{{\textit{#1}}}
+\newcommand{\ZONE}[1]{\textbf{\expandafter{\romannumeral #1\relax}}}
+\newcommand{\LIGHT}[1]{{\emph{#1}}}
+\newcommand{\PRICE}[1]{{#1} \euro}
+\newcommand{\AVAILABILITY}[1]{{#1}}
+\newcommand{\NAME}[1]{\textbf{#1}}
+\newcommand{\DESCRIPTION}[1]{\textit{#1}}
+\newcommand{\CALORIES}[1]{{#1}kcal}
+\newcommand{\AUTHOR}[1]{{#1}}
+\newcommand{\TITLE}[1]{{#1}}
+\newcommand{\GENER}[1]{$\mathfrak{#1}$}
+\newcommand{\Food}[4]{{#1}, {#4}, Price: {#2}.\begin{center}{#3}\end{center}}
+\newcommand{\Book}[5]{$\mkern-25mu${#1}, {#2}. Thematic category: {#3}. Purchased on: {#5}. Price: {#4}.}
+\newcommand{\DATE}[3]{{#1}.{{\uppercase\expandafter{\romannumeral #2\relax}}}.{#3}}
+\begin{document}
+</xsl:text>
+    <xsl:if test="PLANT">
+      <xsl:text>\section{Plants -- Table}
+\begin{tabular}{c|rrrrrr}
+Nr &amp; Common &amp; Botanic &amp; Zone &amp; Light &amp; Price &amp; Availabity\\\hline
+</xsl:text>
+      <xsl:for-each select="PLANT">
+        <xsl:value-of select="position()"/>
+        <xsl:text> &amp; \COMMON{</xsl:text><xsl:value-of select="COMMON"/>
+        <xsl:text>} &amp; \BOTANICAL{</xsl:text><xsl:value-of select="BOTANICAL"/>
+        <xsl:text>} &amp; \ZONE{</xsl:text><xsl:value-of select="ZONE"/>
+        <xsl:text>} &amp; \LIGHT{</xsl:text><xsl:value-of select="LIGHT"/>
+        <xsl:text>} &amp; \PRICE{</xsl:text><xsl:value-of select="PRICE"/>
+        <xsl:text>} &amp; \AVAILABILITY{</xsl:text><xsl:value-of select="AVAILABILITY"/>
+        <xsl:text>}\\&#10;</xsl:text>
+      </xsl:for-each>
+      <xsl:text>\end{tabular}&#10;</xsl:text>
+    </xsl:if>
+    <xsl:if test="FOOD">
+      <xsl:text>\section{My List of Foods}&#10;\begin{enumerate}&#10;</xsl:text>
+      <xsl:for-each select="FOOD">
+        <xsl:text>\item\Food{\NAME{</xsl:text><xsl:value-of select="NAME"/>
+        <xsl:text>}}{\PRICE{</xsl:text><xsl:value-of select="PRICE"/>
+        <xsl:text>}}{\DESCRIPTION{</xsl:text><xsl:value-of select="DESCRIPTION"/>
+        <xsl:text>}}{\CALORIES{</xsl:text><xsl:value-of select="CALORIES"/>
+        <xsl:text>}}&#10;</xsl:text>
+      </xsl:for-each>
+      <xsl:text>\end{enumerate}&#10;</xsl:text>
+    </xsl:if>
+    <xsl:if test="BOOK">
+      <xsl:text>\section{My Books}&#10;\begin{itemize}&#10;</xsl:text>
+      <xsl:for-each select="BOOK">
+        <!-- DATE holds year-day-month; \DATE takes day, month, year. -->
+        <xsl:variable name="dayMonth" select="substring-after(DATE, '-')"/>
+        <xsl:text>\item[]\Book{\AUTHOR{</xsl:text><xsl:value-of select="AUTHOR"/>
+        <xsl:text>}}{\TITLE{</xsl:text><xsl:value-of select="TITLE"/>
+        <xsl:text>}}{\GENER{</xsl:text><xsl:value-of select="GENER"/>
+        <xsl:text>}}{\PRICE{</xsl:text><xsl:value-of select="PRICE"/>
+        <xsl:text>}}{\DATE{</xsl:text><xsl:value-of select="substring-before($dayMonth, '-')"/>
+        <xsl:text>}{</xsl:text><xsl:value-of select="substring-after($dayMonth, '-')"/>
+        <xsl:text>}{</xsl:text><xsl:value-of select="substring-before(DATE, '-')"/>
+        <xsl:text>}}&#10;</xsl:text>
+      </xsl:for-each>
+      <xsl:text>\end{itemize}&#10;</xsl:text>
+    </xsl:if>
+    <xsl:text>\end{document}&#10;</xsl:text>
+  </xsl:template>
+</xsl:stylesheet>

@@ -1,0 +1,63 @@
+#include "loader/HugePageArena.h"
+
+#include <cstdint>
+#include <new>
+
+#include <sys/mman.h>
+
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+// Mappings are reserved this large at least; only the pages touched count
+// towards the process's memory.
+constexpr std::size_t kMinMapping = std::size_t(64) << 20;
+
+std::size_t RoundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
+
+}  // namespace
+
+HugePageArena::~HugePageArena()
+{
+    for (const Mapping& mapping : mappings)
+        munmap(mapping.base, mapping.size);
+}
+
+void* HugePageArena::Allocate(std::size_t size, std::size_t alignment)
+{
+    // Blocks are packed at the alignment asked for: tree nodes need only 8
+    // bytes, and rounding each to 16 would cost a fifth of their memory.
+    if (size == 0)
+        size = 1;  // distinct blocks for distinct objects
+    next = reinterpret_cast<char*>(RoundUp(reinterpret_cast<std::uintptr_t>(next), alignment));
+    if (next > end || static_cast<std::size_t>(end - next) < size) {
+        // One extra huge page lets the usable part start on a huge-page
+        // boundary, where the kernel can back it with huge pages.
+        const std::size_t usable = RoundUp(size > kMinMapping ? size : kMinMapping, kHugePage);
+        const std::size_t length = usable + kHugePage;
+        mappings.reserve(mappings.size() + 1);  // so that nothing throws once the mapping exists
+        void* base = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (base == MAP_FAILED)
+            throw std::bad_alloc();
+        mappings.push_back({base, length});
+        next = reinterpret_cast<char*>(RoundUp(reinterpret_cast<std::uintptr_t>(base), kHugePage));
+        end = next + usable;
+        madvise(next, usable, MADV_HUGEPAGE);
+    }
+    void* block = next;
+    next += size;
+    return block;
+}
+
+HugePageArena& HugePageArena::Process()
+{
+    static HugePageArena arena;
+    return arena;
+}
+
+void HugePageArena::AdviseHugePages(void* begin, std::size_t size)
+{
+    const std::uintptr_t first = RoundUp(reinterpret_cast<std::uintptr_t>(begin), kHugePage);
+    const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(begin) + size) / kHugePage * kHugePage;
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}

@@ -1,0 +1,55 @@
+#ifndef LOADER_HUGEPAGEARENA_H
+#define LOADER_HUGEPAGEARENA_H
+
+#include <cstddef>
+#include <vector>
+
+// Bump allocation from large anonymous mappings advised for transparent huge
+// pages. A conversion allocates millions of small objects that all live
+// until the end of the run; taking them from here costs one page fault per
+// 2 MiB instead of one per 4 KiB, and no per-object bookkeeping. Nothing is
+// returned before the arena itself goes away.
+class HugePageArena {
+public:
+    HugePageArena() = default;
+    ~HugePageArena();
+    HugePageArena(const HugePageArena&) = delete;
+    HugePageArena& operator=(const HugePageArena&) = delete;
+
+    // `size` bytes aligned to `alignment`, a power of two no larger than a
+    // huge page; throws std::bad_alloc when no memory can be mapped.
+    void* Allocate(std::size_t size, std::size_t alignment = alignof(std::max_align_t));
+
+    // The arena shared by the parser's node pool and the catalog tree.
+    static HugePageArena& Process();
+
+    // Asks for huge pages on the whole 2 MiB pages inside [begin, begin+size),
+    // before they are first touched. Harmless where they are not available.
+    static void AdviseHugePages(void* begin, std::size_t size);
+
+    // Whether objects should come from an arena at all: not under
+    // AddressSanitizer, which can only check memory that it hands out itself.
+    static constexpr bool kEnabled =
+#if defined(__SANITIZE_ADDRESS__)
+        false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+        false;
+#else
+        true;
+#endif
+#else
+        true;
+#endif
+
+private:
+    struct Mapping {
+        void* base;
+        std::size_t size;
+    };
+    std::vector<Mapping> mappings;
+    char* next = nullptr;
+    char* end = nullptr;
+};
+
+#endif

@@ -1,0 +1,42 @@
+#ifndef LOADER_MARKUPSCAN_H
+#define LOADER_MARKUPSCAN_H
+
+#include <cstddef>
+#include <vector>
+
+// The parser descends by recursion, one level per open element, so a deep
+// enough input would overflow the stack. Inputs nested deeper than this are
+// refused before they are parsed; a catalog needs four levels.
+constexpr int kMaxNestingDepth = 10000;
+
+// What the loader reports for such an input, in place of a parser message.
+constexpr const char* kNestingMessage = "elements nested deeper than 10000 levels";
+
+// A text or CDATA node that the parser would make, placed by the number of
+// element siblings that come before it.
+struct TextNodePlace {
+    bool cdata;
+    std::size_t elements_before;
+};
+
+// What a scan of the raw input learns before it is parsed.
+struct MarkupScan {
+    // The "<" of the first element opened deeper than kMaxNestingDepth, or
+    // null.
+    const char* too_deep = nullptr;
+    // CDATA sections at top level, and text runs and CDATA sections directly
+    // inside the first top-level element, in document order. The loader
+    // parses without text nodes, which nothing below these levels reads, and
+    // puts these back so that the document looks as a full parse leaves it.
+    std::vector<TextNodePlace> top_level;
+    std::vector<TextNodePlace> in_first_element;
+};
+
+// Scans the NUL-terminated `text` the way the parser reads it with its
+// default flags: comments, processing instructions and declarations make no
+// node, quoted attribute values are passed over, any closing tag ends the
+// innermost element. Stops at the first element past the nesting limit, and
+// at the first place where the parser will stop with an error of its own.
+MarkupScan ScanMarkup(const char* text);
+
+#endif

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Benchmarks the converter on generated catalogs of 1, 10 and 100 MB against
+# xsltproc with an equivalent stylesheet and against the I/O floor (reading
+# the input and writing as many bytes). Prints median times (hyperfine),
+# throughput, ratios and peak memory (GNU time).
+#   scripts/bench.sh [SIZES_IN_MB...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+sizes=("$@")
+[ ${#sizes[@]} -gt 0 ] || sizes=(1 10 100)
+
+scripts/install-deps.sh g++ cmake make librapidxml-dev hyperfine xsltproc time
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCATALOG2TEX_TESTS=OFF >/dev/null
+cmake --build build/release -j"$(nproc)" >/dev/null
+
+top=$PWD
+converter=$top/build/release/catalog2tex
+floor=$top/build/release/bench/io_floor
+stylesheet=$top/bench/catalog2tex.xsl
+
+# Peak resident memory of one run, in KiB.
+peak_kib() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
+
+printf '%-6s %-11s %9s %8s %12s %10s %10s %10s\n' size tool median MB/s min-max vs_xslt vs_floor peak/input
+for mb in "${sizes[@]}"; do
+  dir=$top/build/bench/$mb
+  mkdir -p "$dir"
+  cd "$dir"
+  "$top/build/release/bench/gen_catalog" $((mb * 1000000)) 1 > SampleTest.xml
+  bytes=$(stat -c %s SampleTest.xml)
+  runs=10
+  [ "$mb" -ge 100 ] && runs=5
+  hyperfine -N --warmup 1 --runs "$runs" --export-csv times.csv \
+    -n catalog2tex "$converter" \
+    -n xsltproc "xsltproc -o wynik.tex $stylesheet SampleTest.xml" \
+    -n io_floor "$floor" >/dev/null
+  declare -A median spread peak
+  # Columns: command,mean,stddev,median,user,system,min,max
+  while IFS=, read -r name _ _ med _ _ min max; do
+    median[$name]=$med
+    spread[$name]=$(awk -v a="$min" -v b="$max" 'BEGIN { printf "%.3f-%.3f", a, b }')
+  done < <(tail -n +2 times.csv)
+  peak[catalog2tex]=$(peak_kib "$converter")
+  peak[xsltproc]=$(peak_kib xsltproc -o wynik.tex "$stylesheet" SampleTest.xml)
+  peak[io_floor]=$(peak_kib "$floor")
+  for name in catalog2tex xsltproc io_floor; do
+    awk -v name="$name" -v mb="$mb" -v bytes="$bytes" -v t="${median[$name]}" -v s="${spread[$name]}" \
+        -v x="${median[xsltproc]}" -v f="${median[io_floor]}" -v p="${peak[$name]}" 'BEGIN {
+      printf "%-6s %-11s %8.3fs %8.1f %12s %9.1fx %9.2fx %9.2fx\n", mb "MB", name, t, bytes / t / 1e6, s,
+             x / t, t / f, p * 1024 / bytes }'
+  done
+  cd "$top"
+done
+echo "vs_xslt: how many times faster than xsltproc; vs_floor: how many times the I/O floor's time;"
+echo "peak/input: peak resident memory as a multiple of the input size."
