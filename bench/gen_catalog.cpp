@@ -16,7 +16,7 @@ namespace {
 // A small generator whose sequence is fixed on every platform.
 class Random {
 public:
-    explicit Random(std::uint64_t seed) : state(seed * 2654435761u + 1) {}
+    explicit Random(std::uint64_t seed) : state(seed * 2654435761u + 1) { }
     std::uint32_t Next()
     {
         state ^= state << 13;
@@ -26,33 +26,36 @@ public:
     }
     std::uint32_t Below(std::uint32_t n) { return Next() % n; }
     template <class T>
-    const T& Pick(const std::vector<T>& items) { return items[Below(static_cast<std::uint32_t>(items.size()))]; }
+    const T& Pick(const std::vector<T>& items)
+    {
+        return items[Below(static_cast<std::uint32_t>(items.size()))];
+    }
 
 private:
     std::uint64_t state;
 };
 
-const std::vector<std::string> kCommon = {"Bloodroot", "Columbine", "Marsh Marigold", "Peppermint", "Lavender",
-                                          "Hosta", "Foxglove", "Lady Fern", "Wild Ginger", "Mayapple", "Trillium",
-                                          "Wood Anemone", "Bergenia", "Echinacea", "Konwalia majowa"};
+const std::vector<std::string> kCommon
+    = {"Bloodroot", "Columbine", "Marsh Marigold", "Peppermint", "Lavender", "Hosta", "Foxglove", "Lady Fern",
+        "Wild Ginger", "Mayapple", "Trillium", "Wood Anemone", "Bergenia", "Echinacea", "Konwalia majowa"};
 const std::vector<std::string> kGenus = {"Sanguinaria", "Aquilegia", "Caltha", "Mentha", "Lavandula", "Hosta",
-                                         "Digitalis", "Athyrium", "Asarum", "Podophyllum", "Trillium", "Anemone"};
+    "Digitalis", "Athyrium", "Asarum", "Podophyllum", "Trillium", "Anemone"};
 const std::vector<std::string> kSpecies = {"canadensis", "palustris", "piperita", "angustifolia", "sieboldiana",
-                                           "purpurea", "grandiflorum", "nemorosa", "cordifolia", "peltatum"};
-const std::vector<std::string> kLight = {"Mostly Shady", "Mostly Sunny", "Sun", "Shade", "Sun or Shade",
-                                         "Part shade", "Deep shade", "Full sun"};
-const std::vector<std::string> kMonth = {"January", "February", "March", "April", "May", "June", "July",
-                                         "August", "September", "October", "November", "December"};
-const std::vector<std::string> kDish = {"Apple pie", "Belgian Waffles", "Pierogi ruskie", "Tomato soup",
-                                        "Green tea", "Porridge with berries", "Cheese omelette", "Rye bread"};
-const std::vector<std::string> kAdjective = {"freshly baked", "served warm", "with plenty of real maple syrup",
-                                             "made from our own garden herbs", "with a side of seasonal greens",
-                                             "brewed to order", "lightly salted", "a local favourite"};
-const std::vector<std::string> kSurname = {"Lee", "Reader", "Kowalska", "Novak", "Garcia", "Smith", "Nowak",
-                                           "Berg", "Fischer", "Moreau"};
+    "purpurea", "grandiflorum", "nemorosa", "cordifolia", "peltatum"};
+const std::vector<std::string> kLight
+    = {"Mostly Shady", "Mostly Sunny", "Sun", "Shade", "Sun or Shade", "Part shade", "Deep shade", "Full sun"};
+const std::vector<std::string> kMonth = {"January", "February", "March", "April", "May", "June", "July", "August",
+    "September", "October", "November", "December"};
+const std::vector<std::string> kDish = {"Apple pie", "Belgian Waffles", "Pierogi ruskie", "Tomato soup", "Green tea",
+    "Porridge with berries", "Cheese omelette", "Rye bread"};
+const std::vector<std::string> kAdjective
+    = {"freshly baked", "served warm", "with plenty of real maple syrup", "made from our own garden herbs",
+        "with a side of seasonal greens", "brewed to order", "lightly salted", "a local favourite"};
+const std::vector<std::string> kSurname
+    = {"Lee", "Reader", "Kowalska", "Novak", "Garcia", "Smith", "Nowak", "Berg", "Fischer", "Moreau"};
 const std::vector<std::string> kGiven = {"Ann", "Bartosz", "Clara", "David", "Ewa", "Frank", "Greta", "Hugo"};
-const std::vector<std::string> kTopic = {"Roses", "Shade Gardens", "Herbs", "Wild Flowers", "Kitchen Gardens",
-                                         "Ferns", "Perennials", "Seed Saving"};
+const std::vector<std::string> kTopic
+    = {"Roses", "Shade Gardens", "Herbs", "Wild Flowers", "Kitchen Gardens", "Ferns", "Perennials", "Seed Saving"};
 const std::vector<std::string> kGenre = {"Botany", "Cookery", "Gardening", "Nature", "Reference"};
 
 std::string Price(Random& random)
@@ -104,31 +107,27 @@ int main(int argc, char** argv)
         switch (random.Below(3)) {
         case 0:
             Record(chunk, "PLANT",
-                   {{"COMMON", random.Pick(kCommon)},
-                    {"BOTANICAL", random.Pick(kGenus) + " " + random.Pick(kSpecies)},
-                    {"ZONE", std::to_string(1 + random.Below(9))},
-                    {"LIGHT", random.Pick(kLight)},
-                    {"PRICE", Price(random)},
-                    {"AVAILABILITY", random.Pick(kMonth)}},
-                   random);
+                {{"COMMON", random.Pick(kCommon)}, {"BOTANICAL", random.Pick(kGenus) + " " + random.Pick(kSpecies)},
+                    {"ZONE", std::to_string(1 + random.Below(9))}, {"LIGHT", random.Pick(kLight)},
+                    {"PRICE", Price(random)}, {"AVAILABILITY", random.Pick(kMonth)}},
+                random);
             break;
         case 1:
             Record(chunk, "FOOD",
-                   {{"NAME", random.Pick(kDish)},
-                    {"PRICE", Price(random)},
+                {{"NAME", random.Pick(kDish)}, {"PRICE", Price(random)},
                     {"DESCRIPTION", random.Pick(kDish) + ", " + random.Pick(kAdjective)},
                     {"CALORIES", std::to_string(2 + random.Below(900))}},
-                   random);
+                random);
             break;
         default:
             Record(chunk, "BOOK",
-                   {{"AUTHOR", random.Pick(kSurname) + ", " + random.Pick(kGiven)},
-                    {"TITLE", random.Pick(kTopic) + " for Small Gardens"},
-                    {"GENER", random.Pick(kGenre)},
+                {{"AUTHOR", random.Pick(kSurname) + ", " + random.Pick(kGiven)},
+                    {"TITLE", random.Pick(kTopic) + " for Small Gardens"}, {"GENER", random.Pick(kGenre)},
                     {"PRICE", Price(random)},
-                    {"DATE", std::to_string(1990 + random.Below(35)) + "-" + std::to_string(1 + random.Below(28)) +
-                                 "-" + std::to_string(1 + random.Below(12))}},
-                   random);
+                    {"DATE",
+                        std::to_string(1990 + random.Below(35)) + "-" + std::to_string(1 + random.Below(28)) + "-"
+                            + std::to_string(1 + random.Below(12))}},
+                random);
             break;
         }
         out += chunk;

@@ -1,60 +1,93 @@
 #include "catalog/LatexText.h"
 
+#include <array>
+#include <cstring>
+
 namespace {
 
-// The replacement for a byte that LaTeX would read as markup, or null.
-const char* Replacement(char c)
+// What LaTeX gets in place of each byte that it would read as markup. Each
+// one prints the character itself, in text mode, in table cells and in math
+// mode alike.
+struct Replacement {
+    char byte;
+    const char* text;
+};
+
+constexpr Replacement kReplacements[] = {
+    {'\\', "\\mbox{\\textbackslash}"},
+    {'{', "\\{"},
+    {'}', "\\}"},
+    {'$', "\\$"},
+    {'&', "\\&"},
+    {'%', "\\%"},
+    {'#', "\\#"},
+    {'_', "\\_"},
+    {'~', "\\texttt{\\char126}"},
+    {'^', "\\texttt{\\char94}"},
+    {'<', "\\mbox{\\textless}"},
+    {'>', "\\mbox{\\textgreater}"},
+    {'|', "\\mbox{\\textbar}"},
+};
+
+// For each byte: 0 to copy it, 1 for whitespace, 2 + i for kReplacements[i].
+constexpr unsigned char kPlain = 0;
+constexpr unsigned char kSpace = 1;
+
+constexpr std::array<unsigned char, 256> ByteClasses()
 {
-    switch (c) {
-    case '\\': return "\\mbox{\\textbackslash}";
-    case '{': return "\\{";
-    case '}': return "\\}";
-    case '$': return "\\$";
-    case '&': return "\\&";
-    case '%': return "\\%";
-    case '#': return "\\#";
-    case '_': return "\\_";
-    case '~': return "\\texttt{\\char126}";
-    case '^': return "\\texttt{\\char94}";
-    case '<': return "\\mbox{\\textless}";
-    case '>': return "\\mbox{\\textgreater}";
-    case '|': return "\\mbox{\\textbar}";
-    default: return nullptr;
-    }
+    std::array<unsigned char, 256> classes {};
+    classes[static_cast<unsigned char>(' ')] = kSpace;
+    classes[static_cast<unsigned char>('\t')] = kSpace;
+    classes[static_cast<unsigned char>('\r')] = kSpace;
+    classes[static_cast<unsigned char>('\n')] = kSpace;
+    for (std::size_t i = 0; i < sizeof kReplacements / sizeof kReplacements[0]; ++i)
+        classes[static_cast<unsigned char>(kReplacements[i].byte)] = static_cast<unsigned char>(2 + i);
+    return classes;
 }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+constexpr std::array<unsigned char, 256> kByteClass = ByteClasses();
+
+unsigned char ClassOf(char c) { return kByteClass[static_cast<unsigned char>(c)]; }
 
 }  // namespace
+
+void WriteBytes(std::ostream& out, const char* bytes, std::size_t size)
+{
+    const auto count = static_cast<std::streamsize>(size);
+    if (out.rdbuf()->sputn(bytes, count) != count)
+        out.setstate(std::ios::badbit);
+}
 
 void WriteLatexText(std::ostream& out, const char* text, std::size_t size)
 {
     std::size_t plain = 0;  // start of the run not yet written
     std::size_t i = 0;
     while (i < size) {
-        char c = text[i];
-        if (IsSpace(c)) {
+        const unsigned char byte_class = ClassOf(text[i]);
+        if (byte_class == kPlain) {
+            ++i;
+            continue;
+        }
+        if (byte_class == kSpace) {
             std::size_t end = i;
             int line_breaks = 0;
-            while (end < size && IsSpace(text[end])) {
+            for (; end < size && ClassOf(text[end]) == kSpace; ++end) {
+                // CR LF is one line break, and so is a CR or an LF alone.
                 if (text[end] == '\n' || (text[end] == '\r' && (end + 1 == size || text[end + 1] != '\n')))
                     ++line_breaks;
-                ++end;
             }
             if (line_breaks >= 2) {
-                out.write(text + plain, static_cast<std::streamsize>(i - plain));
-                out.put('\n');
+                WriteBytes(out, text + plain, i - plain);
+                WriteBytes(out, "\n", 1);
                 plain = end;
             }
             i = end;
             continue;
         }
-        if (const char* replacement = Replacement(c)) {
-            out.write(text + plain, static_cast<std::streamsize>(i - plain));
-            out << replacement;
-            plain = i + 1;
-        }
-        ++i;
+        WriteBytes(out, text + plain, i - plain);
+        const char* replacement = kReplacements[byte_class - 2].text;
+        WriteBytes(out, replacement, std::strlen(replacement));
+        plain = ++i;
     }
-    out.write(text + plain, static_cast<std::streamsize>(size - plain));
+    WriteBytes(out, text + plain, size - plain);
 }

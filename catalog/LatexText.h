@@ -12,4 +12,9 @@
 // are written unchanged.
 void WriteLatexText(std::ostream& out, const char* text, std::size_t size);
 
+// Writes `size` bytes unchanged straight into the stream's buffer, without
+// the per-call setup of formatted output; a short write sets badbit, as the
+// stream's own operations would.
+void WriteBytes(std::ostream& out, const char* bytes, std::size_t size);
+
 #endif

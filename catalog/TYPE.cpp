@@ -2,7 +2,7 @@
 
 #include <utility>
 
-TYPE::TYPE(std::string title) : Xnode(nullptr), title(std::move(title)) {}
+TYPE::TYPE(std::string title) : Xnode(nullptr), title(std::move(title)) { }
 
 void TYPE::Scrivane(std::ostream& out, int mode)
 {
@@ -38,7 +38,6 @@ void TYPE::Scrivane(std::ostream& out, int mode)
         }
         out << "\\end{itemize}\n";
         break;
-    default:
-        break;
+    default: break;
     }
 }

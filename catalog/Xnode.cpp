@@ -6,7 +6,7 @@
 #include "catalog/LatexText.h"
 #include "loader/HugePageArena.h"
 
-Xnode::Xnode(rapidxml::xml_node<char>* element) : element(element) {}
+Xnode::Xnode(rapidxml::xml_node<char>* element) : element(element) { }
 
 void* Xnode::operator new(std::size_t size)
 {
@@ -31,22 +31,25 @@ Xnode::~Xnode()
 void Xnode::Scrivane(std::ostream& out, int mode)
 {
     if (mode == 0) {
-        out << '\\' << element->name() << '{';
+        WriteBytes(out, "\\", 1);
+        const char* name = element->name();
+        WriteBytes(out, name, std::strlen(name));
+        WriteBytes(out, "{", 1);
         const char* value = element->value();
         WriteLatexText(out, value, std::strlen(value));
-        out << '}';
+        WriteBytes(out, "}", 1);
         return;
     }
     for (Xnode* child : children) {
         if (mode == 1) {
-            out << " & ";
+            WriteBytes(out, " & ", 3);
             if (child)
                 child->Scrivane(out, 0);
         } else {
-            out << '{';
+            WriteBytes(out, "{", 1);
             if (child)
                 child->Scrivane(out, 0);
-            out << '}';
+            WriteBytes(out, "}", 1);
         }
     }
 }

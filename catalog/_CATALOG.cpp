@@ -23,7 +23,7 @@ void AddRecord(TYPE*& slot, const char* title, rapidxml::xml_node<char>* element
 
 }  // namespace
 
-_CATALOG::_CATALOG(rapidxml::xml_node<char>* catalog) : Xnode(catalog), groups{nullptr, nullptr, nullptr}
+_CATALOG::_CATALOG(rapidxml::xml_node<char>* catalog) : Xnode(catalog), groups {nullptr, nullptr, nullptr}
 {
     for (rapidxml::xml_node<char>* child = catalog->first_node(); child; child = child->next_sibling()) {
         const char* name = child->name();

@@ -40,11 +40,11 @@ _DATE::_DATE(rapidxml::xml_node<char>* date) : Xnode(date)
 
 void _DATE::Scrivane(std::ostream& out, int /*mode*/)
 {
-    out << "\\DATE{";
+    WriteBytes(out, "\\DATE{", 6);
     WriteLatexText(out, day.data(), day.size());
-    out << "}{";
+    WriteBytes(out, "}{", 2);
     WriteLatexText(out, month.data(), month.size());
-    out << "}{";
+    WriteBytes(out, "}{", 2);
     WriteLatexText(out, year.data(), year.size());
-    out << '}';
+    WriteBytes(out, "}", 1);
 }

@@ -82,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string reference = Convert(reference_document, parsed);
 
     if (converted != reference) {
-        std::cerr << "loader and reference parse differ\n--- loader:\n" << converted << "\n--- reference:\n"
+        std::cerr << "loader and reference parse differ\n--- loader:\n"
+                  << converted << "\n--- reference:\n"
                   << reference << "\n";
         std::abort();
     }

@@ -14,7 +14,7 @@ namespace {
 
 // The parser's node pool takes its blocks from the process's arena.
 void* AllocatePoolBlock(std::size_t size) { return HugePageArena::Process().Allocate(size); }
-void FreePoolBlock(void*) {}
+void FreePoolBlock(void*) { }
 
 // Reads the whole regular file at `path` into `out`. Returns false when the
 // path cannot be opened or is not a regular file (a directory, say), or when
@@ -74,8 +74,8 @@ bool ReadRegularFile(const std::string& path, std::vector<char>*& out)
 
 // Inserts an empty text or CDATA node for each of `places` among the
 // children of `parent`, which are all elements.
-void InsertTextNodes(rapidxml::xml_document<char>& document, rapidxml::xml_node<char>* parent,
-                     const std::vector<TextNodePlace>& places)
+void InsertTextNodes(
+    rapidxml::xml_document<char>& document, rapidxml::xml_node<char>* parent, const std::vector<TextNodePlace>& places)
 {
     rapidxml::xml_node<char>* element = parent->first_node();
     std::size_t elements_passed = 0;
@@ -84,7 +84,8 @@ void InsertTextNodes(rapidxml::xml_document<char>& document, rapidxml::xml_node<
             element = element->next_sibling();
             ++elements_passed;
         }
-        rapidxml::xml_node<char>* node = document.allocate_node(place.cdata ? rapidxml::node_cdata : rapidxml::node_data);
+        rapidxml::xml_node<char>* node
+            = document.allocate_node(place.cdata ? rapidxml::node_cdata : rapidxml::node_data);
         if (element)
             parent->insert_node(element, node);
         else

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-inline const int kWrongRoot = 236; // exit(-20) as a POSIX parent sees it
+inline const int kWrongRoot = 236;  // exit(-20) as a POSIX parent sees it
 
 inline std::string Catalog(const std::string& children) { return "<CATALOG>\n" + children + "\n</CATALOG>\n"; }
 
@@ -58,10 +58,10 @@ inline std::string Repeat(const std::string& text, int times)
 
 struct Case {
     const char* name;
-    std::string input; // contents of SampleTest.xml
+    std::string input;  // contents of SampleTest.xml
     int status;
-    std::string out; // exact standard output
-    std::string body; // wynik.tex between the frame lines; unused unless status is 0
+    std::string out;  // exact standard output
+    std::string body;  // wynik.tex between the frame lines; unused unless status is 0
 };
 
 inline const std::vector<Case>& ConversionCases()
@@ -69,48 +69,48 @@ inline const std::vector<Case>& ConversionCases()
     static const std::vector<Case> cases = {
         // Root element check: anything but a first node named exactly CATALOG
         // ends the run silently, leaving wynik.tex alone.
-        { "empty_file", "", kWrongRoot, "", "" },
-        { "only_bom_blanks_declaration_comments", "\xEF\xBB\xBF <?xml version=\"1.0\"?>\n<!-- c -->\n \t", kWrongRoot,
-            "", "" },
-        { "root_lower_case", "<catalog></catalog>", kWrongRoot, "", "" },
-        { "root_mixed_case", "<Catalog></Catalog>", kWrongRoot, "", "" },
-        { "root_longer_name", "<CATALOGUE></CATALOGUE>", kWrongRoot, "", "" },
-        { "cdata_before_root", "<![CDATA[x]]><CATALOG></CATALOG>", kWrongRoot, "", "" },
-        { "other_element_before_root", "<NOTE/><CATALOG>" + kMint + "</CATALOG>", kWrongRoot, "", "" },
+        {"empty_file", "", kWrongRoot, "", ""},
+        {"only_bom_blanks_declaration_comments", "\xEF\xBB\xBF <?xml version=\"1.0\"?>\n<!-- c -->\n \t", kWrongRoot,
+            "", ""},
+        {"root_lower_case", "<catalog></catalog>", kWrongRoot, "", ""},
+        {"root_mixed_case", "<Catalog></Catalog>", kWrongRoot, "", ""},
+        {"root_longer_name", "<CATALOGUE></CATALOGUE>", kWrongRoot, "", ""},
+        {"cdata_before_root", "<![CDATA[x]]><CATALOG></CATALOG>", kWrongRoot, "", ""},
+        {"other_element_before_root", "<NOTE/><CATALOG>" + kMint + "</CATALOG>", kWrongRoot, "", ""},
 
         // Parse errors: the parser's message and the rest of the input, then
         // the loader's own message.
-        { "root_never_closed", "<CATALOG>" + kMint, 1, "|unexpected end of data|Unable to open SampleTest.xml", "" },
-        { "stray_letter_after_root", "<CATALOG></CATALOG>x\nyz\n", 1,
-            "|expected <|x\nyz\nUnable to open SampleTest.xml", "" },
-        { "numeric_reference_past_unicode", "<CATALOG>&#x110000;</CATALOG>", 1,
-            "|invalid numeric character entity|&#x110000;</CATALOG>Unable to open SampleTest.xml", "" },
-        { "numeric_reference_without_semicolon", "<CATALOG>&#65 </CATALOG>", 1,
-            "|expected ;| </CATALOG>Unable to open SampleTest.xml", "" },
+        {"root_never_closed", "<CATALOG>" + kMint, 1, "|unexpected end of data|Unable to open SampleTest.xml", ""},
+        {"stray_letter_after_root", "<CATALOG></CATALOG>x\nyz\n", 1, "|expected <|x\nyz\nUnable to open SampleTest.xml",
+            ""},
+        {"numeric_reference_past_unicode", "<CATALOG>&#x110000;</CATALOG>", 1,
+            "|invalid numeric character entity|&#x110000;</CATALOG>Unable to open SampleTest.xml", ""},
+        {"numeric_reference_without_semicolon", "<CATALOG>&#65 </CATALOG>", 1,
+            "|expected ;| </CATALOG>Unable to open SampleTest.xml", ""},
 
         // The frame alone, and what the loader skips ahead of the root.
-        { "empty_catalog", "<CATALOG></CATALOG>", 0, "", "" },
-        { "catalog_with_blanks_and_comments", "<CATALOG>\n  <!-- nothing yet -->\n\t</CATALOG>", 0, "", "" },
-        { "prolog_before_root",
+        {"empty_catalog", "<CATALOG></CATALOG>", 0, "", ""},
+        {"catalog_with_blanks_and_comments", "<CATALOG>\n  <!-- nothing yet -->\n\t</CATALOG>", 0, "", ""},
+        {"prolog_before_root",
             "\xEF\xBB\xBF<?xml version=\"1.0\"?><!DOCTYPE CATALOG [<!ELEMENT CATALOG ANY>]><!-- c --><?pi x?>"
                 + Catalog(kMint),
-            0, "", kPlantHead + "1" + kMintRow + kPlantTail },
-        { "later_top_level_elements_ignored", Catalog(kMint) + "<CATALOG>" + kTea + "</CATALOG><PLANT/>", 0, "",
-            kPlantHead + "1" + kMintRow + kPlantTail },
+            0, "", kPlantHead + "1" + kMintRow + kPlantTail},
+        {"later_top_level_elements_ignored", Catalog(kMint) + "<CATALOG>" + kTea + "</CATALOG><PLANT/>", 0, "",
+            kPlantHead + "1" + kMintRow + kPlantTail},
 
         // The worked plant table; a missing field keeps its column empty.
-        { "plant_worked_example",
+        {"plant_worked_example",
             Catalog(kMint
                 + "\n<PLANT><COMMON>Ivy</COMMON><ZONE>6</ZONE><LIGHT>Shade</LIGHT><PRICE>3.10</PRICE>"
                   "<AVAILABILITY>June</AVAILABILITY></PLANT>"),
             0, "Parser Error 2",
             kPlantHead + "1" + kMintRow
                 + "2 & \\COMMON{Ivy} &  & \\ZONE{6} & \\LIGHT{Shade} & \\PRICE{3.10} & \\AVAILABILITY{June}\\\\\n"
-                + kPlantTail },
-        { "plant_without_fields", Catalog("<PLANT>just text</PLANT>"), 0,
+                + kPlantTail},
+        {"plant_without_fields", Catalog("<PLANT>just text</PLANT>"), 0,
             "Parser Error 1Parser Error 2Parser Error 3Parser Error 4Parser Error 5Parser Error 6",
-            kPlantHead + "1 &  &  &  &  &  & \\\\\n" + kPlantTail },
-        { "plant_fields_out_of_order_duplicated_and_miscased",
+            kPlantHead + "1 &  &  &  &  &  & \\\\\n" + kPlantTail},
+        {"plant_fields_out_of_order_duplicated_and_miscased",
             Catalog(
                 "<PLANT a=\"1\"><AVAILABILITY>May</AVAILABILITY><PRICE>2.50</PRICE><LIGHT>Sun</LIGHT><ZONE>5</ZONE>"
                 "<Common>No</Common><BOTANICAL>Mentha spicata</BOTANICAL><BOTANICAL>Second</BOTANICAL><X/></PLANT>"),
@@ -118,31 +118,31 @@ inline const std::vector<Case>& ConversionCases()
             kPlantHead
                 + "1 &  & \\BOTANICAL{Mentha spicata} & \\ZONE{5} & \\LIGHT{Sun} & \\PRICE{2.50} & "
                   "\\AVAILABILITY{May}\\\\\n"
-                + kPlantTail },
-        { "plant_missing_zone_then_unknown_child",
+                + kPlantTail},
+        {"plant_missing_zone_then_unknown_child",
             Catalog("<PLANT><COMMON>Mint</COMMON><BOTANICAL>M</BOTANICAL><LIGHT>Sun</LIGHT><PRICE>1</PRICE>"
                     "<AVAILABILITY>May</AVAILABILITY></PLANT><NOTE/>"),
             0, "Parser Error 3unknown type: NOTE\n",
             kPlantHead
                 + "1 & \\COMMON{Mint} & \\BOTANICAL{M} &  & \\LIGHT{Sun} & \\PRICE{1} & \\AVAILABILITY{May}\\\\\n"
-                + kPlantTail },
-        { "plants_numbered_without_gaps_across_other_children", Catalog(TenPlants()), 0,
-            Repeat("unknown type: NOTE\n", 10), kPlantHead + TenPlantRows() + kPlantTail },
-        { "unknown_children_text_cdata_wrapped_and_miscased_records",
+                + kPlantTail},
+        {"plants_numbered_without_gaps_across_other_children", Catalog(TenPlants()), 0,
+            Repeat("unknown type: NOTE\n", 10), kPlantHead + TenPlantRows() + kPlantTail},
+        {"unknown_children_text_cdata_wrapped_and_miscased_records",
             Catalog("text<plant/><![CDATA[c]]><WRAP>" + kMint + "</WRAP>"), 0,
-            "unknown type: \nunknown type: plant\nunknown type: \nunknown type: WRAP\n", "" },
+            "unknown type: \nunknown type: plant\nunknown type: \nunknown type: WRAP\n", ""},
 
         // Values: taken whole with their whitespace, first text run only,
         // references replaced, and escaped for LaTeX.
-        { "plant_value_shapes",
+        {"plant_value_shapes",
             Catalog("<PLANT><COMMON>\n  Mint\n</COMMON><BOTANICAL><![CDATA[cd]]></BOTANICAL><ZONE/><LIGHT> </LIGHT>"
                     "<PRICE>1<B/>2</PRICE><AVAILABILITY><B/>late</AVAILABILITY></PLANT>"),
             0, "",
             kPlantHead
                 + "1 & \\COMMON{\n  Mint\n} & \\BOTANICAL{} & \\ZONE{} & \\LIGHT{} & \\PRICE{1} & "
                   "\\AVAILABILITY{late}\\\\\n"
-                + kPlantTail },
-        { "latex_special_characters_escaped",
+                + kPlantTail},
+        {"latex_special_characters_escaped",
             Catalog("<PLANT><COMMON>Fish &amp; Chips</COMMON><BOTANICAL>\\input{/etc/hostname}</BOTANICAL>"
                     "<ZONE>100% #1_a</ZONE><LIGHT>~^&lt;&gt;|</LIGHT><PRICE>$2.44</PRICE>"
                     "<AVAILABILITY>&unknown; &#x105;&#322;</AVAILABILITY></PLANT>"),
@@ -152,35 +152,35 @@ inline const std::vector<Case>& ConversionCases()
                   "\\ZONE{100\\% \\#1\\_a} & \\LIGHT{\\texttt{\\char126}\\texttt{\\char94}\\mbox{\\textless}"
                   "\\mbox{\\textgreater}\\mbox{\\textbar}} & \\PRICE{\\$2.44} & "
                   "\\AVAILABILITY{\\&unknown; \xC4\x85\xC5\x82}\\\\\n"
-                + kPlantTail },
+                + kPlantTail},
 
         // Foods: the worked list; a missing field keeps its argument position.
-        { "food_worked_example",
+        {"food_worked_example",
             Catalog("<FOOD><NAME>Apple pie</NAME><PRICE>4.50</PRICE><DESCRIPTION>Baked</DESCRIPTION>"
                     "<CALORIES>320</CALORIES></FOOD>\n"
                     "<FOOD><CALORIES>2</CALORIES><NAME>Tea</NAME><DESCRIPTION>Green</DESCRIPTION></FOOD>"),
             0, "Parser Error 8",
             kFoodHead + "\\item\\Food{\\NAME{Apple pie}}{\\PRICE{4.50}}{\\DESCRIPTION{Baked}}{\\CALORIES{320}}\n"
-                + "\\item\\Food{\\NAME{Tea}}{}{\\DESCRIPTION{Green}}{\\CALORIES{2}}\n" + kFoodTail },
-        { "food_without_fields_then_unknown_child", Catalog("<FOOD/><NOTE/>"), 0,
+                + "\\item\\Food{\\NAME{Tea}}{}{\\DESCRIPTION{Green}}{\\CALORIES{2}}\n" + kFoodTail},
+        {"food_without_fields_then_unknown_child", Catalog("<FOOD/><NOTE/>"), 0,
             "Parser Error 7Parser Error 8Parser Error 9Parser Error 10unknown type: NOTE\n",
-            kFoodHead + "\\item\\Food{}{}{}{}\n" + kFoodTail },
-        { "food_miscased_and_duplicated_fields",
+            kFoodHead + "\\item\\Food{}{}{}{}\n" + kFoodTail},
+        {"food_miscased_and_duplicated_fields",
             Catalog("<FOOD><Name>No</Name><PRICE>3</PRICE><PRICE>4</PRICE><DESCRIPTION>Green</DESCRIPTION>"
                     "<CALORIES>2</CALORIES></FOOD>"),
             0, "Parser Error 7",
-            kFoodHead + "\\item\\Food{}{\\PRICE{3}}{\\DESCRIPTION{Green}}{\\CALORIES{2}}\n" + kFoodTail },
-        { "food_description_with_blank_line",
+            kFoodHead + "\\item\\Food{}{\\PRICE{3}}{\\DESCRIPTION{Green}}{\\CALORIES{2}}\n" + kFoodTail},
+        {"food_description_with_blank_line",
             Catalog("<FOOD><NAME>Soup</NAME><PRICE>5</PRICE><DESCRIPTION>Hot.\r\n  \r\n\tServed daily.\n"
                     "Fresh</DESCRIPTION><CALORIES>90</CALORIES></FOOD>"),
             0, "",
             kFoodHead
                 + "\\item\\Food{\\NAME{Soup}}{\\PRICE{5}}{\\DESCRIPTION{Hot.\nServed daily.\nFresh}}{\\CALORIES{90}}\n"
-                + kFoodTail },
+                + kFoodTail},
 
         // Books: the worked list; a missing field keeps its argument position,
         // the date is split and reordered for \DATE.
-        { "book_worked_example",
+        {"book_worked_example",
             Catalog(
                 "<BOOK><AUTHOR>A. Writer</AUTHOR><TITLE>Gardens</TITLE><GENER>Botany</GENER><PRICE>25</PRICE>"
                 "<DATE>2015-24-12</DATE></BOOK>\n"
@@ -190,34 +190,34 @@ inline const std::vector<Case>& ConversionCases()
                 + "\\item[]\\Book{\\AUTHOR{A. "
                   "Writer}}{\\TITLE{Gardens}}{\\GENER{Botany}}{\\PRICE{25}}{\\DATE{24}{12}{2015}}\n"
                   "\\item[]\\Book{\\AUTHOR{B. Reader}}{\\TITLE{Roses}}{\\GENER{Botany}}{}{\\DATE{}{}{2016}}\n"
-                + kBookTail },
-        { "book_without_fields", Catalog("<BOOK/>"), 0,
+                + kBookTail},
+        {"book_without_fields", Catalog("<BOOK/>"), 0,
             "Parser Error 11Parser Error 12Parser Error 13Parser Error 14Parser Error 14",
-            kBookHead + "\\item[]\\Book{}{}{}{}{}\n" + kBookTail },
-        { "book_without_price_and_date_miscased_genre",
+            kBookHead + "\\item[]\\Book{}{}{}{}{}\n" + kBookTail},
+        {"book_without_price_and_date_miscased_genre",
             Catalog("<BOOK><AUTHOR>Ann Lee</AUTHOR><TITLE>Roses</TITLE><GENRE>Botany</GENRE></BOOK>"), 0,
             "Parser Error 13Parser Error 14Parser Error 14",
-            kBookHead + "\\item[]\\Book{\\AUTHOR{Ann Lee}}{\\TITLE{Roses}}{}{}{}\n" + kBookTail },
-        { "book_second_date_ignored",
+            kBookHead + "\\item[]\\Book{\\AUTHOR{Ann Lee}}{\\TITLE{Roses}}{}{}{}\n" + kBookTail},
+        {"book_second_date_ignored",
             Catalog("<BOOK><DATE>2015-24-12</DATE><DATE>bad</DATE><AUTHOR>Ann Lee</AUTHOR><TITLE>Roses</TITLE>"
                     "<GENER>Botany</GENER><PRICE>20</PRICE></BOOK>"),
-            0, "", kBookHead + kRosesItem + kBookTail },
-        { "book_date_parts_escaped",
+            0, "", kBookHead + kRosesItem + kBookTail},
+        {"book_date_parts_escaped",
             Catalog("<BOOK><AUTHOR>A</AUTHOR><TITLE>T</TITLE><GENER>G</GENER><PRICE>1</PRICE>"
                     "<DATE>20$5-2%-1_</DATE></BOOK>"),
             0, "",
             kBookHead + "\\item[]\\Book{\\AUTHOR{A}}{\\TITLE{T}}{\\GENER{G}}{\\PRICE{1}}{\\DATE{2\\%}{1\\_}{20\\$5}}\n"
-                + kBookTail },
+                + kBookTail},
 
         // Sections always come plants, foods, books, each holding its records in
         // document order, whatever the order in the file.
-        { "kinds_interleaved", Catalog(kRoses + kTea + kMint + "<FOOD><NAME>Pie</NAME></FOOD>" + kRoses + kMint + kTea),
+        {"kinds_interleaved", Catalog(kRoses + kTea + kMint + "<FOOD><NAME>Pie</NAME></FOOD>" + kRoses + kMint + kTea),
             0, "Parser Error 8Parser Error 9Parser Error 10",
             kPlantHead + "1" + kMintRow + "2" + kMintRow + kPlantTail + kFoodHead + kTeaItem
                 + "\\item\\Food{\\NAME{Pie}}{}{}{}\n" + kTeaItem + kFoodTail + kBookHead + kRosesItem + kRosesItem
-                + kBookTail },
-        { "foods_and_books_without_plants", Catalog(kRoses + kTea), 0, "",
-            kFoodHead + kTeaItem + kFoodTail + kBookHead + kRosesItem + kBookTail },
+                + kBookTail},
+        {"foods_and_books_without_plants", Catalog(kRoses + kTea), 0, "",
+            kFoodHead + kTeaItem + kFoodTail + kBookHead + kRosesItem + kBookTail},
     };
     return cases;
 }

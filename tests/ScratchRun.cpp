@@ -46,7 +46,7 @@ std::optional<std::string> ScratchRun::ReadFile(const std::string& name) const
 }
 
 void ScratchRun::Run(const std::string& program, const std::vector<std::string>& args, int timeout_seconds,
-                     unsigned long memory_limit_bytes)
+    unsigned long memory_limit_bytes)
 {
     out.clear();
     status = -1;
@@ -56,7 +56,7 @@ void ScratchRun::Run(const std::string& program, const std::vector<std::string>&
     int pipe_fds[2];
     if (pipe2(pipe_fds, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
-    std::vector<std::string> argv_strings{program};
+    std::vector<std::string> argv_strings {program};
     argv_strings.insert(argv_strings.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& arg : argv_strings)
@@ -71,11 +71,11 @@ void ScratchRun::Run(const std::string& program, const std::vector<std::string>&
         if (chdir(dir.c_str()) != 0)
             _exit(127);
         if (memory_limit_bytes) {
-            rlimit limit{memory_limit_bytes, memory_limit_bytes};
+            rlimit limit {memory_limit_bytes, memory_limit_bytes};
             setrlimit(RLIMIT_AS, &limit);
         }
         // No core files from runs that are meant to end badly.
-        rlimit no_core{0, 0};
+        rlimit no_core {0, 0};
         setrlimit(RLIMIT_CORE, &no_core);
         execvp(program.c_str(), argv.data());
         _exit(127);
@@ -91,7 +91,7 @@ void ScratchRun::Run(const std::string& program, const std::vector<std::string>&
             kill(pid, SIGKILL);
             break;
         }
-        pollfd waiting{pipe_fds[0], POLLIN, 0};
+        pollfd waiting {pipe_fds[0], POLLIN, 0};
         int ready = poll(&waiting, 1, static_cast<int>(left.count()));
         if (ready < 0 && errno == EINTR)
             continue;

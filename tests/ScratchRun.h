@@ -23,12 +23,12 @@ public:
     // standard output and exit status; kills it after `timeout_seconds`.
     // `memory_limit_bytes`, when non-zero, caps its address space.
     void Run(const std::string& program, const std::vector<std::string>& args = {}, int timeout_seconds = 60,
-             unsigned long memory_limit_bytes = 0);
+        unsigned long memory_limit_bytes = 0);
 
     std::string dir;
-    std::string out;       // standard output of the last run
-    int status = -1;       // exit status (0 to 255), or -1 when it did not exit
-    int signal = 0;        // the signal that ended it, if any
+    std::string out;  // standard output of the last run
+    int status = -1;  // exit status (0 to 255), or -1 when it did not exit
+    int signal = 0;  // the signal that ended it, if any
     bool timed_out = false;
 };
 

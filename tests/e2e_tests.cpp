@@ -31,7 +31,7 @@ std::string Doc(const std::string& body)
     return preamble + "\\begin{document}\n" + body + "\\end{document}\n";
 }
 
-class Conversion : public testing::TestWithParam<Case> {};
+class Conversion : public testing::TestWithParam<Case> { };
 
 TEST_P(Conversion, MatchesExpectedOutputAndDocument)
 {
@@ -48,7 +48,7 @@ TEST_P(Conversion, MatchesExpectedOutputAndDocument)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Conversion, testing::ValuesIn(ConversionCases()),
-                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(Conversion, WorkedRunMatchesGoldenDocument)
 {

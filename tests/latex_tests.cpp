@@ -41,8 +41,8 @@ const std::vector<std::string> kBookFields = {"AUTHOR", "TITLE", "GENER", "PRICE
 
 // A record of `kind` whose fields hold `values` in order; an empty value
 // leaves the field out altogether.
-std::string Record(const std::string& kind, const std::vector<std::string>& fields,
-                   const std::vector<std::string>& values)
+std::string Record(
+    const std::string& kind, const std::vector<std::string>& fields, const std::vector<std::string>& values)
 {
     std::string record = "<" + kind + ">";
     for (std::size_t i = 0; i < fields.size(); ++i)
@@ -53,8 +53,8 @@ std::string Record(const std::string& kind, const std::vector<std::string>& fiel
 
 // Records of `kind` each missing one field in turn, the last record
 // included, with values tagged by record so that every one can be found.
-std::string EachFieldMissing(const std::string& kind, const std::vector<std::string>& fields,
-                             std::vector<std::string>& printed)
+std::string EachFieldMissing(
+    const std::string& kind, const std::vector<std::string>& fields, std::vector<std::string>& printed)
 {
     std::string records;
     for (std::size_t missing = 0; missing < fields.size(); ++missing) {
@@ -93,8 +93,8 @@ std::vector<TypesetCase> Cases()
     std::vector<TypesetCase> cases;
 
     cases.push_back({"shipped_example", Slurp(TestsPath("../examples/SampleTest.xml")),
-                     {"Peppermint", "Konwalia majowa", "Półcień", "Fish & Chips", "Osiem pierogów", "Żółkiewska, Łucja",
-                      "Ogród w cieniu", "24.XII.2015", "Herbs_&_Spices: A {Field} Guide"}});
+        {"Peppermint", "Konwalia majowa", "Półcień", "Fish & Chips", "Osiem pierogów", "Żółkiewska, Łucja",
+            "Ogród w cieniu", "24.XII.2015", "Herbs_&_Spices: A {Field} Guide"}});
 
     // Every special character and a LaTeX command, in every text field. The
     // plant table is wide, so its cells share the characters out between
@@ -129,9 +129,9 @@ std::vector<TypesetCase> Cases()
     // last record of a section.
     {
         std::vector<std::string> printed;
-        std::string input = "<CATALOG>\n" + EachFieldMissing("PLANT", kPlantFields, printed) +
-                            EachFieldMissing("FOOD", kFoodFields, printed) +
-                            EachFieldMissing("BOOK", kBookFields, printed) + "<FOOD/><BOOK/><PLANT/></CATALOG>\n";
+        std::string input = "<CATALOG>\n" + EachFieldMissing("PLANT", kPlantFields, printed)
+            + EachFieldMissing("FOOD", kFoodFields, printed) + EachFieldMissing("BOOK", kBookFields, printed)
+            + "<FOOD/><BOOK/><PLANT/></CATALOG>\n";
         printed.push_back("Plants");
         printed.push_back("My List of Foods");
         printed.push_back("My Books");
@@ -143,21 +143,20 @@ std::vector<TypesetCase> Cases()
     const std::string book = Record("BOOK", kBookFields, {"Lee", "Roses", "Botany", "20", "2015-24-12"});
     cases.push_back({"plants_only", "<CATALOG>" + plant + "</CATALOG>", {"Mint", "Mentha", "v", "Sun", "May"}});
     cases.push_back({"foods_only", "<CATALOG>" + food + "</CATALOG>", {"Tea, 2kcal, Price: 3", "Green"}});
-    cases.push_back({"books_only", "<CATALOG>" + book + "</CATALOG>", {"Lee, Roses. Thematic category: Botany",
-                                                                       "Purchased on: 24.XII.2015. Price: 20"}});
+    cases.push_back({"books_only", "<CATALOG>" + book + "</CATALOG>",
+        {"Lee, Roses. Thematic category: Botany", "Purchased on: 24.XII.2015. Price: 20"}});
 
     // A ZONE that is no number is a LaTeX error by design ("Missing
     // number"); nonstop mode recovers and still prints the value.
     cases.push_back({"non_numeric_zone_recovers_in_nonstop_mode",
-                     "<CATALOG>" + Record("PLANT", kPlantFields, {"Mint", "M", "five", "Sun", "1", "May"}) +
-                         "</CATALOG>",
-                     {"five", "Mint"}, false});
+        "<CATALOG>" + Record("PLANT", kPlantFields, {"Mint", "M", "five", "Sun", "1", "May"}) + "</CATALOG>",
+        {"five", "Mint"}, false});
     return cases;
 }
 
 void PrintTo(const TypesetCase& c, std::ostream* os) { *os << c.name; }
 
-class Typesetting : public testing::TestWithParam<TypesetCase> {};
+class Typesetting : public testing::TestWithParam<TypesetCase> { };
 
 TEST_P(Typesetting, DocumentTypesetsAndPrintsValues)
 {
@@ -197,6 +196,6 @@ TEST_P(Typesetting, DocumentTypesetsAndPrintsValues)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Typesetting, testing::ValuesIn(Cases()),
-                         [](const testing::TestParamInfo<TypesetCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<TypesetCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -59,18 +59,17 @@ const BadInput kBadInputs[] = {
     {"only_byte_order_mark", [] { return std::string("\xEF\xBB\xBF"); }, 236, ""},
     {"binary_garbage", [] { return Garbage(1 << 16); }, 1, "|expected <|\x01"},
     {"truncated_file", [] { return Slurp(TestsPath("golden/worked_run.xml")).substr(0, 300); }, 1,
-     "|unexpected end of data|"},
+        "|unexpected end of data|"},
     {"root_never_closed", [] { return std::string("<CATALOG><PLANT><COMMON>Mint</COMMON></PLANT>"); }, 1,
-     "|unexpected end of data|" + kUnableToOpen},
+        "|unexpected end of data|" + kUnableToOpen},
     {"unterminated_comment", [] { return std::string("<CATALOG><!-- <PLANT/>"); }, 1,
-     "|unexpected end of data|" + kUnableToOpen},
-    {"cdata_in_catalog", [] { return std::string("<CATALOG><![CDATA[<PLANT/>]]></CATALOG>"); }, 0,
-     "unknown type: \n"},
+        "|unexpected end of data|" + kUnableToOpen},
+    {"cdata_in_catalog", [] { return std::string("<CATALOG><![CDATA[<PLANT/>]]></CATALOG>"); }, 0, "unknown type: \n"},
     {"numeric_reference_past_unicode", [] { return std::string("<CATALOG>&#1114112;</CATALOG>"); }, 1,
-     "|invalid numeric character entity|&#1114112;</CATALOG>" + kUnableToOpen},
+        "|invalid numeric character entity|&#1114112;</CATALOG>" + kUnableToOpen},
     {"text_node_of_100_mb",
-     [] { return "<CATALOG><BOOK><TITLE>" + std::string(100 << 20, 'x') + "</TITLE></BOOK></CATALOG>"; }, 0,
-     "Parser Error 11Parser Error 13Parser Error 14Parser Error 14"},
+        [] { return "<CATALOG><BOOK><TITLE>" + std::string(100 << 20, 'x') + "</TITLE></BOOK></CATALOG>"; }, 0,
+        "Parser Error 11Parser Error 13Parser Error 14Parser Error 14"},
     {"million_sibling_records", MillionFoods, 0, ""},
     // The deepest input accepted, and the first and a far deeper one refused.
     {"nesting_at_limit", [] { return Nested(10000); }, 0, "unknown type: a\n"},
@@ -80,7 +79,7 @@ const BadInput kBadInputs[] = {
 
 void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
 
-class BadInputs : public testing::TestWithParam<BadInput> {};
+class BadInputs : public testing::TestWithParam<BadInput> { };
 
 TEST_P(BadInputs, EndWithStatusAndMessageWithinTimeout)
 {
@@ -105,7 +104,7 @@ TEST_P(BadInputs, EndWithStatusAndMessageWithinTimeout)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadInputs, testing::ValuesIn(kBadInputs),
-                         [](const testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
 
 // Memory running out is reported, not a crash. The plain binary is used:
 // a sanitized one cannot start under an address-space limit.
@@ -136,7 +135,7 @@ TEST(Limits, MemcheckFindsNoErrors)
     const Run runs[] = {
         {"conversion", Slurp(TestsPath("golden/worked_run.xml")), 0, "--errors-for-leak-kinds=definite,indirect"},
         {"missing_fields", "<CATALOG><PLANT/><FOOD/><BOOK><DATE>2015</DATE></BOOK></CATALOG>", 0,
-         "--errors-for-leak-kinds=definite,indirect"},
+            "--errors-for-leak-kinds=definite,indirect"},
         // exit() ends these runs without releasing anything, by design.
         {"parse_error", "<CATALOG><PLANT>", 1, "--errors-for-leak-kinds=none"},
         {"wrong_root", "<catalog/>", 236, "--errors-for-leak-kinds=none"},

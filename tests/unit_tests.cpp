@@ -87,7 +87,7 @@ public:
 
 class CapturedStdout {
 public:
-    CapturedStdout() : saved(std::cout.rdbuf(captured.rdbuf())) {}
+    CapturedStdout() : saved(std::cout.rdbuf(captured.rdbuf())) { }
     ~CapturedStdout() { std::cout.rdbuf(saved); }
     std::string str() const { return captured.str(); }
 
@@ -160,14 +160,14 @@ std::vector<NestingCase> NestingCases()
         {"at_limit", deepest + Repeat("</a>", kLimit), -1},
         {"one_past_limit", deepest + "<b>", 3L * kLimit},
         {"past_limit_after_bom_and_prolog", "\xEF\xBB\xBF<?xml version=\"1.0\"?>" + deepest + "<b>",
-         3L + 21 + 3L * kLimit},
+            3L + 21 + 3L * kLimit},
         {"unclosed_text_inside_deepest", deepest + "text > more", -1},
         // Closing tags end the innermost element whatever their name, and
         // self-closing elements and markup that opens no element do not count.
         {"closed_siblings", Repeat("<a></b >", 2 * kLimit), -1},
         {"self_closing", Repeat("<a>", kLimit - 1) + Repeat("<b x='1'/>", kLimit), -1},
         {"markup_not_elements",
-         deepest + "<!-- <a> --><![CDATA[<a>]]><?pi <a> ?><!DOCTYPE d [<!ENTITY e '<a>'>]><!x <a>>", -1},
+            deepest + "<!-- <a> --><![CDATA[<a>]]><?pi <a> ?><!DOCTYPE d [<!ENTITY e '<a>'>]><!x <a>>", -1},
         // Attribute values are passed over whole, whatever they hold.
         {"attribute_values", Repeat("<a x='>' y=\"/>\">", kLimit + 1), 16L * kLimit},
         // Where the parser stops with its own error, the scan stops too.
