@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "Repeat.h"
+
 inline const int kWrongRoot = 236;  // exit(-20) as a POSIX parent sees it
 
 inline std::string Catalog(const std::string& children) { return "<CATALOG>\n" + children + "\n</CATALOG>\n"; }
@@ -32,28 +34,12 @@ inline const std::string kRoses = "<BOOK><AUTHOR>Ann Lee</AUTHOR><TITLE>Roses</T
 inline const std::string kRosesItem = "\\item[]\\Book{\\AUTHOR{Ann Lee}}{\\TITLE{Roses}}{\\GENER{Botany}}{\\PRICE{20}}"
                                       "{\\DATE{24}{12}{2015}}\n";
 
-inline std::string TenPlants()
-{
-    std::string plants;
-    for (int i = 0; i < 10; ++i)
-        plants += kMint + "<NOTE/>";
-    return plants;
-}
-
 inline std::string TenPlantRows()
 {
     std::string rows;
     for (int i = 1; i <= 10; ++i)
         rows += std::to_string(i) + kMintRow;
     return rows;
-}
-
-inline std::string Repeat(const std::string& text, int times)
-{
-    std::string all;
-    for (int i = 0; i < times; ++i)
-        all += text;
-    return all;
 }
 
 struct Case {
@@ -126,7 +112,7 @@ inline const std::vector<Case>& ConversionCases()
             kPlantHead
                 + "1 & \\COMMON{Mint} & \\BOTANICAL{M} &  & \\LIGHT{Sun} & \\PRICE{1} & \\AVAILABILITY{May}\\\\\n"
                 + kPlantTail},
-        {"plants_numbered_without_gaps_across_other_children", Catalog(TenPlants()), 0,
+        {"plants_numbered_without_gaps_across_other_children", Catalog(Repeat(kMint + "<NOTE/>", 10)), 0,
             Repeat("unknown type: NOTE\n", 10), kPlantHead + TenPlantRows() + kPlantTail},
         {"unknown_children_text_cdata_wrapped_and_miscased_records",
             Catalog("text<plant/><![CDATA[c]]><WRAP>" + kMint + "</WRAP>"), 0,

@@ -8,21 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "Repeat.h"
 #include "ScratchRun.h"
 
 namespace {
 
 const char* kPrevious = "wynik.tex of an earlier run\n";
 const std::string kUnableToOpen = "Unable to open SampleTest.xml";
-
-std::string Repeat(const std::string& text, long times)
-{
-    std::string all;
-    all.reserve(text.size() * static_cast<std::size_t>(times));
-    for (long i = 0; i < times; ++i)
-        all += text;
-    return all;
-}
 
 // `levels` elements nested inside each other, CATALOG outermost.
 std::string Nested(int levels)

@@ -16,6 +16,8 @@
 #include "loader/MarkupScan.h"
 #include "loader/MyRapid.h"
 
+#include "Repeat.h"
+
 namespace {
 
 struct EscapeCase {
@@ -134,14 +136,6 @@ TEST(Date, SplitsYearDayMonthAndReportsMissingHyphens)
         EXPECT_EQ(message, c.message);
         EXPECT_EQ(out.str(), c.written);
     }
-}
-
-std::string Repeat(const std::string& text, int times)
-{
-    std::string all;
-    for (int i = 0; i < times; ++i)
-        all += text;
-    return all;
 }
 
 struct NestingCase {
