@@ -32,8 +32,8 @@ void Xnode::Scrivane(std::ostream& out, int mode)
 {
     if (mode == 0) {
         WriteBytes(out, "\\", 1);
-        const char* name = element->name();
-        WriteBytes(out, name, std::strlen(name));
+        // A name holds no NUL byte, so its stored size is its length.
+        WriteBytes(out, element->name(), element->name_size());
         WriteBytes(out, "{", 1);
         const char* value = element->value();
         WriteLatexText(out, value, std::strlen(value));

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <vector>
+
+#include "driver/OutputFile.h"
 
 Scrivane::Scrivane(std::string base_name) : loader(nullptr), root(nullptr)
 {
@@ -23,23 +23,18 @@ Scrivane::~Scrivane()
 
 bool Scrivane::CreateText()
 {
-    // Large writes: the document is about as large as the catalog.
-    std::vector<char> write_buffer(std::size_t(1) << 20);
-    std::ofstream out;
-    out.rdbuf()->pubsetbuf(write_buffer.data(), static_cast<std::streamsize>(write_buffer.size()));
-    out.open("wynik.tex", std::ios::out | std::ios::trunc);
-    if (out) {
+    OutputFile file;
+    bool written = file.Open("wynik.tex");
+    if (written) {
+        std::ostream out(&file);
         WriteDocument(out, *root);
-        // Lines are not flushed one by one: a single flush at the end, whose
-        // result is checked along with every write before it.
-        out.flush();
-        out.close();
+        // Lines are not flushed one by one: the document goes out in large
+        // writes, and every one of them is checked.
+        written = out.good() && file.Close();
     }
-    if (!out) {
+    if (!written)
         std::cout << "Unable to write wynik.tex";
-        return false;
-    }
-    return true;
+    return written;
 }
 
 void Scrivane::WriteDocument(std::ostream& out, _CATALOG& catalog)

@@ -1,5 +1,6 @@
 #include "loader/MyRapid.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <iostream>
 
@@ -51,6 +52,8 @@ bool ReadRegularFile(const std::string& path, std::vector<char>*& out)
                 room = 1;
             }
             ssize_t got = ::read(fd, into, room);
+            if (got < 0 && errno == EINTR)
+                continue;
             if (got < 0) {
                 ok = false;
                 break;
