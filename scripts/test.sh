@@ -6,8 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # LaTeX with the packages the preamble loads, for the typesetting tests;
-# valgrind for memcheck; clang's libFuzzer for the fuzz target.
-scripts/install-deps.sh g++ cmake make librapidxml-dev libgtest-dev valgrind clang libclang-rt-14-dev \
+# valgrind for memcheck; xsltproc for the benchmark stylesheet check; clang's
+# libFuzzer for the fuzz target.
+scripts/install-deps.sh g++ cmake make librapidxml-dev libgtest-dev valgrind xsltproc clang libclang-rt-14-dev \
   texlive-latex-base texlive-latex-recommended texlive-fonts-recommended texlive-lang-polish poppler-utils
 
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCATALOG2TEX_WERROR=ON -DCATALOG2TEX_SANITIZE=ON >/dev/null
