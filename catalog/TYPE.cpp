@@ -4,6 +4,19 @@
 
 TYPE::TYPE(std::string title) : Xnode(nullptr), title(std::move(title)) { }
 
+void TYPE::WriteList(std::ostream& out, const char* environment, const char* item)
+{
+    // A record renders each of its fields as one brace group, the
+    // arguments of the item's macro.
+    out << "\\begin{" << environment << "}\n";
+    for (Xnode* record : children) {
+        out << item;
+        record->Scrivane(out, 2);
+        out << '\n';
+    }
+    out << "\\end{" << environment << "}\n";
+}
+
 void TYPE::Scrivane(std::ostream& out, int mode)
 {
     switch (mode) {
@@ -20,24 +33,8 @@ void TYPE::Scrivane(std::ostream& out, int mode)
         out << "\\end{tabular}\n";
         break;
     }
-    case 1:
-        out << "\\begin{enumerate}\n";
-        for (Xnode* record : children) {
-            out << "\\item\\Food";
-            record->Scrivane(out, 2);
-            out << '\n';
-        }
-        out << "\\end{enumerate}\n";
-        break;
-    case 2:
-        out << "\\begin{itemize}\n";
-        for (Xnode* record : children) {
-            out << "\\item[]\\Book";
-            record->Scrivane(out, 2);
-            out << '\n';
-        }
-        out << "\\end{itemize}\n";
-        break;
+    case 1: WriteList(out, "enumerate", "\\item\\Food"); break;
+    case 2: WriteList(out, "itemize", "\\item[]\\Book"); break;
     default: break;
     }
 }

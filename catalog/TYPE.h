@@ -16,6 +16,11 @@ public:
     void Scrivane(std::ostream& out, int mode) override;
 
     std::string title;
+
+private:
+    // Writes the records as a LaTeX list `environment`, each one an item
+    // that starts with `item`.
+    void WriteList(std::ostream& out, const char* environment, const char* item);
 };
 
 #endif
