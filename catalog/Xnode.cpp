@@ -54,16 +54,14 @@ void Xnode::Scrivane(std::ostream& out, int mode)
     }
 }
 
-bool Xnode::AddLeafField(const char* name, const char* missing_message)
+void Xnode::AddLeafField(const char* name, const char* missing_message)
 {
     // The slot is appended before the node is created, so that a failed
     // allocation cannot leave a node that nobody owns.
     children.push_back(nullptr);
     rapidxml::xml_node<char>* field = element->first_node(name);
-    if (!field) {
+    if (field)
+        children.back() = new Xnode(field);
+    else
         std::cout << missing_message;
-        return false;
-    }
-    children.back() = new Xnode(field);
-    return true;
 }

@@ -39,9 +39,9 @@ public:
 
 protected:
     // Appends a leaf field for the first child element of `element` named
-    // `name`. When there is none, appends a null entry, writes
-    // `missing_message` to standard output and returns false.
-    bool AddLeafField(const char* name, const char* missing_message);
+    // `name`. When there is none, appends a null entry and writes
+    // `missing_message` to standard output.
+    void AddLeafField(const char* name, const char* missing_message);
 };
 
 #endif
