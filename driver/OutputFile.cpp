@@ -35,10 +35,12 @@ OutputFile::~OutputFile()
 
 bool OutputFile::Open(const std::string& path)
 {
+    // The buffer comes first: running out of memory must not leave the
+    // file truncated.
+    buffer.resize(kBufferSize);
     fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
-    buffer.resize(kBufferSize);
     setp(buffer.data(), buffer.data() + buffer.size());
     return true;
 }
