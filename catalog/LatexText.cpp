@@ -1,7 +1,7 @@
 #include "catalog/LatexText.h"
 
 #include <array>
-#include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -10,7 +10,7 @@ namespace {
 // mode alike.
 struct Replacement {
     char byte;
-    const char* text;
+    std::string_view text;
 };
 
 constexpr Replacement kReplacements[] = {
@@ -78,15 +78,15 @@ void WriteLatexText(std::ostream& out, const char* text, std::size_t size)
             }
             if (line_breaks >= 2) {
                 WriteBytes(out, text + plain, i - plain);
-                WriteBytes(out, "\n", 1);
+                WriteBytes(out, "\n");
                 plain = end;
             }
             i = end;
             continue;
         }
         WriteBytes(out, text + plain, i - plain);
-        const char* replacement = kReplacements[byte_class - 2].text;
-        WriteBytes(out, replacement, std::strlen(replacement));
+        const std::string_view replacement = kReplacements[byte_class - 2].text;
+        WriteBytes(out, replacement.data(), replacement.size());
         plain = ++i;
     }
     WriteBytes(out, text + plain, size - plain);

@@ -17,4 +17,11 @@ void WriteLatexText(std::ostream& out, const char* text, std::size_t size);
 // stream's own operations would.
 void WriteBytes(std::ostream& out, const char* bytes, std::size_t size);
 
+// Writes a string literal, without its terminating NUL, as WriteBytes does.
+template <std::size_t N>
+void WriteBytes(std::ostream& out, const char (&literal)[N])
+{
+    WriteBytes(out, literal, N - 1);
+}
+
 #endif

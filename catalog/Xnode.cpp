@@ -31,25 +31,25 @@ Xnode::~Xnode()
 void Xnode::Scrivane(std::ostream& out, int mode)
 {
     if (mode == 0) {
-        WriteBytes(out, "\\", 1);
+        WriteBytes(out, "\\");
         // A name holds no NUL byte, so its stored size is its length.
         WriteBytes(out, element->name(), element->name_size());
-        WriteBytes(out, "{", 1);
+        WriteBytes(out, "{");
         const char* value = element->value();
         WriteLatexText(out, value, std::strlen(value));
-        WriteBytes(out, "}", 1);
+        WriteBytes(out, "}");
         return;
     }
     for (Xnode* child : children) {
         if (mode == 1) {
-            WriteBytes(out, " & ", 3);
+            WriteBytes(out, " & ");
             if (child)
                 child->Scrivane(out, 0);
         } else {
-            WriteBytes(out, "{", 1);
+            WriteBytes(out, "{");
             if (child)
                 child->Scrivane(out, 0);
-            WriteBytes(out, "}", 1);
+            WriteBytes(out, "}");
         }
     }
 }

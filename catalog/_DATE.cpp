@@ -40,11 +40,11 @@ _DATE::_DATE(rapidxml::xml_node<char>* date) : Xnode(date)
 
 void _DATE::Scrivane(std::ostream& out, int /*mode*/)
 {
-    WriteBytes(out, "\\DATE{", 6);
+    WriteBytes(out, "\\DATE{");
     WriteLatexText(out, day.data(), day.size());
-    WriteBytes(out, "}{", 2);
+    WriteBytes(out, "}{");
     WriteLatexText(out, month.data(), month.size());
-    WriteBytes(out, "}{", 2);
+    WriteBytes(out, "}{");
     WriteLatexText(out, year.data(), year.size());
-    WriteBytes(out, "}", 1);
+    WriteBytes(out, "}");
 }
