@@ -118,6 +118,12 @@ std::string PlainConverterPath() { return CATALOG2TEX_PLAIN_BINARY; }
 
 std::string TestsPath(const std::string& relative) { return std::string(CATALOG2TEX_TESTS_DIR) + "/" + relative; }
 
+bool OnPath(const std::string& program)
+{
+    const std::string command = "command -v '" + program + "' >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
 std::string Slurp(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);

@@ -39,6 +39,8 @@ std::string ConverterPath();
 std::string PlainConverterPath();
 // The path of a file below tests/.
 std::string TestsPath(const std::string& relative);
+// Whether `program` can be found on PATH, for tests that need a tool.
+bool OnPath(const std::string& program);
 // The contents of a file, which must exist.
 std::string Slurp(const std::string& path);
 

@@ -3,7 +3,6 @@
 // Skipped, not passed, when pdflatex or pdftotext is not installed.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,12 +10,6 @@
 #include "ScratchRun.h"
 
 namespace {
-
-bool OnPath(const char* program)
-{
-    std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-}
 
 // Text extraction breaks lines and reads the underscore, which the font draws
 // as a rule, as a blank; Fraktur letters in math mode lose their spaces. So

@@ -3,7 +3,6 @@
 // status, and a run that fails before writing leaves wynik.tex as it was.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -116,7 +115,7 @@ TEST(Limits, OutOfMemoryIsReported)
 // that ends normally, no leak.
 TEST(Limits, MemcheckFindsNoErrors)
 {
-    if (std::system("command -v valgrind >/dev/null 2>&1") != 0)
+    if (!OnPath("valgrind"))
         GTEST_SKIP() << "valgrind is not installed";
     struct Run {
         const char* name;
