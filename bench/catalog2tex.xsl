@@ -1,14 +1,16 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- The conversion written as an XSLT 1.0 stylesheet, the peer the benchmark
      compares against: for catalogs without LaTeX special characters and
-     without missing fields it writes the same wynik.tex byte for byte.
+     without missing fields, whose plant values are short enough for the
+     table to fit the page unwrapped, it writes the same wynik.tex byte for
+     byte.
      Run as: xsltproc -o wynik.tex catalog2tex.xsl SampleTest.xml -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
   <xsl:output method="text" encoding="UTF-8"/>
 
   <xsl:template match="/CATALOG">
     <xsl:text>\documentclass{article}
-\usepackage{eurosym} \usepackage{amsmath,amsthm,amssymb}
+\usepackage{eurosym} \usepackage{amsmath,amsthm,amssymb} \usepackage{longtable,array} \usepackage[a4paper,margin=15mm]{geometry}
 \usepackage{polski} \usepackage[utf8]{inputenc}
 \newcommand{\COMMON}[1]{#1}
 \newcommand{\BOTANICAL}[1]{{\textit{#1}}}
@@ -25,12 +27,14 @@
 \newcommand{\Food}[4]{{#1}, {#4}, Price: {#2}.\begin{center}{#3}\end{center}}
 \newcommand{\Book}[5]{$\mkern-25mu${#1}, {#2}. Thematic category: {#3}. Purchased on: {#5}. Price: {#4}.}
 \newcommand{\DATE}[3]{{#1}.{{\uppercase\expandafter{\romannumeral #2\relax}}}.{#3}}
+\AddToHook{env/longtable/begin}{\small}
+\setlength{\tabcolsep}{4pt}
 \begin{document}
 </xsl:text>
     <xsl:if test="PLANT">
       <xsl:text>\section{Plants -- Table}
-\begin{tabular}{c|rrrrrr}
-Nr &amp; Common &amp; Botanic &amp; Zone &amp; Light &amp; Price &amp; Availabity\\\hline
+\begin{longtable}{c|rrrrrr}
+Nr &amp; Common &amp; Botanic &amp; Zone &amp; Light &amp; Price &amp; Availabity\\\hline\endhead
 </xsl:text>
       <xsl:for-each select="PLANT">
         <xsl:value-of select="position()"/>
@@ -42,7 +46,7 @@ Nr &amp; Common &amp; Botanic &amp; Zone &amp; Light &amp; Price &amp; Availabit
         <xsl:text>} &amp; \AVAILABILITY{</xsl:text><xsl:value-of select="AVAILABILITY"/>
         <xsl:text>}\\&#10;</xsl:text>
       </xsl:for-each>
-      <xsl:text>\end{tabular}&#10;</xsl:text>
+      <xsl:text>\end{longtable}&#10;</xsl:text>
     </xsl:if>
     <xsl:if test="FOOD">
       <xsl:text>\section{My List of Foods}&#10;\begin{enumerate}&#10;</xsl:text>

@@ -1,6 +1,9 @@
 #include "catalog/TYPE.h"
 
+#include <string_view>
 #include <utility>
+
+#include "catalog/TableLayout.h"
 
 TYPE::TYPE(std::string title) : Xnode(nullptr), title(std::move(title)) { }
 
@@ -21,8 +24,10 @@ void TYPE::Scrivane(std::ostream& out, int mode)
 {
     switch (mode) {
     case 0: {
-        out << "\\begin{tabular}{c|rrrrrr}\n"
-               "Nr & Common & Botanic & Zone & Light & Price & Availabity\\\\\\hline\n";
+        // A longtable continues over as many pages as it needs, repeating
+        // its header row; its columns are sized to fit the line.
+        out << "\\begin{longtable}{" << PlantColumnSpec() << "}\n"
+               "Nr & Common & Botanic & Zone & Light & Price & Availabity\\\\\\hline\\endhead\n";
         // The table numbers its rows itself; a record renders its cells.
         unsigned long row = 0;
         for (Xnode* record : children) {
@@ -30,11 +35,30 @@ void TYPE::Scrivane(std::ostream& out, int mode)
             record->Scrivane(out, 1);
             out << "\\\\\n";
         }
-        out << "\\end{tabular}\n";
+        out << "\\end{longtable}\n";
         break;
     }
     case 1: WriteList(out, "enumerate", "\\item\\Food"); break;
     case 2: WriteList(out, "itemize", "\\item[]\\Book"); break;
     default: break;
     }
+}
+
+std::string TYPE::PlantColumnSpec() const
+{
+    TableLayout layout;
+    std::string_view values[TableLayout::kColumns];
+    const std::string_view* cells[TableLayout::kColumns];
+    for (const Xnode* record : children) {
+        for (std::size_t column = 0; column < TableLayout::kColumns; ++column) {
+            const Xnode* field = column < record->children.size() ? record->children[column] : nullptr;
+            cells[column] = nullptr;
+            if (field) {
+                values[column] = field->Value();
+                cells[column] = &values[column];
+            }
+        }
+        layout.AddRow(cells);
+    }
+    return layout.ColumnSpec();
 }

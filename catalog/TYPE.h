@@ -18,6 +18,9 @@ public:
     std::string title;
 
 private:
+    // The column specification that fits the plant table to the line.
+    std::string PlantColumnSpec() const;
+
     // Writes the records as a LaTeX list `environment`, each one an item
     // that starts with `item`.
     void WriteList(std::ostream& out, const char* environment, const char* item);

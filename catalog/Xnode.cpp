@@ -28,6 +28,8 @@ Xnode::~Xnode()
         delete child;
 }
 
+std::string_view Xnode::Value() const { return element->value(); }
+
 void Xnode::Scrivane(std::ostream& out, int mode)
 {
     if (mode == 0) {

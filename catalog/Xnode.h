@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <ostream>
+#include <string_view>
 #include <vector>
 
 #include <rapidxml/rapidxml.hpp>
@@ -33,6 +34,10 @@ public:
     // escaped for LaTeX. Mode 1 writes each child as a table cell
     // (" & " and the child), mode 2 each child as a brace group.
     virtual void Scrivane(std::ostream& out, int mode);
+
+    // The value of this node's field, as it is written into the document
+    // (before escaping).
+    std::string_view Value() const;
 
     rapidxml::xml_node<char>* element;
     std::vector<Xnode*> children;

@@ -48,7 +48,8 @@ void Scrivane::WriteDocument(std::ostream& out, _CATALOG& catalog)
 void Scrivane::ADDpreamble(std::ostream& out)
 {
     out << "\\documentclass{article}\n"
-           "\\usepackage{eurosym} \\usepackage{amsmath,amsthm,amssymb}\n"
+           "\\usepackage{eurosym} \\usepackage{amsmath,amsthm,amssymb} \\usepackage{longtable,array} "
+           "\\usepackage[a4paper,margin=15mm]{geometry}\n"
            "\\usepackage{polski} \\usepackage[utf8]{inputenc}\n"
            "\\newcommand{\\COMMON}[1]{#1}\n"
            "\\newcommand{\\BOTANICAL}[1]{{\\textit{#1}}}\n"
@@ -65,5 +66,9 @@ void Scrivane::ADDpreamble(std::ostream& out)
            "\\newcommand{\\Food}[4]{{#1}, {#4}, Price: {#2}.\\begin{center}{#3}\\end{center}}\n"
            "\\newcommand{\\Book}[5]{$\\mkern-25mu${#1}, {#2}. Thematic category: {#3}. Purchased on: {#5}. "
            "Price: {#4}.}\n"
-           "\\newcommand{\\DATE}[3]{{#1}.{{\\uppercase\\expandafter{\\romannumeral #2\\relax}}}.{#3}}\n";
+           "\\newcommand{\\DATE}[3]{{#1}.{{\\uppercase\\expandafter{\\romannumeral #2\\relax}}}.{#3}}\n"
+           // The plant table's columns are sized for this type size, these
+           // gaps and the text block of the geometry above.
+           "\\AddToHook{env/longtable/begin}{\\small}\n"
+           "\\setlength{\\tabcolsep}{4pt}\n";
 }

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds catalog2tex and converts the example catalog into out/example/wynik.tex,
-# then typesets it to out/example/wynik.pdf when pdflatex is installed.
+# Builds catalog2tex, converts the example catalog into out/example/wynik.tex
+# and typesets it to out/example/wynik.pdf, installing the LaTeX packages that
+# the document needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh g++ cmake make librapidxml-dev
+scripts/install-deps.sh g++ cmake make librapidxml-dev \
+  texlive-latex-base texlive-fonts-recommended texlive-lang-polish
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCATALOG2TEX_TESTS=OFF >/dev/null
 cmake --build build/release -j"$(nproc)" >/dev/null
 
@@ -13,9 +15,5 @@ cp examples/SampleTest.xml out/example/SampleTest.xml
 (cd out/example && ../../build/release/catalog2tex)
 echo "Wrote out/example/wynik.tex"
 
-if command -v pdflatex >/dev/null; then
-  (cd out/example && pdflatex -interaction=nonstopmode -halt-on-error wynik.tex >/dev/null)
-  echo "Typeset out/example/wynik.pdf"
-else
-  echo "pdflatex is not installed; typeset it with: cd out/example && pdflatex wynik.tex"
-fi
+(cd out/example && pdflatex wynik.tex </dev/null >/dev/null)
+echo "Typeset out/example/wynik.pdf"

@@ -14,9 +14,11 @@ inline const int kWrongRoot = 236;  // exit(-20) as a POSIX parent sees it
 
 inline std::string Catalog(const std::string& children) { return "<CATALOG>\n" + children + "\n</CATALOG>\n"; }
 
-inline const std::string kPlantHead = "\\section{Plants -- Table}\n\\begin{tabular}{c|rrrrrr}\n"
-                                      "Nr & Common & Botanic & Zone & Light & Price & Availabity\\\\\\hline\n";
-inline const std::string kPlantTail = "\\end{tabular}\n";
+inline const std::string kPlantHead = R"(\section{Plants -- Table}
+\begin{longtable}{c|rrrrrr}
+Nr & Common & Botanic & Zone & Light & Price & Availabity\\\hline\endhead
+)";
+inline const std::string kPlantTail = "\\end{longtable}\n";
 inline const std::string kFoodHead = "\\section{My List of Foods}\n\\begin{enumerate}\n";
 inline const std::string kFoodTail = "\\end{enumerate}\n";
 inline const std::string kBookHead = "\\section{My Books}\n\\begin{itemize}\n";
@@ -117,6 +119,21 @@ inline const std::vector<Case>& ConversionCases()
         {"unknown_children_text_cdata_wrapped_and_miscased_records",
             Catalog("text<plant/><![CDATA[c]]><WRAP>" + kMint + "</WRAP>"), 0,
             "unknown type: \nunknown type: plant\nunknown type: \nunknown type: WRAP\n", ""},
+
+        // A table too wide for the line: the columns with long values wrap,
+        // in proportion to their widest values; the short ones stay as they are.
+        {"plant_table_wraps_long_columns",
+            Catalog("<PLANT><COMMON>Hydrangea macrophylla Endless Summer BloomStruck, the reblooming bigleaf kind"
+                    "</COMMON><BOTANICAL>Hydrangea macrophylla</BOTANICAL><ZONE>5</ZONE><LIGHT>Morning sun, "
+                    "afternoon shade</LIGHT><PRICE>24.90</PRICE><AVAILABILITY>All year round in garden centres"
+                    "</AVAILABILITY></PLANT><PLANT/>"),
+            0, "Parser Error 1Parser Error 2Parser Error 3Parser Error 4Parser Error 5Parser Error 6",
+            R"(\section{Plants -- Table}
+\begin{longtable}{c|>{\raggedleft\arraybackslash}p{0.3580\linewidth}>{\raggedleft\arraybackslash}p{0.1176\linewidth}r>{\raggedleft\arraybackslash}p{0.1498\linewidth}r>{\raggedleft\arraybackslash}p{0.1398\linewidth}}
+Nr & Common & Botanic & Zone & Light & Price & Availabity\\\hline\endhead
+1 & \COMMON{Hydrangea macrophylla Endless Summer BloomStruck, the reblooming bigleaf kind} & \BOTANICAL{Hydrangea macrophylla} & \ZONE{5} & \LIGHT{Morning sun, afternoon shade} & \PRICE{24.90} & \AVAILABILITY{All year round in garden centres}\\
+2 &  &  &  &  &  & \\
+)" + kPlantTail},
 
         // Values: taken whole with their whitespace, first text run only,
         // references replaced, and escaped for LaTeX.

@@ -68,6 +68,11 @@ void ScratchRun::Run(const std::string& program, const std::vector<std::string>&
         throw std::runtime_error("fork failed");
     if (pid == 0) {
         dup2(pipe_fds[1], STDOUT_FILENO);
+        // Nothing reads standard input, and a program that stops to ask
+        // (pdflatex at an error) must see its end at once.
+        int no_input = open("/dev/null", O_RDONLY);
+        if (no_input >= 0)
+            dup2(no_input, STDIN_FILENO);
         if (chdir(dir.c_str()) != 0)
             _exit(127);
         if (memory_limit_bytes) {

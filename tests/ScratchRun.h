@@ -19,8 +19,8 @@ public:
     // The contents of `name` inside the scratch directory, or nothing when it
     // cannot be read as a file.
     std::optional<std::string> ReadFile(const std::string& name) const;
-    // Runs `program` (a path, or a name looked up on PATH) with `args` in the scratch directory, collecting its
-    // standard output and exit status; kills it after `timeout_seconds`.
+    // Runs `program` (a path, or a name looked up on PATH) with `args` in the scratch directory, with standard
+    // input from /dev/null, collecting its standard output and exit status; kills it after `timeout_seconds`.
     // `memory_limit_bytes`, when non-zero, caps its address space.
     void Run(const std::string& program, const std::vector<std::string>& args = {}, int timeout_seconds = 60,
         unsigned long memory_limit_bytes = 0);

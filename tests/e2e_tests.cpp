@@ -23,10 +23,7 @@ std::string Doc(const std::string& body)
 {
     static const std::string preamble = [] {
         std::string golden = Slurp(TestsPath("golden/worked_run.tex"));
-        std::size_t end = 0;
-        for (int line = 0; line < 18; ++line)
-            end = golden.find('\n', end) + 1;
-        return golden.substr(0, end);
+        return golden.substr(0, golden.find("\\begin{document}\n"));
     }();
     return preamble + "\\begin{document}\n" + body + "\\end{document}\n";
 }

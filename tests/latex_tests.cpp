@@ -3,7 +3,10 @@
 // Skipped, not passed, when pdflatex or pdftotext is not installed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -161,10 +164,11 @@ TEST_P(Typesetting, DocumentTypesetsAndPrintsValues)
     run.Run(ConverterPath());
     ASSERT_EQ(run.status, 0) << run.out;
 
-    std::vector<std::string> args = {"-interaction=nonstopmode"};
-    if (c.halt_on_error)
-        args.push_back("-halt-on-error");
-    args.push_back("wynik.tex");
+    // As users run it: in errorstop mode with no input, the first error
+    // stops pdflatex without a PDF.
+    std::vector<std::string> args = {"wynik.tex"};
+    if (!c.halt_on_error)
+        args.insert(args.begin(), "-interaction=nonstopmode");
     run.Run("pdflatex", args, 120);
     if (c.halt_on_error) {
         ASSERT_EQ(run.status, 0) << run.ReadFile("wynik.log").value_or("") << "\n--- wynik.tex:\n"
@@ -190,5 +194,170 @@ TEST_P(Typesetting, DocumentTypesetsAndPrintsValues)
 
 INSTANTIATE_TEST_SUITE_P(Cases, Typesetting, testing::ValuesIn(Cases()),
     [](const testing::TestParamInfo<TypesetCase>& info) { return std::string(info.param.name); });
+
+// One word of the typeset PDF with its box, in PostScript points from the
+// page's top left corner, as pdftotext -bbox reports it.
+struct Word {
+    int page;
+    double x_min, y_min, x_max, y_max;
+    std::string text;
+};
+
+double Attribute(const std::string& line, const std::string& name)
+{
+    const std::size_t at = line.find(name + "=\"");
+    return at == std::string::npos ? 0 : std::stod(line.substr(at + name.size() + 2));
+}
+
+// Converts `input`, typesets it with plain pdflatex and reads back every
+// word of the PDF.
+std::vector<Word> TypesetWords(ScratchRun& run, const std::string& input)
+{
+    run.WriteFile("SampleTest.xml", input);
+    run.Run(ConverterPath());
+    EXPECT_EQ(run.status, 0) << run.out;
+    run.Run("pdflatex", {"wynik.tex"}, 240);
+    EXPECT_EQ(run.status, 0) << run.ReadFile("wynik.log").value_or("");
+    run.Run("pdftotext", {"-bbox", "wynik.pdf", "words.html"});
+    EXPECT_EQ(run.status, 0);
+    std::vector<Word> words;
+    int page = 0;
+    std::istringstream html(run.ReadFile("words.html").value_or(""));
+    for (std::string line; std::getline(html, line);) {
+        if (line.find("<page ") != std::string::npos)
+            ++page;
+        const std::size_t open = line.find("<word ");
+        if (open == std::string::npos)
+            continue;
+        const std::size_t text = line.find('>', open) + 1;
+        words.push_back({page, Attribute(line, "xMin"), Attribute(line, "yMin"), Attribute(line, "xMax"),
+            Attribute(line, "yMax"), line.substr(text, line.find("</word>") - text)});
+    }
+    return words;
+}
+
+// The text block of the A4 page with 15 mm margins, in PostScript points.
+constexpr double kBlockLeft = 15 / 25.4 * 72;
+constexpr double kBlockRight = (210 - 15) / 25.4 * 72;
+constexpr double kTolerance = 2 / 72.27 * 72;  // 2 TeX points
+
+std::string Plant(const std::vector<std::string>& values) { return Record("PLANT", kPlantFields, values); }
+
+// Every word inside the text block, give or take 2 pt.
+void ExpectInsideTextBlock(const std::vector<Word>& words)
+{
+    ASSERT_FALSE(words.empty());
+    for (const Word& word : words) {
+        EXPECT_GE(word.x_min, kBlockLeft - kTolerance) << word.text << " on page " << word.page;
+        EXPECT_LE(word.x_max, kBlockRight + kTolerance) << word.text << " on page " << word.page;
+    }
+}
+
+TEST(PlantTable, ContinuesOverPagesWithItsHeaderOnEachPage)
+{
+    if (!OnPath("pdflatex") || !OnPath("pdftotext"))
+        GTEST_SKIP() << "pdflatex or pdftotext is not installed";
+    std::string input = "<CATALOG>\n";
+    for (int i = 1; i <= 300; ++i)
+        input += Plant({"Plant" + std::to_string(i) + "x", "Mentha spicata", "5", "Sun", "2.50", "May"});
+    input += "</CATALOG>\n";
+    ScratchRun run;
+    const std::vector<Word> words = TypesetWords(run, input);
+
+    std::set<std::string> seen;
+    std::set<int> pages, pages_with_header;
+    for (const Word& word : words) {
+        seen.insert(word.text);
+        pages.insert(word.page);
+        if (word.text == "Availabity")
+            pages_with_header.insert(word.page);
+    }
+    for (int i = 1; i <= 300; ++i)
+        EXPECT_TRUE(seen.count("Plant" + std::to_string(i) + "x")) << "row " << i << " is missing";
+    EXPECT_GE(pages.size(), 5u);
+    EXPECT_EQ(pages_with_header, pages);
+    ExpectInsideTextBlock(words);
+}
+
+// Words of 3 to 15 letters making up a value of `length` characters.
+std::string LongValue(std::size_t length, unsigned seed)
+{
+    std::string value;
+    while (value.size() < length) {
+        seed = seed * 1103515245u + 12345u;
+        const std::size_t letters = 3 + (seed >> 16) % 13;
+        if (!value.empty())
+            value += ' ';
+        for (std::size_t i = 0; i < letters; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            value += static_cast<char>("abcdefghijklmnopqrstuvwxyzMW"[(seed >> 16) % 28]);
+        }
+    }
+    return value.substr(0, length);
+}
+
+TEST(PlantTable, LongValuesWrapInsideTheTextBlock)
+{
+    if (!OnPath("pdflatex") || !OnPath("pdftotext"))
+        GTEST_SKIP() << "pdflatex or pdftotext is not installed";
+    std::string input = "<CATALOG>\n";
+    std::set<std::string> values;
+    for (unsigned i = 0; i < 12; ++i) {
+        std::vector<std::string> row = {LongValue(60 + i, 4 * i), LongValue(80 - i, 4 * i + 1), "7",
+            LongValue(70, 4 * i + 2), "12.50", LongValue(66 + i, 4 * i + 3)};
+        for (const std::string& value : row)
+            values.insert(value);
+        input += Plant(row);
+    }
+    input += "<PLANT/>\n</CATALOG>\n";
+    ScratchRun run;
+    const std::vector<Word> words = TypesetWords(run, input);
+    ExpectInsideTextBlock(words);
+    // And every word of every value is there.
+    std::multiset<std::string> printed;
+    for (const Word& word : words)
+        printed.insert(word.text);
+    for (const std::string& value : values) {
+        std::istringstream value_words(value);
+        for (std::string word; value_words >> word;)
+            EXPECT_TRUE(printed.count(word)) << "missing: " << word;
+    }
+}
+
+TEST(PlantTable, ShippedExampleSetsOneLinePerRow)
+{
+    if (!OnPath("pdflatex") || !OnPath("pdftotext"))
+        GTEST_SKIP() << "pdflatex or pdftotext is not installed";
+    const std::string input = Slurp(TestsPath("../examples/SampleTest.xml"));
+    std::size_t plants = 0;
+    for (std::size_t at = input.find("<PLANT>"); at != std::string::npos; at = input.find("<PLANT>", at + 1))
+        ++plants;
+    ScratchRun run;
+    const std::vector<Word> words = TypesetWords(run, input);
+    ExpectInsideTextBlock(words);
+    // The table runs from its header down to the next section's heading;
+    // with no row wrapped it has one text line per plant below the header.
+    double header = -1, next_section = -1;
+    for (const Word& word : words) {
+        if (word.page == 1 && word.text == "Availabity")
+            header = word.y_min;
+        if (word.page == 1 && word.text == "Foods" && next_section < 0)
+            next_section = word.y_min;
+    }
+    ASSERT_GT(header, 0);
+    ASSERT_GT(next_section, header);
+    std::vector<double> bottoms;
+    for (const Word& word : words)
+        if (word.page == 1 && word.y_min > header + 1 && word.y_max < next_section - 12)
+            bottoms.push_back(word.y_max);
+    // Words of one line differ by a point or two between fonts; lines are
+    // about 11 points apart.
+    std::sort(bottoms.begin(), bottoms.end());
+    std::size_t lines = 0;
+    for (std::size_t i = 0; i < bottoms.size(); ++i)
+        if (i == 0 || bottoms[i] - bottoms[i - 1] > 5)
+            ++lines;
+    EXPECT_EQ(lines, plants);
+}
 
 }  // namespace

@@ -1,0 +1,53 @@
+#include "catalog/RomanNumeral.h"
+
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+}  // namespace
+
+unsigned RomanNumeral::WholeNumber(std::string_view text, unsigned largest)
+{
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && IsSpace(text[begin]))
+        ++begin;
+    while (end > begin && IsSpace(text[end - 1]))
+        --end;
+    if (begin == end)
+        return 0;
+    unsigned value = 0;
+    for (std::size_t i = begin; i < end; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return 0;
+        value = value * 10 + static_cast<unsigned>(text[i] - '0');
+        // Stops before the value can overflow, however many digits follow.
+        if (value > largest)
+            return 0;
+    }
+    return value;
+}
+
+std::string RomanNumeral::Lower(unsigned n)
+{
+    static const struct {
+        unsigned value;
+        const char* letters;
+    } kSteps[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+        {40, "xl"}, {10, "x"}, {9, "ix"}, {5, "v"}, {4, "iv"}, {1, "i"}};
+    std::string numeral;
+    for (const auto& step : kSteps) {
+        for (; n >= step.value; n -= step.value)
+            numeral += step.letters;
+    }
+    return numeral;
+}
+
+bool RomanNumeral::ForZone(std::string_view text, std::string& numeral)
+{
+    const unsigned zone = WholeNumber(text, kLargestZone);
+    if (zone == 0)
+        return false;
+    numeral = Lower(zone);
+    return true;
+}

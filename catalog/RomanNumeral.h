@@ -1,0 +1,27 @@
+#ifndef CATALOG_ROMANNUMERAL_H
+#define CATALOG_ROMANNUMERAL_H
+
+#include <string>
+#include <string_view>
+
+// Zones and months are typeset as roman numerals by TeX's \romannumeral,
+// which accepts only a well-formed number. These decide which values are
+// one, and spell the numeral the way TeX does.
+class RomanNumeral {
+public:
+    // The largest zone and month that are typeset as numerals.
+    static constexpr unsigned kLargestZone = 3999;
+    static constexpr unsigned kLargestMonth = 12;
+
+    // The number that `text` holds when it is digits alone, with optional
+    // whitespace around them, from 1 to `largest`; 0 for anything else.
+    static unsigned WholeNumber(std::string_view text, unsigned largest);
+
+    // `n` as a lower-case roman numeral, as \romannumeral writes it.
+    static std::string Lower(unsigned n);
+
+    // Whether `text` is a zone typeset as a numeral; if so, sets `numeral`.
+    static bool ForZone(std::string_view text, std::string& numeral);
+};
+
+#endif

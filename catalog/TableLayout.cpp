@@ -1,0 +1,219 @@
+#include "catalog/TableLayout.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "catalog/GlyphWidths.h"
+#include "catalog/RomanNumeral.h"
+
+namespace {
+
+// The page the preamble sets up: A4 with 15 mm margins; the table in 9 pt
+// type with 4 pt between a column's text and its edge. Kept in step with
+// Scrivane's preamble.
+constexpr double kLineWidth = 512.15079;  // 210 mm less 2 x 15 mm, in TeX points
+constexpr double kColumnGap = 2 * 4.0;  // \tabcolsep on either side of a column
+constexpr double kRuleWidth = 0.4;  // the rule after the number column
+constexpr double kDigitWidth = 4.625;  // every digit of the upright font
+
+// The estimates leave this much room per cell for what they cannot see:
+// kerning, the italic correction at the end of slanted text.
+constexpr double kCellSlack = 1.5;
+
+enum class Font { upright, italic, bold };
+
+// How each value column is typeset, and its header label.
+struct ColumnStyle {
+    Font font;
+    const char* header;
+};
+
+constexpr ColumnStyle kStyles[TableLayout::kColumns] = {
+    {Font::upright, "Common"},  // \COMMON
+    {Font::italic, "Botanic"},  // \BOTANICAL
+    {Font::bold, "Zone"},  // \ZONE: a roman numeral, or the text as written
+    {Font::italic, "Light"},  // \LIGHT
+    {Font::upright, "Price"},  // \PRICE: the value, a blank, the euro sign
+    {Font::upright, "Availabity"},  // \AVAILABILITY
+};
+
+constexpr std::size_t kZone = 2;
+constexpr std::size_t kPrice = 4;
+
+// A character the table does not know: as wide as the widest glyph of the
+// fonts, so that the estimate errs towards a narrower, wrapping column.
+constexpr double kUnknownGlyph = 11.2;
+
+double GlyphWidthOf(char32_t code, Font font)
+{
+    const GlyphWidth* begin = std::begin(kGlyphWidths);
+    const GlyphWidth* end = std::end(kGlyphWidths);
+    const GlyphWidth* found
+        = std::lower_bound(begin, end, code, [](const GlyphWidth& g, char32_t c) { return g.code < c; });
+    if (found == end || found->code != code)
+        return kUnknownGlyph;
+    const std::uint16_t thousandths
+        = font == Font::upright ? found->upright : font == Font::italic ? found->italic : found->bold;
+    return thousandths / 1000.0;
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Decodes the UTF-8 character at text[i], advancing i past it; a byte that
+// starts no valid sequence counts as one unknown character.
+char32_t NextCharacter(std::string_view text, std::size_t& i)
+{
+    const auto lead = static_cast<unsigned char>(text[i++]);
+    if (lead < 0x80)
+        return lead;
+    std::size_t length = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    char32_t code = lead & (0x3F >> length);
+    if (length == 0)
+        return 0xFFFD;
+    for (; length > 0 && i < text.size(); --length, ++i) {
+        const auto next = static_cast<unsigned char>(text[i]);
+        if ((next & 0xC0) != 0x80)
+            return 0xFFFD;
+        code = (code << 6) | (next & 0x3F);
+    }
+    return code;
+}
+
+TableLayout::Extent MeasureText(std::string_view text, Font font)
+{
+    TableLayout::Extent extent;
+    double word = 0;
+    double pending_space = 0;  // a space counts only when a word follows it
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (IsSpace(text[i])) {
+            while (i < text.size() && IsSpace(text[i]))
+                ++i;
+            if (extent.whole > 0)
+                pending_space = GlyphWidthOf(' ', font);
+            extent.longest_word = std::max(extent.longest_word, word);
+            word = 0;
+            continue;
+        }
+        const double glyph = GlyphWidthOf(NextCharacter(text, i), font);
+        extent.whole += pending_space + glyph;
+        pending_space = 0;
+        word += glyph;
+    }
+    extent.longest_word = std::max(extent.longest_word, word);
+    return extent;
+}
+
+std::size_t DecimalDigits(unsigned long n)
+{
+    std::size_t digits = 1;
+    for (; n >= 10; n /= 10)
+        ++digits;
+    return digits;
+}
+
+}  // namespace
+
+TableLayout::TableLayout()
+{
+    for (std::size_t column = 0; column < kColumns; ++column)
+        widest[column] = MeasureText(kStyles[column].header, Font::upright);
+}
+
+TableLayout::Extent TableLayout::Measure(std::size_t column, std::string_view text)
+{
+    const ColumnStyle& style = kStyles[column];
+    Extent extent;
+    std::string numeral;
+    if (column == kZone && RomanNumeral::ForZone(text, numeral))
+        extent = MeasureText(numeral, style.font);
+    else
+        extent = MeasureText(text, style.font);
+    if (column == kPrice) {
+        const double euro = GlyphWidthOf(U'€', Font::upright);
+        extent.whole += GlyphWidthOf(' ', Font::upright) + euro;
+        extent.longest_word = std::max(extent.longest_word, euro);
+    }
+    extent.whole += kCellSlack;
+    extent.longest_word += kCellSlack;
+    return extent;
+}
+
+void TableLayout::AddRow(const std::string_view* const cells[kColumns])
+{
+    ++rows;
+    for (std::size_t column = 0; column < kColumns; ++column) {
+        if (!cells[column])
+            continue;
+        const Extent extent = Measure(column, *cells[column]);
+        widest[column].whole = std::max(widest[column].whole, extent.whole);
+        widest[column].longest_word = std::max(widest[column].longest_word, extent.longest_word);
+    }
+}
+
+std::string TableLayout::ColumnSpec() const
+{
+    const double number_column
+        = std::max(MeasureText("Nr", Font::upright).whole, kDigitWidth * DecimalDigits(rows)) + kCellSlack;
+    const double room = kLineWidth - (kColumns + 1) * kColumnGap - kRuleWidth - number_column;
+
+    double natural = 0;
+    for (const Extent& extent : widest)
+        natural += extent.whole;
+    if (natural <= room)
+        return "c|rrrrrr";
+
+    // Columns whose widest value takes no more than an equal share of the
+    // room keep their natural width. The others wrap, and share what is
+    // left in proportion to their widest values; each of them gets at least
+    // its longest word where the room allows, so that words do not run into
+    // the next column.
+    enum class Sizing { share, natural, word };
+    Sizing sizing[kColumns];
+    std::fill(std::begin(sizing), std::end(sizing), Sizing::share);
+    double width[kColumns] = {};
+    for (bool settled = false; !settled;) {
+        settled = true;
+        double shared_room = room;
+        double shared_natural = 0;
+        std::size_t sharing = 0;
+        for (std::size_t column = 0; column < kColumns; ++column) {
+            if (sizing[column] == Sizing::natural)
+                shared_room -= widest[column].whole;
+            else if (sizing[column] == Sizing::word)
+                shared_room -= widest[column].longest_word;
+            else {
+                shared_natural += widest[column].whole;
+                ++sharing;
+            }
+        }
+        for (std::size_t column = 0; column < kColumns && settled; ++column) {
+            if (sizing[column] != Sizing::share)
+                continue;
+            width[column] = shared_room * widest[column].whole / shared_natural;
+            if (widest[column].whole <= shared_room / sharing) {
+                sizing[column] = Sizing::natural;
+                settled = false;
+            } else if (widest[column].longest_word > width[column] && shared_room > widest[column].longest_word) {
+                sizing[column] = Sizing::word;
+                settled = false;
+            }
+        }
+    }
+
+    std::string spec = "c|";
+    for (std::size_t column = 0; column < kColumns; ++column) {
+        if (sizing[column] == Sizing::natural) {
+            spec += 'r';
+            continue;
+        }
+        const double points = sizing[column] == Sizing::word ? widest[column].longest_word : width[column];
+        char fraction[32];
+        // Rounded down, so that the columns never add up to more than the line.
+        std::snprintf(fraction, sizeof fraction, "%.4f", std::max(0.0, points / kLineWidth - 0.00005));
+        spec += ">{\\raggedleft\\arraybackslash}p{";
+        spec += fraction;
+        spec += "\\linewidth}";
+    }
+    return spec;
+}
