@@ -1,9 +1,9 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- The conversion written as an XSLT 1.0 stylesheet, the peer the benchmark
      compares against: for catalogs without LaTeX special characters and
-     without missing fields, whose plant values are short enough for the
-     table to fit the page unwrapped, it writes the same wynik.tex byte for
-     byte.
+     without missing fields, with numeric zones and months, genres of
+     letters only, and plant values short enough for the table to fit the
+     page unwrapped, it writes the same wynik.tex byte for byte.
      Run as: xsltproc -o wynik.tex catalog2tex.xsl SampleTest.xml -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
   <xsl:output method="text" encoding="UTF-8"/>
@@ -23,12 +23,14 @@
 \newcommand{\CALORIES}[1]{{#1}kcal}
 \newcommand{\AUTHOR}[1]{{#1}}
 \newcommand{\TITLE}[1]{{#1}}
-\newcommand{\GENER}[1]{$\mathfrak{#1}$}
+\newcommand{\GENER}[1]{{\usefont{U}{euf}{m}{n}#1}}
 \newcommand{\Food}[4]{{#1}, {#4}, Price: {#2}.\begin{center}{#3}\end{center}}
 \newcommand{\Book}[5]{$\mkern-25mu${#1}, {#2}. Thematic category: {#3}. Purchased on: {#5}. Price: {#4}.}
 \newcommand{\DATE}[3]{{#1}.{{\uppercase\expandafter{\romannumeral #2\relax}}}.{#3}}
 \AddToHook{env/longtable/begin}{\small}
 \setlength{\tabcolsep}{4pt}
+\newcommand{\ZONEtext}[1]{\textbf{#1}}
+\newcommand{\DATEtext}[3]{{#1}.{#2}.{#3}}
 \begin{document}
 </xsl:text>
     <xsl:if test="PLANT">

@@ -1,13 +1,15 @@
 #include "catalog/LatexText.h"
 
+#include <algorithm>
 #include <array>
-#include <string_view>
+#include <cstdio>
+
+#include "catalog/TypesetCharacters.h"
 
 namespace {
 
 // What LaTeX gets in place of each byte that it would read as markup. Each
-// one prints the character itself, in text mode, in table cells and in math
-// mode alike.
+// one prints the character itself, in text mode and in table cells alike.
 struct Replacement {
     char byte;
     std::string_view text;
@@ -29,19 +31,33 @@ constexpr Replacement kReplacements[] = {
     {'|', "\\mbox{\\textbar}"},
 };
 
-// For each byte: 0 to copy it, 1 for whitespace, 2 + i for kReplacements[i].
-constexpr unsigned char kPlain = 0;
-constexpr unsigned char kSpace = 1;
+// The class of each byte.
+constexpr unsigned char kLetter = 0;  // A-Z, a-z, 0-9: copied, and set in Fraktur in the genre
+constexpr unsigned char kPlain = 1;  // other printable ASCII: copied
+constexpr unsigned char kSpace = 2;  // space, tab, carriage return, line feed
+constexpr unsigned char kControl = 3;  // other C0 controls and DEL: a placeholder
+constexpr unsigned char kHigh = 4;  // the bytes of multi-byte UTF-8: decoded
+constexpr unsigned char kReplaced = 5;  // 5 + i for kReplacements[i]
 
 constexpr std::array<unsigned char, 256> ByteClasses()
 {
     std::array<unsigned char, 256> classes {};
+    for (std::size_t byte = 0; byte < 256; ++byte) {
+        if (byte < 0x20 || byte == 0x7F)
+            classes[byte] = kControl;
+        else if (byte >= 0x80)
+            classes[byte] = kHigh;
+        else if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9'))
+            classes[byte] = kLetter;
+        else
+            classes[byte] = kPlain;
+    }
     classes[static_cast<unsigned char>(' ')] = kSpace;
     classes[static_cast<unsigned char>('\t')] = kSpace;
     classes[static_cast<unsigned char>('\r')] = kSpace;
     classes[static_cast<unsigned char>('\n')] = kSpace;
     for (std::size_t i = 0; i < sizeof kReplacements / sizeof kReplacements[0]; ++i)
-        classes[static_cast<unsigned char>(kReplacements[i].byte)] = static_cast<unsigned char>(2 + i);
+        classes[static_cast<unsigned char>(kReplacements[i].byte)] = static_cast<unsigned char>(kReplaced + i);
     return classes;
 }
 
@@ -49,7 +65,179 @@ constexpr std::array<unsigned char, 256> kByteClass = ByteClasses();
 
 unsigned char ClassOf(char c) { return kByteClass[static_cast<unsigned char>(c)]; }
 
+// A line of the document is broken once this many bytes of a value stand on
+// it; a record line, at most six values and their markup, stays far below
+// the 64 KiB that one line may hold.
+constexpr std::size_t kLineBudget = 4096;
+
+// A whitespace run longer than this is written as the one space or line
+// feed that TeX makes of it.
+constexpr std::size_t kLongWhitespace = 1024;
+
+// Writes one value, keeping track of the current line's length and, in the
+// genre, of whether a \textnormal group is open.
+class ValueWriter {
+public:
+    ValueWriter(std::ostream& out, LetterStyle style) : out(out), fraktur(style == LetterStyle::fraktur) { }
+
+    // A run of printable ASCII that needs no escaping, all of `letter` kind
+    // or all not.
+    void Copy(const char* bytes, std::size_t size, bool letter)
+    {
+        SetFont(letter);
+        while (size > 0) {
+            BreakIfLong();
+            const std::size_t room = kLineBudget > column ? kLineBudget - column : 1;
+            const std::size_t take = std::min(size, room);
+            Put(bytes, take);
+            bytes += take;
+            size -= take;
+            after_word = true;
+        }
+    }
+
+    // One character, or the text that prints it, written whole.
+    void Character(std::string_view text)
+    {
+        SetFont(false);
+        BreakIfLong();
+        Put(text.data(), text.size());
+        after_word = true;
+    }
+
+    // A whitespace run of `size` bytes with `line_breaks` line breaks.
+    void Whitespace(const char* bytes, std::size_t size, std::size_t line_breaks)
+    {
+        SetFont(true);
+        if (line_breaks >= 2 || (line_breaks == 1 && size > kLongWhitespace)) {
+            NewLine("\n");
+        } else if (size > kLongWhitespace) {
+            Put(" ", 1);
+        } else {
+            WriteBytes(out, bytes, size);
+            const char* last_line_feed = nullptr;
+            for (const char* p = bytes; p < bytes + size; ++p)
+                if (*p == '\n')
+                    last_line_feed = p;
+            column = last_line_feed ? static_cast<std::size_t>(bytes + size - last_line_feed - 1) : column + size;
+        }
+        // The run is a place to break too: a line end after whitespace adds
+        // no space of its own.
+        if (column >= kLineBudget)
+            NewLine("\n");
+        after_word = false;
+    }
+
+    void Finish() { SetFont(true); }
+
+private:
+    void Put(const char* bytes, std::size_t size)
+    {
+        WriteBytes(out, bytes, size);
+        column += size;
+    }
+
+    void NewLine(std::string_view line_end)
+    {
+        WriteBytes(out, line_end.data(), line_end.size());
+        column = 0;
+    }
+
+    // Between two characters that are not whitespace, "%" ends the line
+    // without the space that a line end would make.
+    void BreakIfLong()
+    {
+        if (after_word && column >= kLineBudget)
+            NewLine("%\n");
+    }
+
+    // In the genre, letters are set in Fraktur and everything else in the
+    // text font.
+    void SetFont(bool letter)
+    {
+        if (!fraktur || letter != in_text_font)
+            return;
+        if (letter)
+            Put("}", 1);
+        else
+            Put("\\textnormal{", 12);
+        in_text_font = !letter;
+    }
+
+    std::ostream& out;
+    const bool fraktur;
+    bool in_text_font = false;
+    bool after_word = false;
+    std::size_t column = 0;  // bytes of this value on the current line
+};
+
 }  // namespace
+
+bool IsTypesetCharacter(char32_t code)
+{
+    const CharacterRange* end = std::end(kTypesetCharacters);
+    const CharacterRange* range = std::lower_bound(std::begin(kTypesetCharacters), end, code,
+        [](const CharacterRange& r, char32_t c) { return r.last < c; });
+    return range != end && range->first <= code;
+}
+
+bool DecodeUtf8(std::string_view text, std::size_t& i, char32_t& code)
+{
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t length;
+    char32_t smallest;
+    if (lead < 0x80) {
+        code = lead;
+        ++i;
+        return true;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        smallest = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        smallest = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        smallest = 0x10000;
+    } else {
+        ++i;
+        return false;
+    }
+    if (text.size() - i < length) {
+        ++i;
+        return false;
+    }
+    char32_t value = lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[i + k]);
+        if ((next & 0xC0) != 0x80) {
+            ++i;
+            return false;
+        }
+        value = (value << 6) | (next & 0x3F);
+    }
+    if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+        ++i;
+        return false;
+    }
+    code = value;
+    i += length;
+    return true;
+}
+
+std::string Placeholder(char32_t code)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "[U+%04X]", static_cast<unsigned>(code));
+    return text;
+}
+
+std::string BytePlaceholder(unsigned char byte)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "[0x%02X]", byte);
+    return text;
+}
 
 void WriteBytes(std::ostream& out, const char* bytes, std::size_t size)
 {
@@ -58,36 +246,52 @@ void WriteBytes(std::ostream& out, const char* bytes, std::size_t size)
         out.setstate(std::ios::badbit);
 }
 
-void WriteLatexText(std::ostream& out, const char* text, std::size_t size)
+void WriteLatexText(std::ostream& out, std::string_view text, LetterStyle style)
 {
-    std::size_t plain = 0;  // start of the run not yet written
+    ValueWriter writer(out, style);
+    const bool fraktur = style == LetterStyle::fraktur;
+    const std::size_t size = text.size();
     std::size_t i = 0;
     while (i < size) {
         const unsigned char byte_class = ClassOf(text[i]);
-        if (byte_class == kPlain) {
-            ++i;
-            continue;
-        }
-        if (byte_class == kSpace) {
+        if (byte_class == kLetter || byte_class == kPlain) {
+            // Outside the genre letters and other printable ASCII go out as
+            // one run; in it, each kind is a run of its own.
+            std::size_t end = i + 1;
+            while (end < size) {
+                const unsigned char next = ClassOf(text[end]);
+                if (fraktur ? next != byte_class : next > kPlain)
+                    break;
+                ++end;
+            }
+            writer.Copy(text.data() + i, end - i, byte_class == kLetter);
+            i = end;
+        } else if (byte_class == kSpace) {
             std::size_t end = i;
-            int line_breaks = 0;
+            std::size_t line_breaks = 0;
             for (; end < size && ClassOf(text[end]) == kSpace; ++end) {
                 // CR LF is one line break, and so is a CR or an LF alone.
                 if (text[end] == '\n' || (text[end] == '\r' && (end + 1 == size || text[end + 1] != '\n')))
                     ++line_breaks;
             }
-            if (line_breaks >= 2) {
-                WriteBytes(out, text + plain, i - plain);
-                WriteBytes(out, "\n");
-                plain = end;
-            }
+            writer.Whitespace(text.data() + i, end - i, line_breaks);
             i = end;
-            continue;
+        } else if (byte_class == kControl) {
+            writer.Character(Placeholder(static_cast<unsigned char>(text[i])));
+            ++i;
+        } else if (byte_class == kHigh) {
+            const std::size_t start = i;
+            char32_t code;
+            if (!DecodeUtf8(text, i, code))
+                writer.Character(BytePlaceholder(static_cast<unsigned char>(text[start])));
+            else if (IsTypesetCharacter(code))
+                writer.Character(text.substr(start, i - start));
+            else
+                writer.Character(Placeholder(code));
+        } else {
+            writer.Character(kReplacements[byte_class - kReplaced].text);
+            ++i;
         }
-        WriteBytes(out, text + plain, i - plain);
-        const std::string_view replacement = kReplacements[byte_class - 2].text;
-        WriteBytes(out, replacement.data(), replacement.size());
-        plain = ++i;
     }
-    WriteBytes(out, text + plain, size - plain);
+    writer.Finish();
 }

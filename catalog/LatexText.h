@@ -3,14 +3,48 @@
 
 #include <cstddef>
 #include <ostream>
+#include <string>
+#include <string_view>
 
-// Writes `size` bytes of catalog text so that LaTeX prints them literally, in
-// text mode, in table cells and in math mode: each LaTeX special character
-// becomes a command that prints it, and a whitespace run holding two or more
-// line breaks becomes a single line feed (a blank line would end the
-// paragraph, which breaks a macro argument). All other bytes, UTF-8 included,
-// are written unchanged.
-void WriteLatexText(std::ostream& out, const char* text, std::size_t size);
+// How a value's letters are set.
+enum class LetterStyle {
+    // In the font around the value.
+    text,
+    // In the genre's Fraktur font, which has only the letters A to Z, a to z
+    // and the digits: every other character is wrapped in \textnormal{...}
+    // so that it prints in the text font instead of vanishing.
+    fraktur,
+};
+
+// Writes catalog text so that pdflatex prints it literally and never stops
+// on it:
+// - each LaTeX special character becomes a command that prints it;
+// - a whitespace run holding two or more line breaks becomes a single line
+//   feed (a blank line would end the paragraph, which breaks a macro
+//   argument), and a run longer than a kilobyte becomes the one space or
+//   line feed that TeX would make of it;
+// - a character that the document's fonts cannot show, a control character
+//   and a byte that is not part of valid UTF-8 become a visible placeholder
+//   (see Placeholder);
+// - no output line grows much past 4 KiB: a long value is broken with "%"
+//   and a line end, which add no space, between two characters that are not
+//   whitespace, or with a line end after a whitespace run.
+// All other bytes, UTF-8 included, are written unchanged.
+void WriteLatexText(std::ostream& out, std::string_view text, LetterStyle style = LetterStyle::text);
+
+// Whether the document's fonts show the code point `code` as it is.
+bool IsTypesetCharacter(char32_t code);
+
+// Decodes the UTF-8 character at text[i] and advances i past it. Returns
+// false, advancing by one byte, when the byte there starts no valid
+// sequence (a stray continuation byte, a truncated or overlong sequence, a
+// surrogate or a code point past U+10FFFF).
+bool DecodeUtf8(std::string_view text, std::size_t& i, char32_t& code);
+
+// What is printed in place of a character the fonts cannot show or a
+// control character, "[U+1F331]", or of an invalid byte, "[0xE9]".
+std::string Placeholder(char32_t code);
+std::string BytePlaceholder(unsigned char byte);
 
 // Writes `size` bytes unchanged straight into the stream's buffer, without
 // the per-call setup of formatted output; a short write sets badbit, as the

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "catalog/GlyphWidths.h"
+#include "catalog/LatexText.h"
 #include "catalog/RomanNumeral.h"
 
 namespace {
@@ -40,8 +41,8 @@ constexpr ColumnStyle kStyles[TableLayout::kColumns] = {
 constexpr std::size_t kZone = 2;
 constexpr std::size_t kPrice = 4;
 
-// A character the table does not know: as wide as the widest glyph of the
-// fonts, so that the estimate errs towards a narrower, wrapping column.
+// A character beyond ASCII that the table does not know: as wide as the
+// widest glyph of the fonts, so that the estimate errs towards wrapping.
 constexpr double kUnknownGlyph = 11.2;
 
 double GlyphWidthOf(char32_t code, Font font)
@@ -59,24 +60,25 @@ double GlyphWidthOf(char32_t code, Font font)
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// Decodes the UTF-8 character at text[i], advancing i past it; a byte that
-// starts no valid sequence counts as one unknown character.
-char32_t NextCharacter(std::string_view text, std::size_t& i)
+double TextWidth(std::string_view text, Font font)
 {
-    const auto lead = static_cast<unsigned char>(text[i++]);
-    if (lead < 0x80)
-        return lead;
-    std::size_t length = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    char32_t code = lead & (0x3F >> length);
-    if (length == 0)
-        return 0xFFFD;
-    for (; length > 0 && i < text.size(); --length, ++i) {
-        const auto next = static_cast<unsigned char>(text[i]);
-        if ((next & 0xC0) != 0x80)
-            return 0xFFFD;
-        code = (code << 6) | (next & 0x3F);
-    }
-    return code;
+    double width = 0;
+    for (char c : text)
+        width += GlyphWidthOf(static_cast<unsigned char>(c), font);
+    return width;
+}
+
+// The width of the character at text[i], or of the placeholder that is
+// printed in its place; advances i past it.
+double CharacterWidth(std::string_view text, std::size_t& i, Font font)
+{
+    const auto byte = static_cast<unsigned char>(text[i]);
+    char32_t code;
+    if (!DecodeUtf8(text, i, code))
+        return TextWidth(BytePlaceholder(byte), font);
+    if (code < 0x20 || code == 0x7F || (code >= 0x80 && !IsTypesetCharacter(code)))
+        return TextWidth(Placeholder(code), font);
+    return GlyphWidthOf(code, font);
 }
 
 TableLayout::Extent MeasureText(std::string_view text, Font font)
@@ -95,7 +97,7 @@ TableLayout::Extent MeasureText(std::string_view text, Font font)
             word = 0;
             continue;
         }
-        const double glyph = GlyphWidthOf(NextCharacter(text, i), font);
+        const double glyph = CharacterWidth(text, i, font);
         extent.whole += pending_space + glyph;
         pending_space = 0;
         word += glyph;

@@ -1,9 +1,9 @@
 #include "catalog/Xnode.h"
 
-#include <cstring>
 #include <iostream>
 
 #include "catalog/LatexText.h"
+#include "catalog/RomanNumeral.h"
 #include "loader/HugePageArena.h"
 
 Xnode::Xnode(rapidxml::xml_node<char>* element) : element(element) { }
@@ -28,17 +28,23 @@ Xnode::~Xnode()
         delete child;
 }
 
-std::string_view Xnode::Value() const { return element->value(); }
+std::string_view Xnode::Value() const { return std::string_view(element->value(), element->value_size()); }
 
 void Xnode::Scrivane(std::ostream& out, int mode)
 {
     if (mode == 0) {
-        WriteBytes(out, "\\");
-        // A name holds no NUL byte, so its stored size is its length.
-        WriteBytes(out, element->name(), element->name_size());
-        WriteBytes(out, "{");
-        const char* value = element->value();
-        WriteLatexText(out, value, std::strlen(value));
+        const std::string_view name(element->name(), element->name_size());
+        const std::string_view value = Value();
+        if (name == "ZONE" && RomanNumeral::WholeNumber(value, RomanNumeral::kLargestZone) == 0) {
+            // \ZONE turns its number into a roman numeral; a zone that is
+            // no such number is printed as written.
+            WriteBytes(out, "\\ZONEtext{");
+        } else {
+            WriteBytes(out, "\\");
+            WriteBytes(out, name.data(), name.size());
+            WriteBytes(out, "{");
+        }
+        WriteLatexText(out, value, name == "GENER" ? LetterStyle::fraktur : LetterStyle::text);
         WriteBytes(out, "}");
         return;
     }

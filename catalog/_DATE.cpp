@@ -1,9 +1,9 @@
 #include "catalog/_DATE.h"
 
-#include <cstring>
 #include <iostream>
 
 #include "catalog/LatexText.h"
+#include "catalog/RomanNumeral.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ std::size_t TakePart(const char* text, std::size_t size, std::size_t p, std::str
 _DATE::_DATE(rapidxml::xml_node<char>* date) : Xnode(date)
 {
     const char* text = date->value();
-    const std::size_t size = std::strlen(text);
+    const std::size_t size = date->value_size();
 
     std::size_t p = TakePart(text, size, 0, year);
     if (p == size)
@@ -40,11 +40,16 @@ _DATE::_DATE(rapidxml::xml_node<char>* date) : Xnode(date)
 
 void _DATE::Scrivane(std::ostream& out, int /*mode*/)
 {
-    WriteBytes(out, "\\DATE{");
-    WriteLatexText(out, day.data(), day.size());
+    // \DATE turns the month into a roman numeral; a month that is no such
+    // number is printed as written.
+    if (RomanNumeral::WholeNumber(month, RomanNumeral::kLargestMonth) != 0)
+        WriteBytes(out, "\\DATE{");
+    else
+        WriteBytes(out, "\\DATEtext{");
+    WriteLatexText(out, day);
     WriteBytes(out, "}{");
-    WriteLatexText(out, month.data(), month.size());
+    WriteLatexText(out, month);
     WriteBytes(out, "}{");
-    WriteLatexText(out, year.data(), year.size());
+    WriteLatexText(out, year);
     WriteBytes(out, "}");
 }

@@ -15,8 +15,9 @@ public:
     explicit _DATE(rapidxml::xml_node<char>* date);
     ~_DATE() override = default;
 
-    // Writes "\DATE{day}{month}{year}", each part escaped for LaTeX; `mode`
-    // is unused.
+    // Writes "\DATE{day}{month}{year}", each part escaped for LaTeX, or
+    // "\DATEtext{day}{month}{year}" when the month is not a whole number
+    // from 1 to 12; `mode` is unused.
     void Scrivane(std::ostream& out, int mode) override;
 
     std::string day;

@@ -62,7 +62,7 @@ void Scrivane::ADDpreamble(std::ostream& out)
            "\\newcommand{\\CALORIES}[1]{{#1}kcal}\n"
            "\\newcommand{\\AUTHOR}[1]{{#1}}\n"
            "\\newcommand{\\TITLE}[1]{{#1}}\n"
-           "\\newcommand{\\GENER}[1]{$\\mathfrak{#1}$}\n"
+           "\\newcommand{\\GENER}[1]{{\\usefont{U}{euf}{m}{n}#1}}\n"
            "\\newcommand{\\Food}[4]{{#1}, {#4}, Price: {#2}.\\begin{center}{#3}\\end{center}}\n"
            "\\newcommand{\\Book}[5]{$\\mkern-25mu${#1}, {#2}. Thematic category: {#3}. Purchased on: {#5}. "
            "Price: {#4}.}\n"
@@ -70,5 +70,9 @@ void Scrivane::ADDpreamble(std::ostream& out)
            // The plant table's columns are sized for this type size, these
            // gaps and the text block of the geometry above.
            "\\AddToHook{env/longtable/begin}{\\small}\n"
-           "\\setlength{\\tabcolsep}{4pt}\n";
+           "\\setlength{\\tabcolsep}{4pt}\n"
+           // A zone or a month that is no number the roman numerals can
+           // show is printed as written.
+           "\\newcommand{\\ZONEtext}[1]{\\textbf{#1}}\n"
+           "\\newcommand{\\DATEtext}[3]{{#1}.{#2}.{#3}}\n";
 }

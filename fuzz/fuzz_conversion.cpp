@@ -6,7 +6,9 @@
 // Each input also takes the reference path, a plain parse with rapidxml's
 // default flags, and the two must agree on every diagnostic and every byte
 // of the document: the loader leaves text nodes out and puts back only
-// those that can be seen, which this checks.
+// those that can be seen, and joins the character data of fields that hold
+// markup from a second parse of their own text, which this checks against
+// the text and CDATA nodes of the full parse.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -54,6 +56,38 @@ std::string Convert(rapidxml::xml_document<char>& document, bool parsed)
     return "status 0\n" + diagnostics.str() + "\n" + out.str();
 }
 
+// The character data below `node`, in document order.
+void AppendCharacterData(rapidxml::xml_node<char>* node, std::string& data)
+{
+    for (rapidxml::xml_node<char>* child = node->first_node(); child; child = child->next_sibling()) {
+        if (child->type() == rapidxml::node_data || child->type() == rapidxml::node_cdata)
+            data.append(child->value(), child->value_size());
+        else if (child->type() == rapidxml::node_element)
+            AppendCharacterData(child, data);
+    }
+}
+
+// Gives every field of a record, in a full parse, all its character data as
+// its value, or the empty value when that is only whitespace.
+void JoinFieldValues(rapidxml::xml_document<char>& document)
+{
+    rapidxml::xml_node<char>* catalog = document.first_node();
+    if (!catalog || catalog->type() != rapidxml::node_element)
+        return;
+    for (rapidxml::xml_node<char>* record = catalog->first_node(); record; record = record->next_sibling()) {
+        for (rapidxml::xml_node<char>* field = record->first_node(); field; field = field->next_sibling()) {
+            if (field->type() != rapidxml::node_element)
+                continue;
+            std::string data;
+            AppendCharacterData(field, data);
+            if (data.find_first_not_of(" \t\r\n") == std::string::npos)
+                field->value("", 0);
+            else
+                field->value(document.allocate_string(data.data(), data.size()), data.size());
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -74,6 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } else {
         try {
             reference_document.parse<0>(reference_text.data());
+            JoinFieldValues(reference_document);
             parsed = true;
         } catch (const rapidxml::parse_error& error) {
             std::cout << '|' << error.what() << '|' << error.where<char>();

@@ -86,6 +86,10 @@ MarkupScan ScanMarkup(const char* text)
     bool first_seen = false;
     std::size_t top_elements = 0;
     std::size_t first_children = 0;
+    // The field open at level 3 of the first element, and whether markup
+    // has been met inside it.
+    const char* field = nullptr;
+    bool field_has_markup = false;
 
     while (p) {
         // Between markup: at top level only whitespace may stand; inside an
@@ -105,8 +109,11 @@ MarkupScan ScanMarkup(const char* text)
                 return scan;
         }
         const char* open = p++;
+        const bool closes = depth > 0 && *p == '/';
+        if (field && !(closes && depth == 3))
+            field_has_markup = true;
 
-        if (depth > 0 && *p == '/') {
+        if (closes) {
             // A closing tag ends the innermost element whatever its name.
             ++p;
             while (IsNameChar(*p))
@@ -115,6 +122,12 @@ MarkupScan ScanMarkup(const char* text)
             if (*p != '>')
                 return scan;
             ++p;
+            if (field && depth == 3) {
+                if (field_has_markup)
+                    scan.fields_with_markup.push_back(
+                        {static_cast<std::size_t>(field - text), static_cast<std::size_t>(p - text)});
+                field = nullptr;
+            }
             if (--depth == 0)
                 in_first = false;
         } else if (*p == '?') {
@@ -161,6 +174,10 @@ MarkupScan ScanMarkup(const char* text)
             if (opens && ++depth > kMaxNestingDepth) {
                 scan.too_deep = open;
                 return scan;
+            }
+            if (opens && in_first && depth == 3) {
+                field = open;
+                field_has_markup = false;
             }
         }
     }

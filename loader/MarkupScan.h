@@ -19,6 +19,13 @@ struct TextNodePlace {
     std::size_t elements_before;
 };
 
+// Where an element stands in the raw input: from its "<" to just past the
+// ">" that ends it, as offsets from the start of the text.
+struct ElementSpan {
+    std::size_t begin;
+    std::size_t end;
+};
+
 // What a scan of the raw input learns before it is parsed.
 struct MarkupScan {
     // The "<" of the first element opened deeper than kMaxNestingDepth, or
@@ -30,6 +37,11 @@ struct MarkupScan {
     // puts these back so that the document looks as a full parse leaves it.
     std::vector<TextNodePlace> top_level;
     std::vector<TextNodePlace> in_first_element;
+    // The elements three levels down in the first top-level element (the
+    // fields of the catalog's records) whose content holds markup: a child
+    // element, a comment, a processing instruction or a CDATA section. Their
+    // character data is not one text run, so the loader joins it itself.
+    std::vector<ElementSpan> fields_with_markup;
 };
 
 // Scans the NUL-terminated `text` the way the parser reads it with its
@@ -38,5 +50,6 @@ struct MarkupScan {
 // innermost element. Stops at the first element past the nesting limit, and
 // at the first place where the parser will stop with an error of its own.
 MarkupScan ScanMarkup(const char* text);
+
 
 #endif

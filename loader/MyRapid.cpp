@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <algorithm>
 #include <iostream>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -96,6 +98,105 @@ void InsertTextNodes(
     }
 }
 
+// Copies the raw text of each span, each copy followed by a NUL byte, so
+// that it can be parsed again once the whole text has been parsed in place.
+std::vector<char> CopySpans(const char* text, const std::vector<ElementSpan>& spans)
+{
+    std::size_t total = 0;
+    for (const ElementSpan& span : spans)
+        total += span.end - span.begin + 1;
+    std::vector<char> copies;
+    copies.reserve(total);
+    for (const ElementSpan& span : spans) {
+        copies.insert(copies.end(), text + span.begin, text + span.end);
+        copies.push_back('\0');
+    }
+    return copies;
+}
+
+// Calls `visit` with each text and CDATA node below `element`, in document
+// order, without recursion: fields may be nested thousands of levels deep.
+template <class Visit>
+void ForEachCharacterData(rapidxml::xml_node<char>* element, Visit visit)
+{
+    rapidxml::xml_node<char>* node = element->first_node();
+    while (node) {
+        if (node->type() == rapidxml::node_data || node->type() == rapidxml::node_cdata)
+            visit(node);
+        if (node->type() == rapidxml::node_element && node->first_node()) {
+            node = node->first_node();
+            continue;
+        }
+        while (node != element && !node->next_sibling())
+            node = node->parent();
+        node = node == element ? nullptr : node->next_sibling();
+    }
+}
+
+bool IsWhitespace(const char* text, std::size_t size)
+{
+    for (std::size_t i = 0; i < size; ++i)
+        if (text[i] != ' ' && text[i] != '\t' && text[i] != '\r' && text[i] != '\n')
+            return false;
+    return true;
+}
+
+// Gives each field in `spans` (whose raw text `copies` holds, in the same
+// order) all the character data inside it as its value: its text runs and
+// CDATA sections, those of nested elements included, joined in document
+// order. A field whose character data is only whitespace gets the empty
+// value. The joined values live in the document's own memory.
+void JoinFieldValues(rapidxml::xml_document<char>& document, const char* text, const std::vector<ElementSpan>& spans,
+    std::vector<char>& copies)
+{
+    rapidxml::xml_node<char>* catalog = document.first_node();
+    if (spans.empty() || !catalog || catalog->type() != rapidxml::node_element)
+        return;
+    std::unique_ptr<rapidxml::xml_document<char>> fragment(new rapidxml::xml_document<char>());
+    std::size_t next = 0;
+    char* copy = copies.data();
+    for (rapidxml::xml_node<char>* record = catalog->first_node(); record && next < spans.size();
+         record = record->next_sibling()) {
+        for (rapidxml::xml_node<char>* field = record->first_node(); field && next < spans.size();
+             field = field->next_sibling()) {
+            // A field's name stands right after the "<" where its span begins.
+            if (field->name() != text + spans[next].begin + 1)
+                continue;
+            char* source = copy;
+            copy += spans[next].end - spans[next].begin + 1;
+            ++next;
+            // The copy is the same text that parsed a moment ago, so it
+            // parses again; an error here would mean the scan lost its way,
+            // and the field then keeps the value the parser gave it.
+            fragment->clear();
+            try {
+                fragment->parse<0>(source);
+            } catch (const rapidxml::parse_error&) {
+                continue;
+            }
+            rapidxml::xml_node<char>* element = fragment->first_node();
+            if (!element)
+                continue;
+            std::size_t size = 0;
+            bool blank = true;
+            ForEachCharacterData(element, [&](rapidxml::xml_node<char>* data) {
+                size += data->value_size();
+                blank = blank && IsWhitespace(data->value(), data->value_size());
+            });
+            if (blank) {
+                field->value(field->value(), 0);
+                continue;
+            }
+            char* value = document.allocate_string(nullptr, size);
+            char* end = value;
+            ForEachCharacterData(element, [&](rapidxml::xml_node<char>* data) {
+                end = std::copy(data->value(), data->value() + data->value_size(), end);
+            });
+            field->value(value, size);
+        }
+    }
+}
+
 }  // namespace
 
 MyRapid::MyRapid(std::string base_name, std::string extension)
@@ -137,6 +238,9 @@ bool MyRapid::Parse(rapidxml::xml_document<char>& document, char* text)
         std::cout << '|' << kNestingMessage << '|' << scan.too_deep;
         return false;
     }
+    // The fields that are more than one text run are parsed again on their
+    // own after the whole text, which the parse changes in place.
+    std::vector<char> field_copies = CopySpans(text, scan.fields_with_markup);
     try {
         // Text nodes are left out: there is about one per field, a third of
         // the parsed document's memory, and nothing reads them but the
@@ -153,5 +257,6 @@ bool MyRapid::Parse(rapidxml::xml_document<char>& document, char* text)
     if (rapidxml::xml_node<char>* first = document.first_node())
         InsertTextNodes(document, first, scan.in_first_element);
     InsertTextNodes(document, &document, scan.top_level);
+    JoinFieldValues(document, text, scan.fields_with_markup, field_copies);
     return true;
 }

@@ -30,7 +30,11 @@ public:
 
     // Parses the NUL-terminated `text` in place into `document`, as a parse
     // with rapidxml's default flags would leave it for every node that the
-    // catalog reads. Returns false, after writing "|", the parser's message,
+    // catalog reads, except that each field of a record (an element three
+    // levels down in the first top-level element) has all its character data
+    // as its value: text runs and CDATA sections, nested ones included,
+    // joined in document order, or the empty value when that is only
+    // whitespace. Returns false, after writing "|", the parser's message,
     // "|" and the rest of the input from the error position to standard
     // output, when it does not parse or is nested deeper than the parser's
     // recursion can safely go.

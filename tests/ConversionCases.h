@@ -135,16 +135,49 @@ Nr & Common & Botanic & Zone & Light & Price & Availabity\\\hline\endhead
 2 &  &  &  &  &  & \\
 )" + kPlantTail},
 
-        // Values: taken whole with their whitespace, first text run only,
-        // references replaced, and escaped for LaTeX.
+        // Values: all the character data of the field, text runs and CDATA
+        // sections, nested ones included, in document order, taken whole with
+        // their whitespace; comments and processing instructions add nothing.
         {"plant_value_shapes",
             Catalog("<PLANT><COMMON>\n  Mint\n</COMMON><BOTANICAL><![CDATA[cd]]></BOTANICAL><ZONE/><LIGHT> </LIGHT>"
                     "<PRICE>1<B/>2</PRICE><AVAILABILITY><B/>late</AVAILABILITY></PLANT>"),
             0, "",
             kPlantHead
-                + "1 & \\COMMON{\n  Mint\n} & \\BOTANICAL{} & \\ZONE{} & \\LIGHT{} & \\PRICE{1} & "
-                  "\\AVAILABILITY{late}\\\\\n"
-                + kPlantTail},
+                + R"(1 & \COMMON{
+  Mint
+} & \BOTANICAL{cd} & \ZONEtext{} & \LIGHT{} & \PRICE{12} & \AVAILABILITY{late}\\
+)" + kPlantTail},
+        {"field_value_joins_text_cdata_and_nested_elements",
+            Catalog("<FOOD><NAME>before<!-- c -->after</NAME><PRICE>N<?x y?>ame</PRICE>"
+                    "<DESCRIPTION><![CDATA[Fish & Chips]]> <b>bold <i>and</i></b> <![CDATA[ ]]>more</DESCRIPTION>"
+                    "<CALORIES> <![CDATA[ ]]> <!-- only blanks --> </CALORIES></FOOD>"),
+            0, "",
+            kFoodHead + R"(\item\Food{\NAME{beforeafter}}{\PRICE{Name}}{\DESCRIPTION{Fish \& Chipsbold and more}}{\CALORIES{}}
+)" + kFoodTail},
+        {"cdata_date_and_nul_in_value",
+            Catalog("<BOOK><AUTHOR>visible&#0;more</AUTHOR><TITLE>T</TITLE><GENER>G</GENER><PRICE>1</PRICE>"
+                    "<DATE><![CDATA[2015-24-12]]></DATE></BOOK>"),
+            0, "",
+            kBookHead + R"(\item[]\Book{\AUTHOR{visible[U+0000]more}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATE{24}{12}{2015}}
+)" + kBookTail},
+        // Zones and months that are no whole number in range are printed as
+        // written, through macros that do not read them as numbers.
+        {"zone_and_month_that_are_not_numbers",
+            Catalog("<PLANT><COMMON>A</COMMON><BOTANICAL>B</BOTANICAL><ZONE>Annual</ZONE><LIGHT>L</LIGHT>"
+                    "<PRICE>1</PRICE><AVAILABILITY>M</AVAILABILITY></PLANT>"
+                    "<PLANT><COMMON>A</COMMON><BOTANICAL>B</BOTANICAL><ZONE> 3999\n</ZONE><LIGHT>L</LIGHT>"
+                    "<PRICE>1</PRICE><AVAILABILITY>M</AVAILABILITY></PLANT>"
+                    "<BOOK><AUTHOR>A</AUTHOR><TITLE>T</TITLE><GENER>G</GENER><PRICE>1</PRICE><DATE>2015-24-Dec</DATE>"
+                    "</BOOK><BOOK><AUTHOR>A</AUTHOR><TITLE>T</TITLE><GENER>G</GENER><PRICE>1</PRICE>"
+                    "<DATE>2015-24-13</DATE></BOOK>"),
+            0, "",
+            kPlantHead + R"(1 & \COMMON{A} & \BOTANICAL{B} & \ZONEtext{Annual} & \LIGHT{L} & \PRICE{1} & \AVAILABILITY{M}\\
+2 & \COMMON{A} & \BOTANICAL{B} & \ZONE{ 3999
+} & \LIGHT{L} & \PRICE{1} & \AVAILABILITY{M}\\
+)" + kPlantTail + kBookHead
+                + R"(\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATEtext{24}{Dec}{2015}}
+\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATEtext{24}{13}{2015}}
+)" + kBookTail},
         {"latex_special_characters_escaped",
             Catalog("<PLANT><COMMON>Fish &amp; Chips</COMMON><BOTANICAL>\\input{/etc/hostname}</BOTANICAL>"
                     "<ZONE>100% #1_a</ZONE><LIGHT>~^&lt;&gt;|</LIGHT><PRICE>$2.44</PRICE>"
@@ -152,7 +185,7 @@ Nr & Common & Botanic & Zone & Light & Price & Availabity\\\hline\endhead
             0, "",
             kPlantHead
                 + "1 & \\COMMON{Fish \\& Chips} & \\BOTANICAL{\\mbox{\\textbackslash}input\\{/etc/hostname\\}} & "
-                  "\\ZONE{100\\% \\#1\\_a} & \\LIGHT{\\texttt{\\char126}\\texttt{\\char94}\\mbox{\\textless}"
+                  "\\ZONEtext{100\\% \\#1\\_a} & \\LIGHT{\\texttt{\\char126}\\texttt{\\char94}\\mbox{\\textless}"
                   "\\mbox{\\textgreater}\\mbox{\\textbar}} & \\PRICE{\\$2.44} & "
                   "\\AVAILABILITY{\\&unknown; \xC4\x85\xC5\x82}\\\\\n"
                 + kPlantTail},
@@ -192,7 +225,7 @@ Nr & Common & Botanic & Zone & Light & Price & Availabity\\\hline\endhead
             kBookHead
                 + "\\item[]\\Book{\\AUTHOR{A. "
                   "Writer}}{\\TITLE{Gardens}}{\\GENER{Botany}}{\\PRICE{25}}{\\DATE{24}{12}{2015}}\n"
-                  "\\item[]\\Book{\\AUTHOR{B. Reader}}{\\TITLE{Roses}}{\\GENER{Botany}}{}{\\DATE{}{}{2016}}\n"
+                  "\\item[]\\Book{\\AUTHOR{B. Reader}}{\\TITLE{Roses}}{\\GENER{Botany}}{}{\\DATEtext{}{}{2016}}\n"
                 + kBookTail},
         {"book_without_fields", Catalog("<BOOK/>"), 0,
             "Parser Error 11Parser Error 12Parser Error 13Parser Error 14Parser Error 14",
@@ -209,7 +242,7 @@ Nr & Common & Botanic & Zone & Light & Price & Availabity\\\hline\endhead
             Catalog("<BOOK><AUTHOR>A</AUTHOR><TITLE>T</TITLE><GENER>G</GENER><PRICE>1</PRICE>"
                     "<DATE>20$5-2%-1_</DATE></BOOK>"),
             0, "",
-            kBookHead + "\\item[]\\Book{\\AUTHOR{A}}{\\TITLE{T}}{\\GENER{G}}{\\PRICE{1}}{\\DATE{2\\%}{1\\_}{20\\$5}}\n"
+            kBookHead + "\\item[]\\Book{\\AUTHOR{A}}{\\TITLE{T}}{\\GENER{G}}{\\PRICE{1}}{\\DATEtext{2\\%}{1\\_}{20\\$5}}\n"
                 + kBookTail},
 
         // Sections always come plants, foods, books, each holding its records in

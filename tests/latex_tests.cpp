@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Repeat.h"
 #include "ScratchRun.h"
 
 namespace {
@@ -24,6 +25,20 @@ std::string Squeezed(const std::string& text)
         if (c != ' ' && c != '\n' && c != '\t' && c != '\r' && c != '\f' && c != '_')
             squeezed += c;
     return squeezed;
+}
+
+// Whitespace runs, line breaks included, made one space.
+std::string Spaced(const std::string& text)
+{
+    std::string spaced;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f';
+        if (!blank)
+            spaced += c;
+        else if (!spaced.empty() && spaced.back() != ' ')
+            spaced += ' ';
+    }
+    return spaced;
 }
 
 std::string Field(const std::string& name, const std::string& value)
@@ -75,8 +90,8 @@ std::string EachFieldMissing(
 struct TypesetCase {
     const char* name;
     std::string input;
-    std::vector<std::string> printed;  // texts that must appear in the PDF
-    bool halt_on_error = true;
+    std::vector<std::string> printed;  // texts that must appear in the PDF, spaces aside
+    std::vector<std::string> spaced = {};  // texts that must appear with their spaces
 };
 
 const std::string kSpecials = "a\\b{c}$d&amp;e%f#g_h~i^j&lt;k&gt;l|m";
@@ -142,11 +157,54 @@ std::vector<TypesetCase> Cases()
     cases.push_back({"books_only", "<CATALOG>" + book + "</CATALOG>",
         {"Lee, Roses. Thematic category: Botany", "Purchased on: 24.XII.2015. Price: 20"}});
 
-    // A ZONE that is no number is a LaTeX error by design ("Missing
-    // number"); nonstop mode recovers and still prints the value.
-    cases.push_back({"non_numeric_zone_recovers_in_nonstop_mode",
-        "<CATALOG>" + Record("PLANT", kPlantFields, {"Mint", "M", "five", "Sun", "1", "May"}) + "</CATALOG>",
-        {"five", "Mint"}, false});
+    // Every value reaches the page, whatever it holds.
+    auto food_with = [](const std::string& description) {
+        return "<CATALOG>" + Record("FOOD", kFoodFields, {"Dish", "1", description, "2"}) + "</CATALOG>";
+    };
+    auto plant_zone = [](const std::vector<std::string>& zones) {
+        std::string input = "<CATALOG>";
+        for (const std::string& zone : zones)
+            input += "<PLANT><COMMON>Mint</COMMON><ZONE>" + zone + "</ZONE></PLANT>";
+        return input + "</CATALOG>";
+    };
+    auto book_with = [](const std::string& genre, const std::string& date) {
+        return "<CATALOG>" + Record("BOOK", kBookFields, {"Lee", "Roses", genre, "20", date}) + "</CATALOG>";
+    };
+    cases.push_back({"cdata_fields", book_with("<![CDATA[Gardening & Co]]>", "<![CDATA[2015-24-12]]>"),
+        {"Gardening&Co", "24.XII.2015"}});
+    cases.push_back({"comments_instructions_and_nested_elements",
+        food_with("before<!-- c -->after N<?x y?>ame before<b>bold</b>after"), {}, {"beforeafter Name beforeboldafter"}});
+    cases.push_back({"nul_character", food_with("visible&#0;more"), {"visible[U+0000]more"}});
+    cases.push_back({"zones_that_are_no_numbers",
+        plant_zone({"Annual", "", "abc", "4-9", "3 - 5", "-5", "'17", "\"FF", "`a", "99999999999", "0", "12"}),
+        {"Annual", "abc", "4-9", "3-5", "-5", "99999999999", "’17", "”FF", "‘a", "xii"}});
+    cases.push_back({"months_that_are_no_numbers", "<CATALOG>" + Record("BOOK", kBookFields, {"A", "T", "G", "1", "2019-05"})
+            + Record("BOOK", kBookFields, {"B", "T", "G", "1", "2015"})
+            + Record("BOOK", kBookFields, {"C", "T", "G", "1", "2015-24-"})
+            + Record("BOOK", kBookFields, {"D", "T", "G", "1", "2015-24-Dec"}) + "</CATALOG>",
+        {"on:05..2019", "on:..2015", "on:24..2015", "on:24.Dec.2015"}});
+    cases.push_back({"genre_keeps_every_character", book_with("Science Fiction, Poezja łódzka, Children's 1-2: x", "2015-24-12"),
+        {}, {"Science Fiction, Poezja łódzka, Children’s 1-2: x"}});
+    cases.push_back({"characters_beyond_the_fonts",
+        food_with("seed 🌱 漢字 αβ ящик ≈ ✓ zero&#x200B;width bell&#7; del&#127; end"), {},
+        {"seed [U+1F331] [U+6F22][U+5B57] [U+03B1][U+03B2] [U+044F][U+0449][U+0438][U+043A] [U+2248] [U+2713] "
+         "zero[U+200B]width bell[U+0007] del[U+007F] end"}});
+    cases.push_back({"invalid_utf8_and_surrogate", food_with("Zupa \xBF\xB3\xEA z &#xD800; koniec"), {},
+        {"Zupa [0xBF][0xB3][0xEA] z [0xED][0xA0][0x80] koniec"}});
+    // Lines of the document stay short however long a value is. A word
+    // longer than the line runs into the margin, so of the long words here
+    // only a start that fits the line is looked for; the long values made of
+    // words must be there whole, page numbers between them or not.
+    {
+        std::vector<std::string> printed = {"Backslashes", Repeat("x", 60)};
+        printed.insert(printed.end(), 10000 + 60, "\\");
+        printed.insert(printed.end(), 50000, "word");
+        cases.push_back({"very_long_values",
+            "<CATALOG>" + Record("FOOD", kFoodFields, {Repeat("\\", 10000), "1", Repeat("word ", 50000), "2"})
+                + Record("FOOD", kFoodFields, {"Backslashes", "1", Repeat("\\ ", 10000), Repeat("x", 300000)})
+                + "</CATALOG>",
+            printed});
+    }
     return cases;
 }
 
@@ -166,14 +224,9 @@ TEST_P(Typesetting, DocumentTypesetsAndPrintsValues)
 
     // As users run it: in errorstop mode with no input, the first error
     // stops pdflatex without a PDF.
-    std::vector<std::string> args = {"wynik.tex"};
-    if (!c.halt_on_error)
-        args.insert(args.begin(), "-interaction=nonstopmode");
-    run.Run("pdflatex", args, 120);
-    if (c.halt_on_error) {
-        ASSERT_EQ(run.status, 0) << run.ReadFile("wynik.log").value_or("") << "\n--- wynik.tex:\n"
-                                 << run.ReadFile("wynik.tex").value_or("");
-    }
+    run.Run("pdflatex", {"wynik.tex"}, 240);
+    ASSERT_EQ(run.status, 0) << run.ReadFile("wynik.log").value_or("") << "\n--- wynik.tex:\n"
+                             << run.ReadFile("wynik.tex").value_or("").substr(0, 20000);
     ASSERT_TRUE(run.ReadFile("wynik.pdf")) << run.out;
 
     run.Run("pdftotext", {"-enc", "UTF-8", "wynik.pdf", "wynik.txt"});
@@ -188,8 +241,11 @@ TEST_P(Typesetting, DocumentTypesetsAndPrintsValues)
         int found = 0;
         for (std::size_t at = text.find(printed); at != std::string::npos; at = text.find(printed, at + printed.size()))
             ++found;
-        EXPECT_GE(found, times) << "printed too rarely: " << printed << "\nPDF text: " << text;
+        EXPECT_GE(found, times) << "printed too rarely: " << printed << "\nPDF text: " << text.substr(0, 5000);
     }
+    const std::string spaced = Spaced(run.ReadFile("wynik.txt").value_or(""));
+    for (const std::string& printed : c.spaced)
+        EXPECT_NE(spaced.find(Spaced(printed)), std::string::npos) << "not printed: " << printed << "\nPDF text: " << spaced;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Typesetting, testing::ValuesIn(Cases()),
@@ -309,6 +365,8 @@ TEST(PlantTable, LongValuesWrapInsideTheTextBlock)
             values.insert(value);
         input += Plant(row);
     }
+    // Placeholders are far wider than the characters they stand for.
+    input += Plant({Repeat("漢字 ", 12), "Mentha", "Annual", Repeat("🌱 ", 12), "1", Repeat("🌱🌱 ", 8)});
     input += "<PLANT/>\n</CATALOG>\n";
     ScratchRun run;
     const std::vector<Word> words = TypesetWords(run, input);

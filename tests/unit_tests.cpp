@@ -3,6 +3,7 @@
 // the loader's parse, each as a table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include "catalog/LatexText.h"
+#include "catalog/RomanNumeral.h"
 #include "catalog/_DATE.h"
 #include "loader/MarkupScan.h"
 #include "loader/MyRapid.h"
@@ -48,7 +50,14 @@ const EscapeCase kEscapeCases[] = {
     {"utf8", "Zażółć gęślą jaźń €", "Zażółć gęślą jaźń €"},
     {"command", "\\input{/etc/hostname}", "\\mbox{\\textbackslash}input\\{/etc/hostname\\}"},
     {"mixed_runs", "a$b&&c", "a\\$b\\&\\&c"},
-    {"high_and_control_bytes", std::string("\x01\xFF\x7F", 3), std::string("\x01\xFF\x7F", 3)},
+    // What the fonts cannot show becomes a placeholder that names it: control
+    // characters, characters beyond the fonts, and bytes of broken UTF-8.
+    {"control_bytes", std::string("a\x00" "b\x01\x1F\x7F", 6), "a[U+0000]b[U+0001][U+001F][U+007F]"},
+    {"beyond_the_fonts", "🌱 ≈ ✓ zero\u200Bwidth 漢", "[U+1F331] [U+2248] [U+2713] zero[U+200B]width [U+6F22]"},
+    {"c1_control_encoded", "\xC2\x85", "[U+0085]"},
+    {"invalid_utf8", "\xE9t\xC3\xA9 \xFF \xC3 \xC0\x80 \xED\xA0\x80 \xF4\x90\x80\x80",
+        "[0xE9]t\xC3\xA9 [0xFF] [0xC3] [0xC0][0x80] [0xED][0xA0][0x80] [0xF4][0x90][0x80][0x80]"},
+    {"truncated_at_end", "ok\xE2\x82", "ok[0xE2][0x82]"},
     // Whitespace: a run with two or more line breaks becomes one line feed;
     // any other run stays as it is.
     {"single_line_feed_kept", "a\nb", "a\nb"},
@@ -67,9 +76,128 @@ TEST(LatexText, EscapesEveryValue)
     for (const EscapeCase& c : kEscapeCases) {
         SCOPED_TRACE(c.name);
         std::ostringstream out;
-        WriteLatexText(out, c.text.data(), c.text.size());
+        WriteLatexText(out, c.text);
         EXPECT_EQ(out.str(), c.written);
     }
+}
+
+// In the genre only letters and digits are set in Fraktur; every other
+// character, escaped or not, goes to the text font, and spaces stay.
+TEST(LatexText, SetsWhatFrakturLacksInTheTextFont)
+{
+    const EscapeCase cases[] = {
+        {"letters_and_spaces", "Science Fiction 2", "Science Fiction 2"},
+        {"punctuation", "Children's 1-2: x", "Children\\textnormal{'}s 1\\textnormal{-}2\\textnormal{:} x"},
+        {"diacritics", "Poezja łódzka", "Poezja \\textnormal{łó}dzka"},
+        {"escaped_and_placeholder", "a&b🌱", "a\\textnormal{\\&}b\\textnormal{[U+1F331]}"},
+        {"ends_in_text_font", "x.", "x\\textnormal{.}"},
+    };
+    for (const EscapeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ostringstream out;
+        WriteLatexText(out, c.text, LetterStyle::fraktur);
+        EXPECT_EQ(out.str(), c.written);
+    }
+}
+
+// The longest line of `text`.
+std::size_t LongestLine(const std::string& text)
+{
+    std::size_t longest = 0;
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\n'); ; end = text.find('\n', start)) {
+        longest = std::max(longest, (end == std::string::npos ? text.size() : end) - start);
+        if (end == std::string::npos)
+            return longest;
+        start = end + 1;
+    }
+}
+
+// What TeX reads in `written`: a "%" line end vanishes, and a whitespace
+// run with at most one line break is one space.
+std::string AsTeXReadsIt(const std::string& written)
+{
+    std::string text;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        const char c = written[i];
+        if (c == '%' && i + 1 < written.size() && written[i + 1] == '\n' && (i == 0 || written[i - 1] != '\\')) {
+            ++i;
+        } else if (c == ' ' || c == '\n') {
+            if (text.empty() || text.back() != ' ')
+                text += ' ';
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+// Long values are broken into lines of a few kilobytes that TeX reads as the
+// value itself: "%" between two characters that are not whitespace, never
+// inside an escape or a UTF-8 character, or a line end after whitespace.
+TEST(LatexText, BreaksLongValuesWithoutChangingThem)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        std::string escaped;  // the escaped text before any line breaking
+        std::size_t unit;  // bytes that one character of it is written as
+    } cases[] = {
+        {"letters", Repeat("x", 100000), Repeat("x", 100000), 1},
+        {"backslashes", Repeat("\\", 10000), Repeat("\\mbox{\\textbackslash}", 10000), 21},
+        {"polish_letters", Repeat("ł", 50000), Repeat("ł", 50000), 2},
+        {"placeholders", Repeat("\x01", 20000), Repeat("[U+0001]", 20000), 8},
+        {"words", Repeat("ab ", 40000), Repeat("ab ", 40000), 1},
+        {"one_letter_words", Repeat("a ", 60000), Repeat("a ", 60000), 1},
+        {"long_blank_run", "a" + Repeat(" ", 200000) + "b", "a b", 1},
+        {"long_run_with_one_line_break", "a" + Repeat(" ", 5000) + "\n" + Repeat(" ", 5000) + "b", "a b", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ostringstream out;
+        WriteLatexText(out, c.text);
+        const std::string written = out.str();
+        EXPECT_LE(LongestLine(written), 4200u);
+        // No blank line, which would end the paragraph.
+        EXPECT_EQ(written.find("\n\n"), std::string::npos);
+        EXPECT_EQ(AsTeXReadsIt(written), AsTeXReadsIt(c.escaped));
+        // Every "%" break stands between two characters that are not
+        // whitespace, where one character's escape, placeholder or UTF-8
+        // sequence ends and the next one begins.
+        std::size_t unbroken = 0;  // bytes before the break, earlier breaks left out
+        std::size_t previous = 0;
+        for (std::size_t at = written.find("%\n"); at != std::string::npos; at = written.find("%\n", at + 1)) {
+            ASSERT_GT(at, 0u);
+            ASSERT_LT(at + 2, written.size());
+            const char before = written[at - 1];
+            const char after = written[at + 2];
+            EXPECT_TRUE(before != ' ' && before != '\n' && after != ' ' && after != '\n');
+            unbroken += at - previous;
+            previous = at + 2;
+            EXPECT_EQ(unbroken % c.unit, 0u) << "inside a character: " << written.substr(at - 10, 20);
+        }
+    }
+}
+
+TEST(RomanNumeral, AcceptsOnlyWholeNumbersInRange)
+{
+    const struct {
+        const char* text;
+        unsigned largest;
+        unsigned number;
+    } cases[] = {
+        {"5", 3999, 5}, {" 12\n", 12, 12}, {"0007", 3999, 7}, {"3999", 3999, 3999}, {"4000", 3999, 0},
+        {"13", 12, 0}, {"0", 3999, 0}, {"", 3999, 0}, {"  ", 3999, 0}, {"Annual", 3999, 0}, {"4-9", 3999, 0},
+        {"3 5", 3999, 0}, {"-5", 3999, 0}, {"+5", 3999, 0}, {"'17", 3999, 0}, {"\"FF", 3999, 0}, {"`a", 3999, 0},
+        {"99999999999999999999999", 3999, 0}, {"1.5", 3999, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(RomanNumeral::WholeNumber(c.text, c.largest), c.number);
+    }
+    EXPECT_EQ(RomanNumeral::Lower(3888), "mmmdccclxxxviii");
+    EXPECT_EQ(RomanNumeral::Lower(1994), "mcmxciv");
+    EXPECT_EQ(RomanNumeral::Lower(4), "iv");
 }
 
 // Parses `xml` and captures what building a node from its first element
@@ -106,16 +234,21 @@ struct DateCase {
 
 const DateCase kDateCases[] = {
     {"<DATE>2015-24-12</DATE>", "", "\\DATE{24}{12}{2015}"},
-    {"<DATE>2015-12-24</DATE>", "", "\\DATE{12}{24}{2015}"},
-    {"<DATE>2015</DATE>", "date error 1", "\\DATE{}{}{2015}"},
-    {"<DATE></DATE>", "date error 1", "\\DATE{}{}{}"},
-    {"<DATE/>", "date error 1", "\\DATE{}{}{}"},
-    {"<DATE>2015-24</DATE>", "date error 2", "\\DATE{24}{}{2015}"},
-    {"<DATE>2015-</DATE>", "date error 2", "\\DATE{}{}{2015}"},
-    {"<DATE>-</DATE>", "date error 2", "\\DATE{}{}{}"},
+    {"<DATE>2015-12-24</DATE>", "", "\\DATEtext{12}{24}{2015}"},
+    {"<DATE>2015</DATE>", "date error 1", "\\DATEtext{}{}{2015}"},
+    {"<DATE></DATE>", "date error 1", "\\DATEtext{}{}{}"},
+    {"<DATE/>", "date error 1", "\\DATEtext{}{}{}"},
+    {"<DATE>2015-24</DATE>", "date error 2", "\\DATEtext{24}{}{2015}"},
+    {"<DATE>2015-5</DATE>", "date error 2", "\\DATEtext{5}{}{2015}"},
+    {"<DATE>2015-</DATE>", "date error 2", "\\DATEtext{}{}{2015}"},
+    {"<DATE>-</DATE>", "date error 2", "\\DATEtext{}{}{}"},
     {"<DATE>2015--12</DATE>", "", "\\DATE{}{12}{2015}"},
     {"<DATE>-24-12</DATE>", "", "\\DATE{24}{12}{}"},
     {"<DATE>2015-24-12-7</DATE>", "", "\\DATE{24}{12}{2015}"},
+    // A month that is no whole number from 1 to 12 goes to \DATEtext.
+    {"<DATE>2015-24-Dec</DATE>", "", "\\DATEtext{24}{Dec}{2015}"},
+    {"<DATE>2015-24-0</DATE>", "", "\\DATEtext{24}{0}{2015}"},
+    {"<DATE>2015-24-13</DATE>", "", "\\DATEtext{24}{13}{2015}"},
     // Bytes are copied as they are, spaces included.
     {"<DATE> 2015 - 24 -12\n</DATE>", "", "\\DATE{ 24 }{12\n}{ 2015 }"},
 };
