@@ -103,14 +103,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Diagnostics().str(std::string());
     rapidxml::xml_document<char> reference_document;
     bool parsed = false;
-    if (const char* too_deep = ScanMarkup(reference_text.data()).too_deep) {
-        std::cout << '|' << kNestingMessage << '|' << too_deep;
+    const MarkupScan scan = ScanMarkup(reference_text.data());
+    if (scan.too_deep) {
+        std::cout << '|' << kNestingMessage << '|' << scan.too_deep;
     } else {
+        // A reference too large for 64 bits is refused like one past
+        // U+10FFFF, not read as the character it wraps around to.
+        OverflowingReference overflowing(const_cast<char*>(scan.overflowing_reference));
         try {
             reference_document.parse<0>(reference_text.data());
+            overflowing.Restore();
             JoinFieldValues(reference_document);
             parsed = true;
         } catch (const rapidxml::parse_error& error) {
+            overflowing.Restore();
             std::cout << '|' << error.what() << '|' << error.where<char>();
         }
     }

@@ -52,8 +52,52 @@ const char* SkipDoctype(const char* p)
     return p + 1;
 }
 
+// The parser reads the digits of every numeric reference, decimal ones
+// included, through one table of hexadecimal digits.
+int DigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Whether the reference at `amp` ("&#" and digits, or "&#x" and digits)
+// holds a number that does not fit the parser's 64-bit accumulator.
+bool Overflows(const char* amp)
+{
+    const char* p = amp + 2;
+    const unsigned long base = *p == 'x' ? 16 : 10;
+    if (base == 16)
+        ++p;
+    unsigned long code = 0;
+    for (int digit; (digit = DigitValue(*p)) >= 0; ++p) {
+        if (code > (~0ul - static_cast<unsigned long>(digit)) / base)
+            return true;
+        code = code * base + static_cast<unsigned long>(digit);
+    }
+    return false;
+}
+
+// Notes the first reference in [p, end) that overflows, unless one was
+// found earlier.
+void FindOverflowingReference(const char* p, const char* end, MarkupScan& scan)
+{
+    if (scan.overflowing_reference)
+        return;
+    for (; (p = static_cast<const char*>(std::memchr(p, '&', static_cast<std::size_t>(end - p)))); ++p) {
+        if (p[1] == '#' && Overflows(p)) {
+            scan.overflowing_reference = p;
+            return;
+        }
+    }
+}
+
 // Past the attributes of an element; null where the parser would fail.
-const char* SkipAttributes(const char* p)
+const char* SkipAttributes(const char* p, MarkupScan& scan)
 {
     while (IsAttributeNameChar(*p)) {
         while (IsAttributeNameChar(*p))
@@ -65,9 +109,12 @@ const char* SkipAttributes(const char* p)
         const char quote = *p;
         if (quote != '"' && quote != '\'')
             return nullptr;
-        p = std::strchr(p + 1, quote);
+        const char* value = p + 1;
+        p = std::strchr(value, quote);
         if (!p)
             return nullptr;
+        // Attribute values have their references replaced as text does.
+        FindOverflowingReference(value, p, scan);
         p = SkipSpace(p + 1);
     }
     return p;
@@ -104,9 +151,11 @@ MarkupScan ScanMarkup(const char* text)
                 return scan;
             if (in_first && depth == 1)
                 scan.in_first_element.push_back({false, first_children});
+            const char* run = p;
             p = std::strchr(p, '<');
             if (!p)
                 return scan;
+            FindOverflowingReference(run, p, scan);
         }
         const char* open = p++;
         const bool closes = depth > 0 && *p == '/';
@@ -152,7 +201,7 @@ MarkupScan ScanMarkup(const char* text)
                 ++p;
             if (p == name)
                 return scan;
-            p = SkipAttributes(SkipSpace(p));
+            p = SkipAttributes(SkipSpace(p), scan);
             if (!p)
                 return scan;
             bool opens = false;
@@ -182,4 +231,25 @@ MarkupScan ScanMarkup(const char* text)
         }
     }
     return scan;
+}
+
+OverflowingReference::OverflowingReference(char* reference)
+{
+    if (!reference)
+        return;
+    // An overflowing reference has at least 17 digits, room enough for the
+    // smallest number the parser refuses and a ";" to end it.
+    const bool hexadecimal = reference[2] == 'x';
+    const char* replacement = hexadecimal ? "110000;" : "1114112;";
+    digits = reference + (hexadecimal ? 3 : 2);
+    length = std::strlen(replacement);
+    std::memcpy(saved, digits, length);
+    std::memcpy(digits, replacement, length);
+}
+
+void OverflowingReference::Restore()
+{
+    if (digits)
+        std::memcpy(digits, saved, length);
+    digits = nullptr;
 }

@@ -42,6 +42,11 @@ struct MarkupScan {
     // element, a comment, a processing instruction or a CDATA section. Their
     // character data is not one text run, so the loader joins it itself.
     std::vector<ElementSpan> fields_with_markup;
+    // The "&" of the first numeric character reference, in element text or
+    // an attribute value, whose number does not even fit in 64 bits. The
+    // parser would let it wrap around into some other character instead of
+    // refusing it as past U+10FFFF.
+    const char* overflowing_reference = nullptr;
 };
 
 // Scans the NUL-terminated `text` the way the parser reads it with its
@@ -51,5 +56,24 @@ struct MarkupScan {
 // at the first place where the parser will stop with an error of its own.
 MarkupScan ScanMarkup(const char* text);
 
+// Makes the parser refuse a reference too large for 64 bits the way it
+// refuses one past U+10FFFF: while it exists, the reference's digits read
+// as U+110000 and end there; Restore puts the original bytes back, so that
+// the parser's error echoes the input as it was.
+class OverflowingReference {
+public:
+    // Does nothing when `reference` is null.
+    explicit OverflowingReference(char* reference);
+    ~OverflowingReference() { Restore(); }
+    OverflowingReference(const OverflowingReference&) = delete;
+    OverflowingReference& operator=(const OverflowingReference&) = delete;
+
+    void Restore();
+
+private:
+    char* digits = nullptr;
+    char saved[8] = {};
+    std::size_t length = 0;
+};
 
 #endif

@@ -241,6 +241,8 @@ bool MyRapid::Parse(rapidxml::xml_document<char>& document, char* text)
     // The fields that are more than one text run are parsed again on their
     // own after the whole text, which the parse changes in place.
     std::vector<char> field_copies = CopySpans(text, scan.fields_with_markup);
+    // The cast is sound: the scan ran over this same writable text.
+    OverflowingReference overflowing(const_cast<char*>(scan.overflowing_reference));
     try {
         // Text nodes are left out: there is about one per field, a third of
         // the parsed document's memory, and nothing reads them but the
@@ -248,9 +250,11 @@ bool MyRapid::Parse(rapidxml::xml_document<char>& document, char* text)
         // Element values are set all the same.
         document.parse<rapidxml::parse_no_data_nodes>(text);
     } catch (const rapidxml::parse_error& error) {
+        overflowing.Restore();
         std::cout << '|' << error.what() << '|' << error.where<char>();
         return false;
     }
+    overflowing.Restore();
     // Put back the text and CDATA nodes that those walks would meet, so the
     // document reads as a full parse leaves it. The first element's go first,
     // while it is still the document's first node.

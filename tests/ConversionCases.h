@@ -73,6 +73,27 @@ inline const std::vector<Case>& ConversionCases()
             ""},
         {"numeric_reference_past_unicode", "<CATALOG>&#x110000;</CATALOG>", 1,
             "|invalid numeric character entity|&#x110000;</CATALOG>Unable to open SampleTest.xml", ""},
+        // A reference past U+10FFFF is refused however many digits it has,
+        // never read as the character that its number wraps around to in 64
+        // bits; the echo starts where the parser's own error would.
+        {"reference_of_2_pow_64_plus_65", Catalog("<PLANT><COMMON>&#18446744073709551681;x</COMMON></PLANT>"), 1,
+            "|invalid numeric character entity|&#18446744073709551681;x</COMMON></PLANT>\n</CATALOG>\n"
+            "Unable to open SampleTest.xml",
+            ""},
+        {"hexadecimal_reference_of_2_pow_64_plus_65", Catalog("<PLANT><COMMON>&#x10000000000000041;x</COMMON></PLANT>"),
+            1,
+            "|invalid numeric character entity|&#x10000000000000041;x</COMMON></PLANT>\n</CATALOG>\n"
+            "Unable to open SampleTest.xml",
+            ""},
+        {"reference_of_40_digits_after_another_reference",
+            Catalog("<PLANT><COMMON>a&amp;b&#1234567890123456789012345678901234567890;</COMMON></PLANT>"), 1,
+            "|invalid numeric character entity|mp;b&#1234567890123456789012345678901234567890;</COMMON></PLANT>\n"
+            "</CATALOG>\nUnable to open SampleTest.xml",
+            ""},
+        {"overflowing_reference_in_attribute", Catalog("<PLANT a=\"&#18446744073709551681;\"/>"), 1,
+            "|invalid numeric character entity|&#18446744073709551681;\"/>\n</CATALOG>\nUnable to open SampleTest.xml", ""},
+        {"reference_with_leading_zeros", Catalog("<FOOD><NAME>&#00000000000000000000000000065;</NAME></FOOD>"), 0,
+            "Parser Error 8Parser Error 9Parser Error 10", kFoodHead + "\\item\\Food{\\NAME{A}}{}{}{}\n" + kFoodTail},
         {"numeric_reference_without_semicolon", "<CATALOG>&#65 </CATALOG>", 1,
             "|expected ;| </CATALOG>Unable to open SampleTest.xml", ""},
 
