@@ -81,8 +81,31 @@ double CharacterWidth(std::string_view text, std::size_t& i, Font font)
     return GlyphWidthOf(code, font);
 }
 
+// The printable ASCII characters' widths in thousandths of a point, by font
+// and byte, for the common case of plain text; 0 elsewhere.
+struct AsciiWidths {
+    std::uint16_t thousandths[3][128];
+};
+
+constexpr AsciiWidths MakeAsciiWidths()
+{
+    AsciiWidths widths {};
+    for (const GlyphWidth& glyph : kGlyphWidths) {
+        if (glyph.code < 128) {
+            widths.thousandths[0][glyph.code] = glyph.upright;
+            widths.thousandths[1][glyph.code] = glyph.italic;
+            widths.thousandths[2][glyph.code] = glyph.bold;
+        }
+    }
+    return widths;
+}
+
+constexpr AsciiWidths kAsciiWidths = MakeAsciiWidths();
+
 TableLayout::Extent MeasureText(std::string_view text, Font font)
 {
+    const std::uint16_t* ascii = kAsciiWidths.thousandths[static_cast<int>(font)];
+    const double space = GlyphWidthOf(' ', font);
     TableLayout::Extent extent;
     double word = 0;
     double pending_space = 0;  // a space counts only when a word follows it
@@ -92,15 +115,25 @@ TableLayout::Extent MeasureText(std::string_view text, Font font)
             while (i < text.size() && IsSpace(text[i]))
                 ++i;
             if (extent.whole > 0)
-                pending_space = GlyphWidthOf(' ', font);
+                pending_space = space;
             extent.longest_word = std::max(extent.longest_word, word);
             word = 0;
             continue;
         }
-        const double glyph = CharacterWidth(text, i, font);
-        extent.whole += pending_space + glyph;
+        // Plain ASCII a whole run at a time; anything else, a control
+        // character included, one character at a time.
+        unsigned long run = 0;
+        while (i < text.size()) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            if (byte >= 128 || byte == ' ' || ascii[byte] == 0)
+                break;
+            run += ascii[byte];
+            ++i;
+        }
+        const double glyphs = run > 0 ? run / 1000.0 : CharacterWidth(text, i, font);
+        extent.whole += pending_space + glyphs;
         pending_space = 0;
-        word += glyph;
+        word += glyphs;
     }
     extent.longest_word = std::max(extent.longest_word, word);
     return extent;
