@@ -1,11 +1,13 @@
 #include "catalog/_CATALOG.h"
 
 #include <cstring>
+#include <string_view>
 #include <iostream>
 
 #include "catalog/_BOOK.h"
 #include "catalog/_FOOD.h"
 #include "catalog/_PLANT.h"
+#include "loader/EchoedInput.h"
 
 namespace {
 
@@ -33,8 +35,11 @@ _CATALOG::_CATALOG(rapidxml::xml_node<char>* catalog) : Xnode(catalog), groups {
             AddRecord<_FOOD>(groups[1], "My List of Foods", child);
         else if (std::strcmp(name, "BOOK") == 0)
             AddRecord<_BOOK>(groups[2], "My Books", child);
-        else
-            std::cout << "unknown type: " << name << '\n';
+        else {
+            std::cout << "unknown type: ";
+            EchoedInput::Write(std::cout, std::string_view(name, child->name_size()));
+            std::cout << '\n';
+        }
     }
 }
 

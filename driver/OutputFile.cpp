@@ -1,9 +1,12 @@
 #include "driver/OutputFile.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -25,20 +28,117 @@ bool WriteAll(int fd, const char* bytes, std::size_t size)
     return true;
 }
 
+std::string DirectoryOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Follows symbolic links from `path` to the name of the file that they lead
+// to, which need not exist yet. False when a link cannot be read, the links
+// go round in a loop, or the file's directory does not exist.
+bool ResolveLinks(const std::string& path, std::string& resolved)
+{
+    std::string current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info;
+        if (::lstat(current.c_str(), &info) != 0) {
+            if (errno != ENOENT)
+                return false;
+            struct stat directory;
+            if (::stat(DirectoryOf(current).c_str(), &directory) != 0 || !S_ISDIR(directory.st_mode))
+                return false;
+            resolved = current;
+            return true;
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            resolved = current;
+            return true;
+        }
+        char link[PATH_MAX];
+        const ssize_t length = ::readlink(current.c_str(), link, sizeof link);
+        if (length <= 0 || static_cast<std::size_t>(length) >= sizeof link)
+            return false;
+        const std::string next(link, static_cast<std::size_t>(length));
+        current = next[0] == '/' ? next : DirectoryOf(current) + "/" + next;
+    }
+    return false;
+}
+
+// Creates a new file beside `target` for the document, with the
+// permissions and group of `old` where there is an old file. Returns its
+// descriptor and sets `name`, or returns -1 when no such file can be made.
+int CreateBeside(const std::string& target, const struct stat* old, std::string& name)
+{
+    const std::size_t slash = target.rfind('/');
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    const std::string prefix = DirectoryOf(target) + "/." + base + ".";
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, "%ld-%u", static_cast<long>(::getpid()), attempt);
+        name = prefix + suffix;
+        // 0666 less the umask, as for any new file.
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
+            return -1;
+        struct stat made;
+        const bool same = !old
+            || (::fchmod(fd, old->st_mode & 07777) == 0 && ::fstat(fd, &made) == 0
+                && (made.st_gid == old->st_gid || ::fchown(fd, static_cast<uid_t>(-1), old->st_gid) == 0));
+        if (same)
+            return fd;
+        ::close(fd);
+        ::unlink(name.c_str());
+        return -1;
+    }
+    return -1;
+}
+
 }  // namespace
 
 OutputFile::~OutputFile()
 {
     if (fd >= 0)
-        Close();
+        ::close(fd);
+    Discard();
 }
 
 bool OutputFile::Open(const std::string& path)
 {
     // The buffer comes first: running out of memory must not leave the
-    // file truncated.
+    // file changed.
     buffer.resize(kBufferSize);
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (!ResolveLinks(path, target))
+        return false;
+    struct stat old;
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT)
+        return false;
+    // Anything but a regular file could block the run (a FIFO without a
+    // reader) or is no document at all. A file the user may not write stays
+    // as it is, whatever its directory allows.
+    if (exists && (!S_ISREG(old.st_mode) || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0))
+        return false;
+
+    // Replacing the file by rename would cut its other hard links loose or
+    // change its owner, so such a file is written in place.
+    if (!exists || (old.st_nlink == 1 && old.st_uid == ::geteuid())) {
+        fd = CreateBeside(target, exists ? &old : nullptr, fresh);
+        if (fd >= 0) {
+            setp(buffer.data(), buffer.data() + buffer.size());
+            return true;
+        }
+        fresh.clear();
+        if (!exists)
+            return false;
+    }
+    // In place, as a last resort: for a file that the directory allows no
+    // new file beside, and for shared or foreign files.
+    fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     setp(buffer.data(), buffer.data() + buffer.size());
@@ -51,7 +151,24 @@ bool OutputFile::Close()
     if (fd >= 0 && ::close(fd) != 0)
         ok = false;
     fd = -1;
+    // No fsync before the rename: the document can always be made again from
+    // the catalog, and what the rename guards against is a failed or
+    // concurrent run, not a crash of the whole system.
+    if (!fresh.empty()) {
+        if (ok && ::rename(fresh.c_str(), target.c_str()) == 0)
+            fresh.clear();
+        else
+            ok = false;
+    }
+    Discard();
     return ok;
+}
+
+void OutputFile::Discard()
+{
+    if (!fresh.empty())
+        ::unlink(fresh.c_str());
+    fresh.clear();
 }
 
 bool OutputFile::Drain()

@@ -6,20 +6,30 @@
 #include <vector>
 
 // A stream buffer that writes one file through a large buffer with plain
-// write calls. The document is about as large as the catalog, and a file
-// stream's own buffer spends much of a conversion's time per call on
-// character conversion checks that cannot apply here.
+// write calls, and replaces the file whole or not at all where it can.
+//
+// Where the file is absent, or is a regular file with one link that the user
+// owns and may write (behind any symbolic links), the document goes to a new
+// file beside it, which takes the old file's permissions and replaces it by
+// rename only once every byte is written and the file is closed. Elsewhere
+// (several hard links, another owner, a directory that allows no new file)
+// the file is truncated and written in place. Nothing ever blocks: a path
+// that names no regular file (a FIFO, a device, a directory) is refused.
 class OutputFile : public std::streambuf {
 public:
     OutputFile() = default;
+    // Removes the new file when the document was not committed by Close.
     ~OutputFile() override;
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // Creates or truncates `path` for writing; false when it cannot.
+    // Prepares `path` for writing; false, with `path` untouched, when it
+    // cannot be written.
     bool Open(const std::string& path);
-    // Writes what is buffered and closes the file; false when any write
-    // since Open failed or the file did not close cleanly.
+    // Writes what is buffered and closes the file, then puts it in place;
+    // false when any write since Open failed or the file could not be closed
+    // or put in place, in which case a new file is removed again and the old
+    // one is as it was.
     bool Close();
 
 protected:
@@ -30,10 +40,14 @@ protected:
 private:
     // Writes the buffered bytes out; false on failure.
     bool Drain();
+    // Removes the new file, if there is one.
+    void Discard();
 
     std::vector<char> buffer;
     int fd = -1;
     bool failed = false;
+    std::string target;  // the file to replace, behind any symbolic links
+    std::string fresh;  // the new file beside it, while there is one
 };
 
 #endif

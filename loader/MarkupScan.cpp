@@ -34,7 +34,7 @@ const char* SkipDoctype(const char* p)
         if (*p == '\0')
             return nullptr;
         if (*p == '[') {
-            int depth = 1;
+            std::size_t depth = 1;
             ++p;
             while (depth > 0) {
                 if (*p == '\0')

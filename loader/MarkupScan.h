@@ -6,11 +6,13 @@
 
 // The parser descends by recursion, one level per open element, so a deep
 // enough input would overflow the stack. Inputs nested deeper than this are
-// refused before they are parsed; a catalog needs four levels.
-constexpr int kMaxNestingDepth = 10000;
+// refused before they are parsed; a catalog needs four levels. At about 250
+// bytes of stack a level, 256 levels fit a 1 MiB stack many times over, in
+// the release build and under the sanitizers alike.
+constexpr int kMaxNestingDepth = 256;
 
 // What the loader reports for such an input, in place of a parser message.
-constexpr const char* kNestingMessage = "elements nested deeper than 10000 levels";
+constexpr const char* kNestingMessage = "elements nested deeper than 256 levels";
 
 // A text or CDATA node that the parser would make, placed by the number of
 // element siblings that come before it.

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "loader/EchoedInput.h"
 #include "loader/HugePageArena.h"
 #include "loader/MarkupScan.h"
 
@@ -24,7 +25,9 @@ void FreePoolBlock(void*) { }
 // reading fails.
 bool ReadRegularFile(const std::string& path, std::vector<char>*& out)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer forever;
+    // for a regular file the flag changes nothing.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat info;
@@ -235,7 +238,8 @@ bool MyRapid::Parse(rapidxml::xml_document<char>& document, char* text)
     // Refused before parsing: the parser would run out of stack on it.
     MarkupScan scan = ScanMarkup(text);
     if (scan.too_deep) {
-        std::cout << '|' << kNestingMessage << '|' << scan.too_deep;
+        std::cout << '|' << kNestingMessage << '|';
+        EchoedInput::Write(std::cout, scan.too_deep);
         return false;
     }
     // The fields that are more than one text run are parsed again on their
@@ -251,7 +255,8 @@ bool MyRapid::Parse(rapidxml::xml_document<char>& document, char* text)
         document.parse<rapidxml::parse_no_data_nodes>(text);
     } catch (const rapidxml::parse_error& error) {
         overflowing.Restore();
-        std::cout << '|' << error.what() << '|' << error.where<char>();
+        std::cout << '|' << error.what() << '|';
+        EchoedInput::Write(std::cout, error.where<char>());
         return false;
     }
     overflowing.Restore();

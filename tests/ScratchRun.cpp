@@ -82,6 +82,8 @@ void ScratchRun::Run(const std::string& program, const std::vector<std::string>&
         // No core files from runs that are meant to end badly.
         rlimit no_core {0, 0};
         setrlimit(RLIMIT_CORE, &no_core);
+        if (in_child)
+            in_child();
         execvp(program.c_str(), argv.data());
         _exit(127);
     }

@@ -1,6 +1,7 @@
 #ifndef TESTS_SCRATCHRUN_H
 #define TESTS_SCRATCHRUN_H
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,11 @@ public:
     // `memory_limit_bytes`, when non-zero, caps its address space.
     void Run(const std::string& program, const std::vector<std::string>& args = {}, int timeout_seconds = 60,
         unsigned long memory_limit_bytes = 0);
+
+    // Runs in the child just before the program starts, with standard
+    // output already on the pipe and the scratch directory current: to
+    // change limits, credentials or standard output for one run.
+    std::function<void()> in_child;
 
     std::string dir;
     std::string out;  // standard output of the last run

@@ -3,9 +3,18 @@
 // status, and a run that fails before writing leaves wynik.tex as it was.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <grp.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "Repeat.h"
 #include "ScratchRun.h"
@@ -63,9 +72,10 @@ const BadInput kBadInputs[] = {
         "Parser Error 11Parser Error 13Parser Error 14Parser Error 14"},
     {"million_sibling_records", MillionFoods, 0, ""},
     // The deepest input accepted, and the first and a far deeper one refused.
-    {"nesting_at_limit", [] { return Nested(10000); }, 0, "unknown type: a\n"},
-    {"nesting_past_limit", [] { return Nested(10001); }, 1, "|elements nested deeper than 10000 levels|<a></a>"},
-    {"nesting_of_100000", [] { return Nested(100000); }, 1, "|elements nested deeper than 10000 levels|<a><a>"},
+    {"nesting_at_limit", [] { return Nested(256); }, 0, "unknown type: a\n"},
+    {"nesting_past_limit", [] { return Nested(257); }, 1,
+        "|elements nested deeper than 256 levels|<a></a>" + Repeat("</a>", 255) + "</CATALOG>" + kUnableToOpen},
+    {"nesting_of_100000", [] { return Nested(100000); }, 1, "|elements nested deeper than 256 levels|<a><a>"},
 };
 
 void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
@@ -138,6 +148,301 @@ TEST(Limits, MemcheckFindsNoErrors)
         run.Run("valgrind", {"-q", "--error-exitcode=99", "--leak-check=full", r.leaks, PlainConverterPath()}, 120);
         EXPECT_EQ(run.status, r.status) << "99 means valgrind found errors (see the test's standard error)";
     }
+}
+
+// The surroundings of a run: what the files are, what the process may do,
+// where its output goes. Each case checks the status, the messages and what
+// is left of wynik.tex.
+namespace fs = std::filesystem;
+
+const std::string kCatalog = "<CATALOG>" + kFood + "<NOTE/></CATALOG>";
+const std::string kCatalogOut = "unknown type: NOTE\n";
+const std::string kUnableToWrite = "Unable to write wynik.tex";
+constexpr uid_t kNobody = 65534;
+
+// The document that kCatalog converts to.
+const std::string& CatalogDocument()
+{
+    static const std::string document = [] {
+        ScratchRun run;
+        run.WriteFile("SampleTest.xml", kCatalog);
+        run.Run(ConverterPath());
+        return run.ReadFile("wynik.tex").value_or("<none>");
+    }();
+    return document;
+}
+
+// As root, permissions do not apply: such runs go as an ordinary user, in a
+// directory that user owns.
+void AsOrdinaryUser(ScratchRun& run)
+{
+    if (::geteuid() != 0)
+        return;
+    for (const auto& entry : fs::recursive_directory_iterator(run.dir))
+        ::lchown(entry.path().c_str(), kNobody, kNobody);
+    ::chown(run.dir.c_str(), kNobody, kNobody);
+    run.in_child = [] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            _exit(126);
+    };
+}
+
+void LimitInChild(ScratchRun& run, int resource, rlim_t bytes)
+{
+    run.in_child = [resource, bytes] {
+        rlimit limit {bytes, bytes};
+        setrlimit(resource, &limit);
+    };
+}
+
+// The files left in the scratch directory, so that no temporary file
+// survives a failed run.
+std::vector<std::string> Files(const ScratchRun& run)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(run.dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+enum class Left { previous, converted, none };
+
+struct Environment {
+    const char* name;
+    std::string input;
+    std::function<void(ScratchRun&)> arrange;  // after SampleTest.xml and the previous wynik.tex are written
+    int status;
+    std::string out;
+    Left left;
+};
+
+std::vector<Environment> EnvironmentCases()
+{
+    return {
+        // Nothing that is not a regular file may block the run.
+        {"fifo_as_input", "",
+            [](ScratchRun& run) {
+                fs::remove(run.dir + "/SampleTest.xml");
+                ::mkfifo((run.dir + "/SampleTest.xml").c_str(), 0644);
+            },
+            1, "file SampleTest.xml no exists" + kUnableToOpen, Left::previous},
+        {"fifo_as_output", kCatalog,
+            [](ScratchRun& run) {
+                fs::remove(run.dir + "/wynik.tex");
+                ::mkfifo((run.dir + "/wynik.tex").c_str(), 0644);
+            },
+            2, kCatalogOut + kUnableToWrite, Left::none},
+        // A file that grows while it is read, or claims no size at all, is
+        // read to its real end.
+        {"input_of_unknown_size", "",
+            [](ScratchRun& run) {
+                fs::remove(run.dir + "/SampleTest.xml");
+                fs::create_symlink("/proc/self/status", run.dir + "/SampleTest.xml");
+            },
+            1, "|expected <|Name:", Left::previous},
+        // A write that fails leaves the previous document as it was.
+        {"file_size_limit", "<CATALOG>" + Repeat(kFood, 3000) + "</CATALOG>",
+            [](ScratchRun& run) { LimitInChild(run, RLIMIT_FSIZE, 100 << 10); }, 2, kUnableToWrite, Left::previous},
+        {"symbolic_link_into_missing_directory", kCatalog,
+            [](ScratchRun& run) {
+                fs::remove(run.dir + "/wynik.tex");
+                fs::create_symlink("no/such/dir/wynik.tex", run.dir + "/wynik.tex");
+            },
+            2, kCatalogOut + kUnableToWrite, Left::none},
+        // Permissions, as an ordinary user: a file that may not be written
+        // is not replaced behind its back; a directory that allows no new
+        // file still lets a writable file be written in place.
+        {"read_only_file", kCatalog,
+            [](ScratchRun& run) {
+                ::chmod((run.dir + "/wynik.tex").c_str(), 0444);
+                AsOrdinaryUser(run);
+            },
+            2, kCatalogOut + kUnableToWrite, Left::previous},
+        {"read_only_directory_writable_file", kCatalog,
+            [](ScratchRun& run) {
+                ::chmod((run.dir + "/wynik.tex").c_str(), 0666);
+                AsOrdinaryUser(run);
+                ::chmod(run.dir.c_str(), 0555);
+            },
+            0, kCatalogOut, Left::converted},
+        {"read_only_directory_without_file", kCatalog,
+            [](ScratchRun& run) {
+                fs::remove(run.dir + "/wynik.tex");
+                AsOrdinaryUser(run);
+                ::chmod(run.dir.c_str(), 0555);
+            },
+            2, kCatalogOut + kUnableToWrite, Left::none},
+        // Standard output that nobody reads changes nothing.
+        {"standard_output_closed", kCatalog, [](ScratchRun& run) { run.in_child = [] { ::close(STDOUT_FILENO); }; }, 0,
+            "", Left::converted},
+        {"broken_pipe", "<CATALOG>" + Repeat("<NOTE/>", 100000) + kFood + "</CATALOG>",
+            [](ScratchRun& run) {
+                run.in_child = [] {
+                    int fds[2];
+                    if (::pipe(fds) == 0) {
+                        ::close(fds[0]);
+                        ::dup2(fds[1], STDOUT_FILENO);
+                    }
+                };
+            },
+            0, "", Left::converted},
+        // The nesting limit holds within a 1 MiB stack.
+        {"nesting_limit_in_1_mib_stack", Nested(256),
+            [](ScratchRun& run) { LimitInChild(run, RLIMIT_STACK, 1 << 20); }, 0, "unknown type: a\n",
+            Left::converted},
+        {"nesting_past_limit_in_1_mib_stack", Nested(100000),
+            [](ScratchRun& run) { LimitInChild(run, RLIMIT_STACK, 1 << 20); }, 1,
+            "|elements nested deeper than 256 levels|<a><a>", Left::previous},
+    };
+}
+
+void PrintTo(const Environment& c, std::ostream* os) { *os << c.name; }
+
+class Environments : public testing::TestWithParam<Environment> { };
+
+TEST_P(Environments, EndWithStatusMessageAndDocumentAsExpected)
+{
+    const Environment& c = GetParam();
+    ScratchRun run;
+    run.WriteFile("SampleTest.xml", c.input);
+    run.WriteFile("wynik.tex", kPrevious);
+    c.arrange(run);
+    const std::vector<std::string> before = Files(run);
+    // Both the release build and the sanitized one, where they differ.
+    for (const std::string& binary : {ConverterPath(), PlainConverterPath()}) {
+        SCOPED_TRACE(binary);
+        run.Run(binary, {}, 20);
+        ASSERT_FALSE(run.timed_out);
+        ASSERT_EQ(run.signal, 0);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out.substr(0, c.out.size()), c.out);
+        if (c.left == Left::previous) {
+            EXPECT_EQ(run.ReadFile("wynik.tex").value_or("<no file>"), kPrevious);
+        }
+        if (c.left == Left::converted && c.input == kCatalog) {
+            EXPECT_EQ(run.ReadFile("wynik.tex").value_or("<no file>"), CatalogDocument());
+        }
+        if (c.left == Left::converted) {
+            EXPECT_NE(run.ReadFile("wynik.tex").value_or("").find("\\end{document}"), std::string::npos);
+        }
+        if (c.status != 0) {
+            EXPECT_EQ(Files(run), before) << "a failed run left a file behind";
+        }
+        if (ConverterPath() == PlainConverterPath())
+            break;
+    }
+    ::chmod(run.dir.c_str(), 0700);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Environments, testing::ValuesIn(EnvironmentCases()),
+    [](const testing::TestParamInfo<Environment>& info) { return std::string(info.param.name); });
+
+// A regular file is replaced whole: with its permissions, through a
+// symbolic link, and in place where it has other hard links.
+TEST(Replacement, KeepsWhatTheFileIs)
+{
+    ScratchRun run;
+    run.WriteFile("SampleTest.xml", kCatalog);
+    run.WriteFile("real.tex", kPrevious);
+    ::chmod((run.dir + "/real.tex").c_str(), 0640);
+    fs::create_symlink("real.tex", run.dir + "/wynik.tex");
+    run.Run(ConverterPath());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(fs::is_symlink(run.dir + "/wynik.tex"));
+    EXPECT_EQ(run.ReadFile("real.tex").value_or(""), CatalogDocument());
+    EXPECT_EQ(fs::status(run.dir + "/real.tex").permissions(), fs::perms(0640));
+
+    fs::remove(run.dir + "/wynik.tex");
+    fs::create_hard_link(run.dir + "/real.tex", run.dir + "/wynik.tex");
+    run.WriteFile("wynik.tex", kPrevious);
+    run.Run(ConverterPath());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.ReadFile("real.tex").value_or(""), CatalogDocument()) << "the other link lost the document";
+    EXPECT_EQ(Files(run), (std::vector<std::string> {"SampleTest.xml", "real.tex", "wynik.tex"}));
+}
+
+// A full disk: a tiny tmpfs where the machine lets the tests mount one.
+TEST(Replacement, FullDiskLeavesThePreviousDocument)
+{
+    ScratchRun run;
+    const std::string disk = run.dir + "/disk";
+    fs::create_directory(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+    struct Unmount {
+        std::string path;
+        ~Unmount() { ::umount(path.c_str()); }
+    } unmount {disk};
+    // The catalog stays outside, so that the document alone fills the disk.
+    run.WriteFile("catalog.xml", "<CATALOG>" + Repeat(kFood, 2000) + "</CATALOG>");
+    ScratchRun inner;
+    inner.dir = disk;
+    fs::create_symlink(run.dir + "/catalog.xml", disk + "/SampleTest.xml");
+    inner.WriteFile("wynik.tex", kPrevious);
+    inner.Run(ConverterPath());
+    EXPECT_EQ(inner.status, 2);
+    EXPECT_EQ(inner.out, kUnableToWrite);
+    EXPECT_TRUE(inner.ReadFile("wynik.tex").value_or("<no file>") == kPrevious) << "the previous document is gone";
+    EXPECT_EQ(Files(inner), (std::vector<std::string> {"SampleTest.xml", "wynik.tex"}));
+    inner.dir = run.dir + "/gone";  // the mount goes with `run`, not by `inner`
+}
+
+// Two runs in one directory on different catalogs: the document that is
+// left is one of the two, whole.
+TEST(Replacement, ConcurrentRunsLeaveOneWholeDocument)
+{
+    const std::string small = kCatalog;
+    const std::string large = "<CATALOG>" + Repeat(kFood, 200000) + "</CATALOG>";
+    std::string documents[2];
+    for (int i = 0; i < 2; ++i) {
+        ScratchRun alone;
+        alone.WriteFile("SampleTest.xml", i == 0 ? small : large);
+        alone.Run(PlainConverterPath());
+        documents[i] = alone.ReadFile("wynik.tex").value_or("");
+    }
+    for (int round = 0; round < 3; ++round) {
+        ScratchRun run;
+        run.WriteFile("SampleTest.xml", large);
+        ScratchRun second;
+        second.dir = run.dir;
+        std::thread first([&run] { run.Run(PlainConverterPath()); });
+        // The second run reads the small catalog while the first one works.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 * round));
+        run.WriteFile("SampleTest.xml.new", small);
+        fs::rename(run.dir + "/SampleTest.xml.new", run.dir + "/SampleTest.xml");
+        second.Run(PlainConverterPath());
+        first.join();
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(second.status, 0);
+        const std::string left = run.ReadFile("wynik.tex").value_or("");
+        EXPECT_TRUE(left == documents[0] || left == documents[1]) << "a mixed document of " << left.size() << " bytes";
+        EXPECT_EQ(Files(run), (std::vector<std::string> {"SampleTest.xml", "wynik.tex"}));
+        second.dir = run.dir + "/gone";  // removed once, by `run`
+    }
+}
+
+// On a terminal, control characters from the input are shown escaped; in a
+// pipe they stay as they are (the end-to-end tests read them so).
+TEST(Terminal, ControlCharactersFromTheInputAreEscaped)
+{
+    if (!OnPath("script"))
+        GTEST_SKIP() << "script is not installed";
+    ScratchRun run;
+    run.WriteFile("SampleTest.xml", "<CATALOG><\x1b]0;OWNED\x07/></CATALOG>");
+    run.Run("script", {"-qec", ConverterPath(), "/dev/null"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("unknown type: \\x1b]0;OWNED\\x07"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+
+    run.WriteFile("SampleTest.xml", "<CATALOG>\x1b[2J");
+    run.Run("script", {"-qec", ConverterPath(), "/dev/null"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("|unexpected end of data|"), std::string::npos) << run.out;
+    run.WriteFile("SampleTest.xml", "<CATALOG></CATALOG>\x1b[2J");
+    run.Run("script", {"-qec", ConverterPath(), "/dev/null"});
+    EXPECT_NE(run.out.find("|expected <|\\x1b[2J"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
 }
 
 }  // namespace
