@@ -6,7 +6,11 @@
 #include "catalog/RomanNumeral.h"
 #include "loader/HugePageArena.h"
 
-Xnode::Xnode(rapidxml::xml_node<char>* element) : element(element) { }
+Xnode::Xnode(rapidxml::xml_node<char>* element)
+    : element(element), name(element ? element->name() : nullptr), value(element ? element->value() : nullptr),
+      value_size(element ? element->value_size() : 0)
+{
+}
 
 void* Xnode::operator new(std::size_t size)
 {
@@ -28,23 +32,25 @@ Xnode::~Xnode()
         delete child;
 }
 
-std::string_view Xnode::Value() const { return std::string_view(element->value(), element->value_size()); }
+std::string_view Xnode::Value() const { return std::string_view(value, value_size); }
 
 void Xnode::Scrivane(std::ostream& out, int mode)
 {
     if (mode == 0) {
-        const std::string_view name(element->name(), element->name_size());
-        const std::string_view value = Value();
-        if (name == "ZONE" && RomanNumeral::WholeNumber(value, RomanNumeral::kLargestZone) == 0) {
+        // The name and the value were taken when the node was built, so that
+        // writing reads none of the parsed document: its nodes would come
+        // into the cache once more, each for a few bytes.
+        const std::string_view field(name);
+        if (field == "ZONE" && RomanNumeral::WholeNumber(Value(), RomanNumeral::kLargestZone) == 0) {
             // \ZONE turns its number into a roman numeral; a zone that is
             // no such number is printed as written.
             WriteBytes(out, "\\ZONEtext{");
         } else {
             WriteBytes(out, "\\");
-            WriteBytes(out, name.data(), name.size());
+            WriteBytes(out, field.data(), field.size());
             WriteBytes(out, "{");
         }
-        WriteLatexText(out, value, name == "GENER" ? LetterStyle::fraktur : LetterStyle::text);
+        WriteLatexText(out, Value(), field == "GENER" ? LetterStyle::fraktur : LetterStyle::text);
         WriteBytes(out, "}");
         return;
     }

@@ -8,6 +8,8 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include "loader/ArenaAllocator.h"
+
 // Base of every node of the catalog tree. A node points at the parsed element
 // it was built from (never owning it) and owns its children.
 //
@@ -40,7 +42,15 @@ public:
     std::string_view Value() const;
 
     rapidxml::xml_node<char>* element;
-    std::vector<Xnode*> children;
+    // In the arena with the nodes themselves: a large catalog has a list for
+    // every record.
+    std::vector<Xnode*, ArenaAllocator<Xnode*>> children;
+    // The element's name and value, taken when the node is built: strings in
+    // the loader's buffer (a name ends with a NUL byte), null for a section
+    // group.
+    const char* name;
+    const char* value;
+    std::size_t value_size;
 
 protected:
     // Appends a leaf field for the first child element of `element` named

@@ -1,5 +1,6 @@
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <new>
 #include <string>
@@ -40,9 +41,15 @@ int main()
         Scrivane driver(std::string("SampleTest"));
         if (!driver.CreateText())
             return 2;
+        // The document is written. Taking the tree and the parsed document
+        // apart node by node would only hand back to the arena what the
+        // process's end releases at once, and would cost a walk over every
+        // node; the driver stays alive, so a leak checker still sees all of
+        // it as reachable and anything lost before now as lost.
+        std::cout.flush();
+        std::_Exit(0);
     } catch (const std::bad_alloc&) {
         std::cout << "Out of memory";
         return 1;
     }
-    return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <new>
+#include <system_error>
 
 #include <sys/mman.h>
 
@@ -18,8 +19,58 @@ std::size_t RoundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * 
 
 HugePageArena::~HugePageArena()
 {
+    StopFaulting();
     for (const Mapping& mapping : mappings)
         munmap(mapping.base, mapping.size);
+}
+
+void HugePageArena::StopFaulting()
+{
+    stop_faulting = true;
+    if (faulting.joinable())
+        faulting.join();
+}
+
+void HugePageArena::MapRegion(std::size_t size)
+{
+    // One extra huge page lets the usable part start on a huge-page
+    // boundary, where the kernel can back it with huge pages.
+    const std::size_t usable = RoundUp(size > kMinMapping ? size : kMinMapping, kHugePage);
+    const std::size_t length = usable + kHugePage;
+    mappings.reserve(mappings.size() + 1);  // so that nothing throws once the mapping exists
+    void* base = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (base == MAP_FAILED)
+        throw std::bad_alloc();
+    mappings.push_back({base, length});
+    next = reinterpret_cast<char*>(RoundUp(reinterpret_cast<std::uintptr_t>(base), kHugePage));
+    end = next + usable;
+    madvise(next, usable, MADV_HUGEPAGE);
+}
+
+void HugePageArena::Reserve(std::size_t size)
+{
+    StopFaulting();
+    stop_faulting = false;
+    if (static_cast<std::size_t>(end - next) < size)
+        MapRegion(size);
+    // Faulted in a few megabytes at a time from the front, where the
+    // allocations go first; a kernel without MADV_POPULATE_WRITE says no at
+    // once, and the pages then come in as they are first written, as
+    // without the helper.
+    char* from = next;
+    char* to = next + RoundUp(size, kHugePage) < end ? next + RoundUp(size, kHugePage) : end;
+    try {
+        faulting = std::thread([this, from, to] {
+            constexpr std::size_t kStep = 8 * kHugePage;
+            for (char* page = from; page < to && !stop_faulting; page += kStep) {
+                const std::size_t length = static_cast<std::size_t>(to - page) < kStep ? to - page : kStep;
+                if (madvise(page, length, MADV_POPULATE_WRITE) != 0)
+                    return;
+            }
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the pages come in as they are written.
+    }
 }
 
 void* HugePageArena::Allocate(std::size_t size, std::size_t alignment)
@@ -29,20 +80,8 @@ void* HugePageArena::Allocate(std::size_t size, std::size_t alignment)
     if (size == 0)
         size = 1;  // distinct blocks for distinct objects
     next = reinterpret_cast<char*>(RoundUp(reinterpret_cast<std::uintptr_t>(next), alignment));
-    if (next > end || static_cast<std::size_t>(end - next) < size) {
-        // One extra huge page lets the usable part start on a huge-page
-        // boundary, where the kernel can back it with huge pages.
-        const std::size_t usable = RoundUp(size > kMinMapping ? size : kMinMapping, kHugePage);
-        const std::size_t length = usable + kHugePage;
-        mappings.reserve(mappings.size() + 1);  // so that nothing throws once the mapping exists
-        void* base = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        if (base == MAP_FAILED)
-            throw std::bad_alloc();
-        mappings.push_back({base, length});
-        next = reinterpret_cast<char*>(RoundUp(reinterpret_cast<std::uintptr_t>(base), kHugePage));
-        end = next + usable;
-        madvise(next, usable, MADV_HUGEPAGE);
-    }
+    if (next > end || static_cast<std::size_t>(end - next) < size)
+        MapRegion(size);
     void* block = next;
     next += size;
     return block;

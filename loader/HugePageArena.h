@@ -1,7 +1,9 @@
 #ifndef LOADER_HUGEPAGEARENA_H
 #define LOADER_HUGEPAGEARENA_H
 
+#include <atomic>
 #include <cstddef>
+#include <thread>
 #include <vector>
 
 // Bump allocation from large anonymous mappings advised for transparent huge
@@ -19,6 +21,13 @@ public:
     // `size` bytes aligned to `alignment`, a power of two no larger than a
     // huge page; throws std::bad_alloc when no memory can be mapped.
     void* Allocate(std::size_t size, std::size_t alignment = alignof(std::max_align_t));
+
+    // Makes room for about `size` bytes of allocations to come, and has a
+    // second thread fault that memory in ahead of them: fresh pages cost
+    // the kernel a clearing each, which the other core can do meanwhile.
+    // The helper only maps pages in; what the run computes never depends on
+    // it. Throws std::bad_alloc when no memory can be mapped.
+    void Reserve(std::size_t size);
 
     // The arena shared by the parser's node pool and the catalog tree.
     static HugePageArena& Process();
@@ -47,9 +56,16 @@ private:
         void* base;
         std::size_t size;
     };
+    // Maps a new region with room for at least `size` bytes and allocates
+    // from it from now on.
+    void MapRegion(std::size_t size);
+    void StopFaulting();
+
     std::vector<Mapping> mappings;
     char* next = nullptr;
     char* end = nullptr;
+    std::thread faulting;
+    std::atomic<bool> stop_faulting {false};
 };
 
 #endif

@@ -115,6 +115,7 @@ const char* SkipAttributes(const char* p, MarkupScan& scan)
             return nullptr;
         // Attribute values have their references replaced as text does.
         FindOverflowingReference(value, p, scan);
+        ++scan.attributes;
         p = SkipSpace(p + 1);
     }
     return p;
@@ -213,6 +214,7 @@ MarkupScan ScanMarkup(const char* text)
             } else {
                 return scan;
             }
+            ++scan.elements;
             if (depth == 0) {
                 ++top_elements;
                 in_first = opens && !first_seen;

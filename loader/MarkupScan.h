@@ -49,6 +49,10 @@ struct MarkupScan {
     // parser would let it wrap around into some other character instead of
     // refusing it as past U+10FFFF.
     const char* overflowing_reference = nullptr;
+    // How many elements and attributes the parser will make nodes for, as
+    // far as the scan went: the loader sizes its memory from them.
+    std::size_t elements = 0;
+    std::size_t attributes = 0;
 };
 
 // Scans the NUL-terminated `text` the way the parser reads it with its

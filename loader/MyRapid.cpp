@@ -242,6 +242,14 @@ bool MyRapid::Parse(rapidxml::xml_document<char>& document, char* text)
         EchoedInput::Write(std::cout, scan.too_deep);
         return false;
     }
+    // The parsed document takes a node per element and attribute, and the
+    // catalog tree at most one node and one list entry per element: the
+    // arena makes room for all of it at once and faults it in meanwhile.
+    if (HugePageArena::kEnabled) {
+        constexpr std::size_t kTreeBytesPerElement = 64 + sizeof(void*);
+        HugePageArena::Process().Reserve(scan.elements * (sizeof(rapidxml::xml_node<char>) + kTreeBytesPerElement)
+            + scan.attributes * sizeof(rapidxml::xml_attribute<char>));
+    }
     // The fields that are more than one text run are parsed again on their
     // own after the whole text, which the parse changes in place.
     std::vector<char> field_copies = CopySpans(text, scan.fields_with_markup);
