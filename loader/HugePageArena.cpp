@@ -1,5 +1,6 @@
 #include "loader/HugePageArena.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <system_error>
@@ -50,21 +51,32 @@ void HugePageArena::MapRegion(std::size_t size)
 void HugePageArena::Reserve(std::size_t size)
 {
     StopFaulting();
-    stop_faulting = false;
     if (static_cast<std::size_t>(end - next) < size)
         MapRegion(size);
-    // Faulted in a few megabytes at a time from the front, where the
-    // allocations go first; a kernel without MADV_POPULATE_WRITE says no at
-    // once, and the pages then come in as they are first written, as
-    // without the helper.
-    char* from = next;
-    char* to = next + RoundUp(size, kHugePage) < end ? next + RoundUp(size, kHugePage) : end;
+    // From the front, where the allocations go first.
+    FaultIn(next, std::min(RoundUp(size, kHugePage), static_cast<std::size_t>(end - next)), false);
+}
+
+void HugePageArena::FaultIn(void* begin, std::size_t size, bool from_the_end)
+{
+    StopFaulting();
+    stop_faulting = false;
+    // Whole pages only: madvise takes nothing else.
+    constexpr std::uintptr_t kPage = 4096;
+    const std::uintptr_t first = RoundUp(reinterpret_cast<std::uintptr_t>(begin), kPage);
+    const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(begin) + size) / kPage * kPage;
+    if (last <= first)
+        return;
+    // A few megabytes at a time, so that a stop comes soon; a kernel
+    // without MADV_POPULATE_WRITE says no at once, and the pages then come
+    // in as they are first written, as without the helper.
     try {
-        faulting = std::thread([this, from, to] {
-            constexpr std::size_t kStep = 8 * kHugePage;
-            for (char* page = from; page < to && !stop_faulting; page += kStep) {
-                const std::size_t length = static_cast<std::size_t>(to - page) < kStep ? to - page : kStep;
-                if (madvise(page, length, MADV_POPULATE_WRITE) != 0)
+        faulting = std::thread([this, first, last, from_the_end] {
+            constexpr std::uintptr_t kStep = 8 * kHugePage;
+            for (std::uintptr_t done = 0; done < last - first && !stop_faulting; done += kStep) {
+                const std::uintptr_t length = std::min(kStep, last - first - done);
+                const std::uintptr_t at = from_the_end ? last - done - length : first + done;
+                if (madvise(reinterpret_cast<void*>(at), length, MADV_POPULATE_WRITE) != 0)
                     return;
             }
         });

@@ -29,6 +29,11 @@ public:
     // it. Throws std::bad_alloc when no memory can be mapped.
     void Reserve(std::size_t size);
 
+    // Has the helper thread fault in the pages inside [begin, begin+size),
+    // from the front or from the end, for memory that another part of the
+    // run is about to fill from the front. Stops the helper's earlier work.
+    void FaultIn(void* begin, std::size_t size, bool from_the_end);
+
     // The arena shared by the parser's node pool and the catalog tree.
     static HugePageArena& Process();
 

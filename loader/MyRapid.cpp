@@ -45,6 +45,10 @@ bool ReadRegularFile(const std::string& path, std::vector<char>*& out)
     try {
         out->reserve(expected + 1);
         HugePageArena::AdviseHugePages(out->data(), out->capacity());
+        // The kernel copies the file in from the front; the helper clears
+        // pages from the back meanwhile, and the two meet halfway.
+        if (HugePageArena::kEnabled)
+            HugePageArena::Process().FaultIn(out->data(), expected, true);
         out->resize(expected);
         for (;;) {
             char* into = out->data() + size;

@@ -2,7 +2,10 @@
 # Benchmarks the converter on generated catalogs of 1, 10 and 100 MB against
 # xsltproc with an equivalent stylesheet and against the I/O floor (reading
 # the input and writing as many bytes). Prints median times (hyperfine),
-# throughput, ratios and peak memory (GNU time).
+# throughput, ratios and peak memory (GNU time), in two regimes: warm, each
+# run right after another, and cold, each run after three idle seconds, when
+# this kind of virtual machine has handed freed memory back to its host and
+# fresh memory costs far more.
 #   scripts/bench.sh [SIZES_IN_MB...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,33 +24,42 @@ stylesheet=$top/bench/catalog2tex.xsl
 # Peak resident memory of one run, in KiB.
 peak_kib() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
 
-printf '%-6s %-11s %9s %8s %12s %10s %10s %10s\n' size tool median MB/s min-max vs_xslt vs_floor peak/input
+printf '%-6s %-5s %-11s %9s %8s %12s %10s %10s %10s\n' size mode tool median MB/s min-max vs_xslt vs_floor peak/input
 for mb in "${sizes[@]}"; do
   dir=$top/build/bench/$mb
   mkdir -p "$dir"
   cd "$dir"
   "$top/build/release/bench/gen_catalog" $((mb * 1000000)) 1 > SampleTest.xml
   bytes=$(stat -c %s SampleTest.xml)
-  runs=10
-  [ "$mb" -ge 100 ] && runs=5
-  hyperfine -N --warmup 1 --runs "$runs" --export-csv times.csv \
-    -n catalog2tex "$converter" \
-    -n xsltproc "xsltproc -o wynik.tex $stylesheet SampleTest.xml" \
-    -n io_floor "$floor" >/dev/null
-  declare -A median spread peak
-  # Columns: command,mean,stddev,median,user,system,min,max
-  while IFS=, read -r name _ _ med _ _ min max; do
-    median[$name]=$med
-    spread[$name]=$(awk -v a="$min" -v b="$max" 'BEGIN { printf "%.3f-%.3f", a, b }')
-  done < <(tail -n +2 times.csv)
+  declare -A peak
   peak[catalog2tex]=$(peak_kib "$converter")
   peak[xsltproc]=$(peak_kib xsltproc -o wynik.tex "$stylesheet" SampleTest.xml)
   peak[io_floor]=$(peak_kib "$floor")
-  for name in catalog2tex xsltproc io_floor; do
-    awk -v name="$name" -v mb="$mb" -v bytes="$bytes" -v t="${median[$name]}" -v s="${spread[$name]}" \
-        -v x="${median[xsltproc]}" -v f="${median[io_floor]}" -v p="${peak[$name]}" 'BEGIN {
-      printf "%-6s %-11s %8.3fs %8.1f %12s %9.1fx %9.2fx %9.2fx\n", mb "MB", name, t, bytes / t / 1e6, s,
-             x / t, t / f, p * 1024 / bytes }'
+  for mode in warm cold; do
+    runs=10
+    [ "$mb" -ge 100 ] && runs=5
+    if [ "$mode" = warm ]; then
+      regime=(--warmup 1)
+    else
+      regime=(--prepare 'sleep 3')
+      runs=$((runs / 2 + 1))
+    fi
+    hyperfine -N "${regime[@]}" --runs "$runs" --export-csv times.csv \
+      -n catalog2tex "$converter" \
+      -n xsltproc "xsltproc -o wynik.tex $stylesheet SampleTest.xml" \
+      -n io_floor "$floor" >/dev/null
+    declare -A median spread
+    # Columns: command,mean,stddev,median,user,system,min,max
+    while IFS=, read -r name _ _ med _ _ min max; do
+      median[$name]=$med
+      spread[$name]=$(awk -v a="$min" -v b="$max" 'BEGIN { printf "%.3f-%.3f", a, b }')
+    done < <(tail -n +2 times.csv)
+    for name in catalog2tex xsltproc io_floor; do
+      awk -v name="$name" -v mode="$mode" -v mb="$mb" -v bytes="$bytes" -v t="${median[$name]}" \
+          -v s="${spread[$name]}" -v x="${median[xsltproc]}" -v f="${median[io_floor]}" -v p="${peak[$name]}" 'BEGIN {
+        printf "%-6s %-5s %-11s %8.3fs %8.1f %12s %9.1fx %9.2fx %9.2fx\n", mb "MB", mode, name, t, bytes / t / 1e6, s,
+               x / t, t / f, p * 1024 / bytes }'
+    done
   done
   cd "$top"
 done
