@@ -27,6 +27,19 @@ void AddRecord(TYPE*& slot, const char* title, rapidxml::xml_node<char>* element
 
 _CATALOG::_CATALOG(rapidxml::xml_node<char>* catalog) : Xnode(catalog), groups {nullptr, nullptr, nullptr}
 {
+    try {
+        AddChildren(catalog);
+    } catch (...) {
+        // A constructor that throws runs no destructor of its own: the
+        // groups made so far go here, with their records.
+        for (TYPE* group : groups)
+            delete group;
+        throw;
+    }
+}
+
+void _CATALOG::AddChildren(rapidxml::xml_node<char>* catalog)
+{
     for (rapidxml::xml_node<char>* child = catalog->first_node(); child; child = child->next_sibling()) {
         const char* name = child->name();
         if (std::strcmp(name, "PLANT") == 0)

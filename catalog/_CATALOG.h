@@ -20,6 +20,10 @@ public:
 
     // Indexed by group slot: 0 plants, 1 foods, 2 books.
     TYPE* groups[3];
+
+private:
+    // Sorts the children of `catalog` into the groups.
+    void AddChildren(rapidxml::xml_node<char>* catalog);
 };
 
 #endif

@@ -13,21 +13,6 @@ namespace {
 
 constexpr std::size_t kBufferSize = std::size_t(1) << 20;
 
-// Writes all `size` bytes, resuming after interruptions and short writes.
-bool WriteAll(int fd, const char* bytes, std::size_t size)
-{
-    while (size > 0) {
-        ssize_t put = ::write(fd, bytes, size);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        bytes += put;
-        size -= static_cast<std::size_t>(put);
-    }
-    return true;
-}
-
 std::string DirectoryOf(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
@@ -99,6 +84,20 @@ int CreateBeside(const std::string& target, const struct stat* old, std::string&
 }
 
 }  // namespace
+
+bool OutputFile::WriteAll(int fd, const char* bytes, std::size_t size)
+{
+    while (size > 0) {
+        ssize_t put = ::write(fd, bytes, size);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        bytes += put;
+        size -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
 
 OutputFile::~OutputFile()
 {

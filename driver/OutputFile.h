@@ -33,6 +33,10 @@ public:
     bool Close();
 
 protected:
+    // Writes all `size` bytes to `fd`, resuming after interruptions and
+    // short writes; false when a write fails. Tests put failures in here.
+    virtual bool WriteAll(int fd, const char* bytes, std::size_t size);
+
     int_type overflow(int_type c) override;
     std::streamsize xsputn(const char* bytes, std::streamsize count) override;
     int sync() override;

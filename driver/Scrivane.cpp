@@ -12,7 +12,13 @@ Scrivane::Scrivane(std::string base_name) : loader(nullptr), root(nullptr)
     rapidxml::xml_node<char>* first = loader->document->first_node();
     if (!first || std::strcmp(first->name(), "CATALOG") != 0)
         std::exit(-20);
-    root = new _CATALOG(first);
+    try {
+        root = new _CATALOG(first);
+    } catch (...) {
+        // A constructor that throws runs no destructor of its own.
+        delete loader;
+        throw;
+    }
 }
 
 Scrivane::~Scrivane()

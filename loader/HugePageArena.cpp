@@ -18,6 +18,8 @@ std::size_t RoundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * 
 
 }  // namespace
 
+__attribute__((weak)) bool ArenaMayMap() { return true; }
+
 HugePageArena::~HugePageArena()
 {
     StopFaulting();
@@ -39,6 +41,8 @@ void HugePageArena::MapRegion(std::size_t size)
     const std::size_t usable = RoundUp(size > kMinMapping ? size : kMinMapping, kHugePage);
     const std::size_t length = usable + kHugePage;
     mappings.reserve(mappings.size() + 1);  // so that nothing throws once the mapping exists
+    if (!ArenaMayMap())
+        throw std::bad_alloc();
     void* base = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (base == MAP_FAILED)
         throw std::bad_alloc();

@@ -6,6 +6,10 @@
 #include <thread>
 #include <vector>
 
+// Whether the arena may map more memory. Always true; a test build
+// replaces it to make the arena's own requests fail on demand.
+bool ArenaMayMap();
+
 // Bump allocation from large anonymous mappings advised for transparent huge
 // pages. A conversion allocates millions of small objects that all live
 // until the end of the run; taking them from here costs one page fault per

@@ -27,7 +27,8 @@ const char* SkipPast(const char* p, const char* end)
 }
 
 // Past a document type declaration, whose internal subset in square
-// brackets may hold ">"; null when the text ends first.
+// brackets may hold ">", as parse_doctype() skips it; null when the text
+// ends first.
 const char* SkipDoctype(const char* p)
 {
     while (*p != '>') {
@@ -96,7 +97,9 @@ void FindOverflowingReference(const char* p, const char* end, MarkupScan& scan)
     }
 }
 
-// Past the attributes of an element; null where the parser would fail.
+// Past the attributes of an element, as parse_node_attributes() reads them:
+// a name, optional whitespace, "=", whitespace, a value in single or double
+// quotes with its references replaced. Null where the parser would fail.
 const char* SkipAttributes(const char* p, MarkupScan& scan)
 {
     while (IsAttributeNameChar(*p)) {
@@ -127,6 +130,7 @@ MarkupScan ScanMarkup(const char* text)
 {
     MarkupScan scan;
     const char* p = text;
+    // parse(): a UTF-8 byte order mark at the very start is skipped.
     if (std::strncmp(p, "\xEF\xBB\xBF", 3) == 0)
         p += 3;
     int depth = 0;
@@ -145,13 +149,18 @@ MarkupScan ScanMarkup(const char* text)
         // runs up to the next "<".
         p = SkipSpace(p);
         if (depth == 0) {
+            // parse(): past whitespace, the end of the text or "expected <".
             if (*p != '<')
                 return scan;
         } else if (*p != '<') {
+            // parse_node_contents(): the end of the text inside an element
+            // is "unexpected end of data".
             if (*p == '\0')
                 return scan;
             if (in_first && depth == 1)
                 scan.in_first_element.push_back({false, first_children});
+            // parse_and_append_data(): the run goes up to the next "<", its
+            // references replaced by skip_and_expand_character_refs().
             const char* run = p;
             p = std::strchr(p, '<');
             if (!p)
@@ -164,7 +173,8 @@ MarkupScan ScanMarkup(const char* text)
             field_has_markup = true;
 
         if (closes) {
-            // A closing tag ends the innermost element whatever its name.
+            // parse_node_contents(): a closing tag ends the innermost element
+            // whatever its name; only whitespace may stand before its ">".
             ++p;
             while (IsNameChar(*p))
                 ++p;
@@ -181,22 +191,29 @@ MarkupScan ScanMarkup(const char* text)
             if (--depth == 0)
                 in_first = false;
         } else if (*p == '?') {
+            // parse_xml_declaration() and parse_pi(): skipped up to "?>".
             p = SkipPast(p + 1, "?>");
         } else if (*p == '!') {
             if (std::strncmp(p, "!--", 3) == 0) {
+                // parse_comment(): skipped up to "-->".
                 p = SkipPast(p + 3, "-->");
             } else if (std::strncmp(p, "![CDATA[", 8) == 0) {
+                // parse_cdata(): a node of its own, up to "]]>".
                 p = SkipPast(p + 8, "]]>");
                 if (p && depth == 0)
                     scan.top_level.push_back({true, top_elements});
                 else if (p && in_first && depth == 1)
                     scan.in_first_element.push_back({true, first_children});
             } else if (std::strncmp(p, "!DOCTYPE", 8) == 0 && IsSpace(p[8])) {
+                // parse_doctype(): skipped, brackets of the internal subset
+                // counted.
                 p = SkipDoctype(p + 9);
             } else {
+                // parse_node(): any other "<!" is skipped up to ">".
                 p = SkipPast(p + 1, ">");
             }
         } else {
+            // parse_element(): a name, "expected element name" without one.
             const char* name = p;
             while (IsNameChar(*p))
                 ++p;
@@ -205,6 +222,8 @@ MarkupScan ScanMarkup(const char* text)
             p = SkipAttributes(SkipSpace(p), scan);
             if (!p)
                 return scan;
+            // parse_element(): ">" opens the element, "/>" closes it at once,
+            // anything else is "expected >".
             bool opens = false;
             if (*p == '>') {
                 opens = true;

@@ -35,8 +35,8 @@ bool ReadRegularFile(const std::string& path, std::vector<char>*& out)
         ::close(fd);
         return false;
     }
-    // The buffer is owned by the loader from the start, so that nothing
-    // leaks when reading fails or memory runs out. Its capacity leaves room
+    // The buffer belongs to the loader from the start, which releases it
+    // when reading fails or memory runs out. Its capacity leaves room
     // for the NUL byte that the parser needs.
     out = new std::vector<char>();
     const std::size_t expected = static_cast<std::size_t>(info.st_size);
@@ -211,7 +211,16 @@ MyRapid::MyRapid(std::string base_name, std::string extension)
 {
     if (HugePageArena::kEnabled)
         document->set_allocator(AllocatePoolBlock, FreePoolBlock);
-    if (!read_xml_file(base_name, extension)) {
+    bool loaded;
+    try {
+        loaded = read_xml_file(base_name, extension);
+    } catch (...) {
+        // A constructor that throws runs no destructor of its own.
+        delete document;
+        delete buffer;
+        throw;
+    }
+    if (!loaded) {
         std::cout << "Unable to open " << base_name << extension;
         std::exit(1);
     }

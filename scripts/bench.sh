@@ -47,7 +47,7 @@ for mb in "${sizes[@]}"; do
     hyperfine -N "${regime[@]}" --runs "$runs" --export-csv times.csv \
       -n catalog2tex "$converter" \
       -n xsltproc "xsltproc -o wynik.tex $stylesheet SampleTest.xml" \
-      -n io_floor "$floor" >/dev/null
+      -n io_floor "$floor" >/dev/null 2>&1
     declare -A median spread
     # Columns: command,mean,stddev,median,user,system,min,max
     while IFS=, read -r name _ _ med _ _ min max; do

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs a fuzzing campaign over the whole conversion: scripts/fuzz.sh [SECONDS]
 # (default 600). New corpus entries go to build/fuzz/work-corpus, inputs that
-# crash to build/fuzz/artifacts; copy a fixed crash into fuzz/corpus so that
-# the regression test keeps it.
+# crash to build/fuzz/artifacts; once one is fixed, add it as a row of the
+# end-to-end table (tests/ConversionCases.h), whose inputs seed the corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
@@ -15,4 +15,4 @@ build/fuzz/fuzz/write_seeds build/fuzz/seeds
 mkdir -p build/fuzz/work-corpus build/fuzz/artifacts
 build/fuzz/fuzz/fuzz_conversion -max_total_time="$seconds" -dict=fuzz/xml.dict -max_len=65536 \
   -print_final_stats=1 -artifact_prefix=build/fuzz/artifacts/ \
-  build/fuzz/work-corpus build/fuzz/seeds fuzz/corpus
+  build/fuzz/work-corpus build/fuzz/seeds examples tests/golden

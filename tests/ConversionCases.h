@@ -18,23 +18,33 @@ inline const std::string kPlantHead = R"(\section{Plants -- Table}
 \begin{longtable}{c|rrrrrr}
 Nr & Common & Botanic & Zone & Light & Price & Availabity\\\hline\endhead
 )";
-inline const std::string kPlantTail = "\\end{longtable}\n";
-inline const std::string kFoodHead = "\\section{My List of Foods}\n\\begin{enumerate}\n";
-inline const std::string kFoodTail = "\\end{enumerate}\n";
-inline const std::string kBookHead = "\\section{My Books}\n\\begin{itemize}\n";
-inline const std::string kBookTail = "\\end{itemize}\n";
+inline const std::string kPlantTail = R"(\end{longtable}
+)";
+inline const std::string kFoodHead = R"(\section{My List of Foods}
+\begin{enumerate}
+)";
+inline const std::string kFoodTail = R"(\end{enumerate}
+)";
+inline const std::string kBookHead = R"(\section{My Books}
+\begin{itemize}
+)";
+inline const std::string kBookTail = R"(\end{itemize}
+)";
 
 inline const std::string kMint = "<PLANT><COMMON>Mint</COMMON><BOTANICAL>Mentha spicata</BOTANICAL><ZONE>5</ZONE>"
                                  "<LIGHT>Sun</LIGHT><PRICE>2.50</PRICE><AVAILABILITY>May</AVAILABILITY></PLANT>";
-inline const std::string kMintRow = " & \\COMMON{Mint} & \\BOTANICAL{Mentha spicata} & \\ZONE{5} & \\LIGHT{Sun} & "
-                                    "\\PRICE{2.50} & \\AVAILABILITY{May}\\\\\n";
+inline const std::string kMintRow = R"( & \COMMON{Mint} & \BOTANICAL{Mentha spicata} & \ZONE{5} & \LIGHT{Sun} & )"
+                                    R"(\PRICE{2.50} & \AVAILABILITY{May}\\
+)";
 inline const std::string kTea = "<FOOD><NAME>Tea</NAME><PRICE>3</PRICE><DESCRIPTION>Green</DESCRIPTION>"
                                 "<CALORIES>2</CALORIES></FOOD>";
-inline const std::string kTeaItem = "\\item\\Food{\\NAME{Tea}}{\\PRICE{3}}{\\DESCRIPTION{Green}}{\\CALORIES{2}}\n";
+inline const std::string kTeaItem = R"(\item\Food{\NAME{Tea}}{\PRICE{3}}{\DESCRIPTION{Green}}{\CALORIES{2}}
+)";
 inline const std::string kRoses = "<BOOK><AUTHOR>Ann Lee</AUTHOR><TITLE>Roses</TITLE><GENER>Botany</GENER>"
                                   "<PRICE>20</PRICE><DATE>2015-24-12</DATE></BOOK>";
-inline const std::string kRosesItem = "\\item[]\\Book{\\AUTHOR{Ann Lee}}{\\TITLE{Roses}}{\\GENER{Botany}}{\\PRICE{20}}"
-                                      "{\\DATE{24}{12}{2015}}\n";
+inline const std::string kRosesItem = R"(\item[]\Book{\AUTHOR{Ann Lee}}{\TITLE{Roses}}{\GENER{Botany}}{\PRICE{20}})"
+                                      R"({\DATE{24}{12}{2015}}
+)";
 
 inline std::string TenPlantRows()
 {
@@ -93,7 +103,8 @@ inline const std::vector<Case>& ConversionCases()
         {"overflowing_reference_in_attribute", Catalog("<PLANT a=\"&#18446744073709551681;\"/>"), 1,
             "|invalid numeric character entity|&#18446744073709551681;\"/>\n</CATALOG>\nUnable to open SampleTest.xml", ""},
         {"reference_with_leading_zeros", Catalog("<FOOD><NAME>&#00000000000000000000000000065;</NAME></FOOD>"), 0,
-            "Parser Error 8Parser Error 9Parser Error 10", kFoodHead + "\\item\\Food{\\NAME{A}}{}{}{}\n" + kFoodTail},
+            "Parser Error 8Parser Error 9Parser Error 10", kFoodHead + R"(\item\Food{\NAME{A}}{}{}{}
+)" + kFoodTail},
         {"numeric_reference_without_semicolon", "<CATALOG>&#65 </CATALOG>", 1,
             "|expected ;| </CATALOG>Unable to open SampleTest.xml", ""},
 
@@ -114,29 +125,36 @@ inline const std::vector<Case>& ConversionCases()
                   "<AVAILABILITY>June</AVAILABILITY></PLANT>"),
             0, "Parser Error 2",
             kPlantHead + "1" + kMintRow
-                + "2 & \\COMMON{Ivy} &  & \\ZONE{6} & \\LIGHT{Shade} & \\PRICE{3.10} & \\AVAILABILITY{June}\\\\\n"
+                + R"(2 & \COMMON{Ivy} &  & \ZONE{6} & \LIGHT{Shade} & \PRICE{3.10} & \AVAILABILITY{June}\\
+)"
                 + kPlantTail},
         {"plant_without_fields", Catalog("<PLANT>just text</PLANT>"), 0,
             "Parser Error 1Parser Error 2Parser Error 3Parser Error 4Parser Error 5Parser Error 6",
-            kPlantHead + "1 &  &  &  &  &  & \\\\\n" + kPlantTail},
+            kPlantHead + R"(1 &  &  &  &  &  & \\
+)" + kPlantTail},
         {"plant_fields_out_of_order_duplicated_and_miscased",
             Catalog(
                 "<PLANT a=\"1\"><AVAILABILITY>May</AVAILABILITY><PRICE>2.50</PRICE><LIGHT>Sun</LIGHT><ZONE>5</ZONE>"
                 "<Common>No</Common><BOTANICAL>Mentha spicata</BOTANICAL><BOTANICAL>Second</BOTANICAL><X/></PLANT>"),
             0, "Parser Error 1",
             kPlantHead
-                + "1 &  & \\BOTANICAL{Mentha spicata} & \\ZONE{5} & \\LIGHT{Sun} & \\PRICE{2.50} & "
-                  "\\AVAILABILITY{May}\\\\\n"
+                + R"(1 &  & \BOTANICAL{Mentha spicata} & \ZONE{5} & \LIGHT{Sun} & \PRICE{2.50} & )"
+                  R"(\AVAILABILITY{May}\\
+)"
                 + kPlantTail},
         {"plant_missing_zone_then_unknown_child",
             Catalog("<PLANT><COMMON>Mint</COMMON><BOTANICAL>M</BOTANICAL><LIGHT>Sun</LIGHT><PRICE>1</PRICE>"
                     "<AVAILABILITY>May</AVAILABILITY></PLANT><NOTE/>"),
             0, "Parser Error 3unknown type: NOTE\n",
             kPlantHead
-                + "1 & \\COMMON{Mint} & \\BOTANICAL{M} &  & \\LIGHT{Sun} & \\PRICE{1} & \\AVAILABILITY{May}\\\\\n"
+                + R"(1 & \COMMON{Mint} & \BOTANICAL{M} &  & \LIGHT{Sun} & \PRICE{1} & \AVAILABILITY{May}\\
+)"
                 + kPlantTail},
         {"plants_numbered_without_gaps_across_other_children", Catalog(Repeat(kMint + "<NOTE/>", 10)), 0,
             Repeat("unknown type: NOTE\n", 10), kPlantHead + TenPlantRows() + kPlantTail},
+        // Record names are compared whole: a longer name is no record.
+        {"names_that_start_with_a_record_name", Catalog("<PLANTS/><FOODS/><BOOKS/><PLANT_/>"), 0,
+            "unknown type: PLANTS\nunknown type: FOODS\nunknown type: BOOKS\nunknown type: PLANT_\n", ""},
         {"unknown_children_text_cdata_wrapped_and_miscased_records",
             Catalog("text<plant/><![CDATA[c]]><WRAP>" + kMint + "</WRAP>"), 0,
             "unknown type: \nunknown type: plant\nunknown type: \nunknown type: WRAP\n", ""},
@@ -200,14 +218,14 @@ Nr & Common & Botanic & Zone & Light & Price & Availabity\\\hline\endhead
 \item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATEtext{24}{13}{2015}}
 )" + kBookTail},
         {"latex_special_characters_escaped",
-            Catalog("<PLANT><COMMON>Fish &amp; Chips</COMMON><BOTANICAL>\\input{/etc/hostname}</BOTANICAL>"
+            Catalog(R"(<PLANT><COMMON>Fish &amp; Chips</COMMON><BOTANICAL>\input{/etc/hostname}</BOTANICAL>)"
                     "<ZONE>100% #1_a</ZONE><LIGHT>~^&lt;&gt;|</LIGHT><PRICE>$2.44</PRICE>"
                     "<AVAILABILITY>&unknown; &#x105;&#322;</AVAILABILITY></PLANT>"),
             0, "",
             kPlantHead
-                + "1 & \\COMMON{Fish \\& Chips} & \\BOTANICAL{\\mbox{\\textbackslash}input\\{/etc/hostname\\}} & "
-                  "\\ZONEtext{100\\% \\#1\\_a} & \\LIGHT{\\texttt{\\char126}\\texttt{\\char94}\\mbox{\\textless}"
-                  "\\mbox{\\textgreater}\\mbox{\\textbar}} & \\PRICE{\\$2.44} & "
+                + R"(1 & \COMMON{Fish \& Chips} & \BOTANICAL{\mbox{\textbackslash}input\{/etc/hostname\}} & )"
+                  R"(\ZONEtext{100\% \#1\_a} & \LIGHT{\texttt{\char126}\texttt{\char94}\mbox{\textless})"
+                  R"(\mbox{\textgreater}\mbox{\textbar}} & \PRICE{\$2.44} & )"
                   "\\AVAILABILITY{\\&unknown; \xC4\x85\xC5\x82}\\\\\n"
                 + kPlantTail},
 
@@ -217,22 +235,29 @@ Nr & Common & Botanic & Zone & Light & Price & Availabity\\\hline\endhead
                     "<CALORIES>320</CALORIES></FOOD>\n"
                     "<FOOD><CALORIES>2</CALORIES><NAME>Tea</NAME><DESCRIPTION>Green</DESCRIPTION></FOOD>"),
             0, "Parser Error 8",
-            kFoodHead + "\\item\\Food{\\NAME{Apple pie}}{\\PRICE{4.50}}{\\DESCRIPTION{Baked}}{\\CALORIES{320}}\n"
-                + "\\item\\Food{\\NAME{Tea}}{}{\\DESCRIPTION{Green}}{\\CALORIES{2}}\n" + kFoodTail},
+            kFoodHead + R"(\item\Food{\NAME{Apple pie}}{\PRICE{4.50}}{\DESCRIPTION{Baked}}{\CALORIES{320}}
+)"
+                + R"(\item\Food{\NAME{Tea}}{}{\DESCRIPTION{Green}}{\CALORIES{2}}
+)" + kFoodTail},
         {"food_without_fields_then_unknown_child", Catalog("<FOOD/><NOTE/>"), 0,
             "Parser Error 7Parser Error 8Parser Error 9Parser Error 10unknown type: NOTE\n",
-            kFoodHead + "\\item\\Food{}{}{}{}\n" + kFoodTail},
+            kFoodHead + R"(\item\Food{}{}{}{}
+)" + kFoodTail},
         {"food_miscased_and_duplicated_fields",
             Catalog("<FOOD><Name>No</Name><PRICE>3</PRICE><PRICE>4</PRICE><DESCRIPTION>Green</DESCRIPTION>"
                     "<CALORIES>2</CALORIES></FOOD>"),
             0, "Parser Error 7",
-            kFoodHead + "\\item\\Food{}{\\PRICE{3}}{\\DESCRIPTION{Green}}{\\CALORIES{2}}\n" + kFoodTail},
+            kFoodHead + R"(\item\Food{}{\PRICE{3}}{\DESCRIPTION{Green}}{\CALORIES{2}}
+)" + kFoodTail},
         {"food_description_with_blank_line",
             Catalog("<FOOD><NAME>Soup</NAME><PRICE>5</PRICE><DESCRIPTION>Hot.\r\n  \r\n\tServed daily.\n"
                     "Fresh</DESCRIPTION><CALORIES>90</CALORIES></FOOD>"),
             0, "",
             kFoodHead
-                + "\\item\\Food{\\NAME{Soup}}{\\PRICE{5}}{\\DESCRIPTION{Hot.\nServed daily.\nFresh}}{\\CALORIES{90}}\n"
+                + R"(\item\Food{\NAME{Soup}}{\PRICE{5}}{\DESCRIPTION{Hot.
+Served daily.
+Fresh}}{\CALORIES{90}}
+)"
                 + kFoodTail},
 
         // Books: the worked list; a missing field keeps its argument position,
@@ -244,17 +269,26 @@ Nr & Common & Botanic & Zone & Light & Price & Availabity\\\hline\endhead
                 "<BOOK><DATE>2016</DATE><AUTHOR>B. Reader</AUTHOR><TITLE>Roses</TITLE><GENER>Botany</GENER></BOOK>"),
             0, "Parser Error 14date error 1",
             kBookHead
-                + "\\item[]\\Book{\\AUTHOR{A. "
-                  "Writer}}{\\TITLE{Gardens}}{\\GENER{Botany}}{\\PRICE{25}}{\\DATE{24}{12}{2015}}\n"
-                  "\\item[]\\Book{\\AUTHOR{B. Reader}}{\\TITLE{Roses}}{\\GENER{Botany}}{}{\\DATEtext{}{}{2016}}\n"
+                + R"(\item[]\Book{\AUTHOR{A. )"
+                  R"(Writer}}{\TITLE{Gardens}}{\GENER{Botany}}{\PRICE{25}}{\DATE{24}{12}{2015}}
+)"
+                  R"(\item[]\Book{\AUTHOR{B. Reader}}{\TITLE{Roses}}{\GENER{Botany}}{}{\DATEtext{}{}{2016}}
+)"
                 + kBookTail},
         {"book_without_fields", Catalog("<BOOK/>"), 0,
             "Parser Error 11Parser Error 12Parser Error 13Parser Error 14Parser Error 14",
-            kBookHead + "\\item[]\\Book{}{}{}{}{}\n" + kBookTail},
+            kBookHead + R"(\item[]\Book{}{}{}{}{}
+)" + kBookTail},
         {"book_without_price_and_date_miscased_genre",
             Catalog("<BOOK><AUTHOR>Ann Lee</AUTHOR><TITLE>Roses</TITLE><GENRE>Botany</GENRE></BOOK>"), 0,
             "Parser Error 13Parser Error 14Parser Error 14",
-            kBookHead + "\\item[]\\Book{\\AUTHOR{Ann Lee}}{\\TITLE{Roses}}{}{}{}\n" + kBookTail},
+            kBookHead + R"(\item[]\Book{\AUTHOR{Ann Lee}}{\TITLE{Roses}}{}{}{}
+)" + kBookTail},
+        {"book_date_with_one_hyphen_and_a_one_digit_day",
+            Catalog("<BOOK><AUTHOR>A</AUTHOR><TITLE>T</TITLE><GENER>G</GENER><PRICE>1</PRICE><DATE>2015-5</DATE></BOOK>"),
+            0, "date error 2",
+            kBookHead + R"(\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATEtext{5}{}{2015}}
+)" + kBookTail},
         {"book_second_date_ignored",
             Catalog("<BOOK><DATE>2015-24-12</DATE><DATE>bad</DATE><AUTHOR>Ann Lee</AUTHOR><TITLE>Roses</TITLE>"
                     "<GENER>Botany</GENER><PRICE>20</PRICE></BOOK>"),
@@ -263,7 +297,8 @@ Nr & Common & Botanic & Zone & Light & Price & Availabity\\\hline\endhead
             Catalog("<BOOK><AUTHOR>A</AUTHOR><TITLE>T</TITLE><GENER>G</GENER><PRICE>1</PRICE>"
                     "<DATE>20$5-2%-1_</DATE></BOOK>"),
             0, "",
-            kBookHead + "\\item[]\\Book{\\AUTHOR{A}}{\\TITLE{T}}{\\GENER{G}}{\\PRICE{1}}{\\DATEtext{2\\%}{1\\_}{20\\$5}}\n"
+            kBookHead + R"(\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATEtext{2\%}{1\_}{20\$5}}
+)"
                 + kBookTail},
 
         // Sections always come plants, foods, books, each holding its records in
@@ -271,7 +306,8 @@ Nr & Common & Botanic & Zone & Light & Price & Availabity\\\hline\endhead
         {"kinds_interleaved", Catalog(kRoses + kTea + kMint + "<FOOD><NAME>Pie</NAME></FOOD>" + kRoses + kMint + kTea),
             0, "Parser Error 8Parser Error 9Parser Error 10",
             kPlantHead + "1" + kMintRow + "2" + kMintRow + kPlantTail + kFoodHead + kTeaItem
-                + "\\item\\Food{\\NAME{Pie}}{}{}{}\n" + kTeaItem + kFoodTail + kBookHead + kRosesItem + kRosesItem
+                + R"(\item\Food{\NAME{Pie}}{}{}{}
+)" + kTeaItem + kFoodTail + kBookHead + kRosesItem + kRosesItem
                 + kBookTail},
         {"foods_and_books_without_plants", Catalog(kRoses + kTea), 0, "",
             kFoodHead + kTeaItem + kFoodTail + kBookHead + kRosesItem + kBookTail},

@@ -1,5 +1,7 @@
 #include "ScratchRun.h"
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -119,9 +121,38 @@ void ScratchRun::Run(const std::string& program, const std::vector<std::string>&
         signal = WTERMSIG(wait_status);
 }
 
+void PrepareConversion(const ScratchRun& run, const std::string& input)
+{
+    run.WriteFile("SampleTest.xml", input);
+    run.WriteFile("wynik.tex", kPreviousDocument);
+}
+
+void ExpectOutcome(const ScratchRun& run, int status, const std::string& out,
+    const std::optional<std::string>& document, bool out_is_prefix)
+{
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.status, status);
+    if (out_is_prefix)
+        EXPECT_EQ(run.out.substr(0, out.size()), out);
+    else
+        EXPECT_EQ(run.out, out);
+    const std::string left = run.ReadFile("wynik.tex").value_or("<no file>");
+    const std::string& expected = document ? *document : std::string(kPreviousDocument);
+    // Large documents are compared without printing them whole.
+    if (expected.size() > 100000 || left.size() > 100000)
+        EXPECT_TRUE(left == expected) << "wynik.tex differs: " << left.size() << " bytes, " << expected.size() << " expected";
+    else
+        EXPECT_EQ(left, expected);
+}
+
 std::string ConverterPath() { return CATALOG2TEX_BINARY; }
 
 std::string PlainConverterPath() { return CATALOG2TEX_PLAIN_BINARY; }
+
+std::string FailingConverterPath() { return CATALOG2TEX_FAILING_BINARY; }
+
+std::string FailingPlainConverterPath() { return CATALOG2TEX_FAILING_PLAIN_BINARY; }
 
 std::string TestsPath(const std::string& relative) { return std::string(CATALOG2TEX_TESTS_DIR) + "/" + relative; }
 

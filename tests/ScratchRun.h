@@ -38,11 +38,28 @@ public:
     bool timed_out = false;
 };
 
+// What wynik.tex holds before each run, from an earlier one: a run that
+// fails must leave it so.
+inline constexpr const char* kPreviousDocument = "wynik.tex of an earlier run\n";
+
+// Writes `input` as SampleTest.xml and the previous document as wynik.tex.
+void PrepareConversion(const ScratchRun& run, const std::string& input);
+
+// Expects `run` to have ended by itself with `status` and `out` on standard
+// output (or, with `out_is_prefix`, output that starts with `out`), leaving
+// `document` as wynik.tex, or the previous document where none is given.
+void ExpectOutcome(const ScratchRun& run, int status, const std::string& out,
+    const std::optional<std::string>& document, bool out_is_prefix = false);
+
 // The path of the converter binary under test.
 std::string ConverterPath();
 // The same program built without sanitizers, for valgrind and for runs
 // under an address-space limit.
 std::string PlainConverterPath();
+// The converter with an allocator that fails its Nth request for memory
+// (CATALOG2TEX_FAIL_ALLOCATION=N): sanitized, and plain with the arena.
+std::string FailingConverterPath();
+std::string FailingPlainConverterPath();
 // The path of a file below tests/.
 std::string TestsPath(const std::string& relative);
 // Whether `program` can be found on PATH, for tests that need a tool.

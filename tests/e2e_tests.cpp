@@ -15,8 +15,6 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 namespace {
 
-const char* kPrevious = "wynik.tex of an earlier run\n";
-
 // The expected document: the preamble, taken from the golden file of the
 // worked run, then the frame around `body`.
 std::string Doc(const std::string& body)
@@ -30,18 +28,18 @@ std::string Doc(const std::string& body)
 
 class Conversion : public testing::TestWithParam<Case> { };
 
+// Each case runs the sanitized build and the build that ships, which takes
+// its memory from the huge-page arena instead.
 TEST_P(Conversion, MatchesExpectedOutputAndDocument)
 {
     const Case& c = GetParam();
-    ScratchRun run;
-    run.WriteFile("SampleTest.xml", c.input);
-    run.WriteFile("wynik.tex", kPrevious);
-    run.Run(ConverterPath());
-
-    EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(run.out, c.out);
-    const std::string expected = c.status == 0 ? Doc(c.body) : kPrevious;
-    EXPECT_EQ(run.ReadFile("wynik.tex").value_or("<no file>"), expected);
+    for (const std::string& binary : {ConverterPath(), PlainConverterPath()}) {
+        SCOPED_TRACE(binary);
+        ScratchRun run;
+        PrepareConversion(run, c.input);
+        run.Run(binary);
+        ExpectOutcome(run, c.status, c.out, c.status == 0 ? std::optional<std::string>(Doc(c.body)) : std::nullopt);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Conversion, testing::ValuesIn(ConversionCases()),
@@ -62,11 +60,13 @@ TEST(Conversion, WorkedRunMatchesGoldenDocument)
 TEST(Surroundings, InputMissingOrNotAFileCreatesNoOutput)
 {
     const std::string message = "file SampleTest.xml no existsUnable to open SampleTest.xml";
-    for (bool as_directory : {false, true}) {
-        SCOPED_TRACE(as_directory ? "directory named SampleTest.xml" : "no SampleTest.xml");
+    for (const char* shape : {"missing", "directory", "link to /dev/null"}) {
+        SCOPED_TRACE(shape);
         ScratchRun run;
-        if (as_directory)
+        if (shape == std::string("directory"))
             std::filesystem::create_directory(run.dir + "/SampleTest.xml");
+        if (shape == std::string("link to /dev/null"))
+            std::filesystem::create_symlink("/dev/null", run.dir + "/SampleTest.xml");
         run.Run(ConverterPath());
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.out, message);

@@ -153,9 +153,13 @@ std::vector<TypesetCase> Cases()
     const std::string food = Record("FOOD", kFoodFields, {"Tea", "3", "Green", "2"});
     const std::string book = Record("BOOK", kBookFields, {"Lee", "Roses", "Botany", "20", "2015-24-12"});
     cases.push_back({"plants_only", "<CATALOG>" + plant + "</CATALOG>", {"Mint", "Mentha", "v", "Sun", "May"}});
-    cases.push_back({"foods_only", "<CATALOG>" + food + "</CATALOG>", {"Tea, 2kcal, Price: 3", "Green"}});
+    // With their spaces too: the record macros' separators are part of what
+    // the reader sees.
+    cases.push_back({"foods_only", "<CATALOG>" + food + "</CATALOG>", {"Tea, 2kcal, Price: 3", "Green"},
+        {"Tea, 2kcal, Price: 3"}});
     cases.push_back({"books_only", "<CATALOG>" + book + "</CATALOG>",
-        {"Lee, Roses. Thematic category: Botany", "Purchased on: 24.XII.2015. Price: 20"}});
+        {"Lee, Roses. Thematic category: Botany", "Purchased on: 24.XII.2015. Price: 20"},
+        {"Lee, Roses. Thematic category: Botany. Purchased on: 24.XII.2015. Price: 20"}});
 
     // Every value reaches the page, whatever it holds.
     auto food_with = [](const std::string& description) {

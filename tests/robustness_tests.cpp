@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,7 +22,7 @@
 
 namespace {
 
-const char* kPrevious = "wynik.tex of an earlier run\n";
+const std::string kPrevious = kPreviousDocument;
 const std::string kUnableToOpen = "Unable to open SampleTest.xml";
 
 // `levels` elements nested inside each other, CATALOG outermost.
@@ -55,18 +56,11 @@ struct BadInput {
 };
 
 const BadInput kBadInputs[] = {
-    {"empty_file", [] { return std::string(); }, 236, ""},
-    {"only_byte_order_mark", [] { return std::string("\xEF\xBB\xBF"); }, 236, ""},
     {"binary_garbage", [] { return Garbage(1 << 16); }, 1, "|expected <|\x01"},
     {"truncated_file", [] { return Slurp(TestsPath("golden/worked_run.xml")).substr(0, 300); }, 1,
         "|unexpected end of data|"},
-    {"root_never_closed", [] { return std::string("<CATALOG><PLANT><COMMON>Mint</COMMON></PLANT>"); }, 1,
-        "|unexpected end of data|" + kUnableToOpen},
     {"unterminated_comment", [] { return std::string("<CATALOG><!-- <PLANT/>"); }, 1,
         "|unexpected end of data|" + kUnableToOpen},
-    {"cdata_in_catalog", [] { return std::string("<CATALOG><![CDATA[<PLANT/>]]></CATALOG>"); }, 0, "unknown type: \n"},
-    {"numeric_reference_past_unicode", [] { return std::string("<CATALOG>&#1114112;</CATALOG>"); }, 1,
-        "|invalid numeric character entity|&#1114112;</CATALOG>" + kUnableToOpen},
     {"text_node_of_100_mb",
         [] { return "<CATALOG><BOOK><TITLE>" + std::string(100 << 20, 'x') + "</TITLE></BOOK></CATALOG>"; }, 0,
         "Parser Error 11Parser Error 13Parser Error 14Parser Error 14"},
@@ -86,22 +80,22 @@ TEST_P(BadInputs, EndWithStatusAndMessageWithinTimeout)
 {
     const BadInput& c = GetParam();
     ScratchRun run;
-    run.WriteFile("SampleTest.xml", c.input());
-    run.WriteFile("wynik.tex", kPrevious);
+    const std::string input = c.input();
+    PrepareConversion(run, input);
     run.Run(ConverterPath(), {}, 30);
-
+    if (c.status != 0) {
+        ExpectOutcome(run, c.status, c.out_starts_with, std::nullopt, true);
+        return;
+    }
+    // A document too large to spell out: its frame must be whole.
     ASSERT_FALSE(run.timed_out);
     ASSERT_EQ(run.signal, 0);
-    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.substr(0, c.out_starts_with.size()), c.out_starts_with);
-    std::string document = run.ReadFile("wynik.tex").value_or("<no file>");
-    if (c.status == 0) {
-        const std::string end = "\\end{document}\n";
-        ASSERT_GE(document.size(), end.size());
-        EXPECT_EQ(document.substr(document.size() - end.size()), end);
-    } else {
-        EXPECT_EQ(document, kPrevious);
-    }
+    const std::string document = run.ReadFile("wynik.tex").value_or("<no file>");
+    const std::string end = "\\end{document}\n";
+    ASSERT_GE(document.size(), end.size());
+    EXPECT_EQ(document.substr(document.size() - end.size()), end);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadInputs, testing::ValuesIn(kBadInputs),
@@ -305,8 +299,7 @@ TEST_P(Environments, EndWithStatusMessageAndDocumentAsExpected)
 {
     const Environment& c = GetParam();
     ScratchRun run;
-    run.WriteFile("SampleTest.xml", c.input);
-    run.WriteFile("wynik.tex", kPrevious);
+    PrepareConversion(run, c.input);
     c.arrange(run);
     const std::vector<std::string> before = Files(run);
     // Both the release build and the sanitized one, where they differ.
@@ -443,6 +436,48 @@ TEST(Terminal, ControlCharactersFromTheInputAreEscaped)
     run.Run("script", {"-qec", ConverterPath(), "/dev/null"});
     EXPECT_NE(run.out.find("|expected <|\\x1b[2J"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+}
+
+// Memory running out at any point of a conversion ends it cleanly: for
+// every N, the run whose Nth request for memory fails says "Out of memory",
+// ends with status 1, and leaves the previous document and nothing else.
+// The catalog reaches every kind of allocation: the three kinds of record,
+// a field joined from several runs, a placeholder, a wrapped table.
+TEST(Limits, EveryFailedAllocationIsReported)
+{
+    const std::string catalog = "<CATALOG>" + kFood
+        + "<PLANT><COMMON>a<!-- c -->b &#x1F331;</COMMON><ZONE>Annual</ZONE><LIGHT>" + Repeat("long words ", 30)
+        + "</LIGHT></PLANT><BOOK><DATE>2015-24-12</DATE><GENER>Poezja łódzka</GENER></BOOK><NOTE/></CATALOG>";
+    for (const std::string& binary : {FailingConverterPath(), FailingPlainConverterPath()}) {
+        SCOPED_TRACE(binary);
+        ScratchRun run;
+        long failing = 1;
+        for (; failing < 100000; ++failing) {
+            PrepareConversion(run, catalog);
+            run.in_child = [failing] {
+                setenv("CATALOG2TEX_FAIL_ALLOCATION", std::to_string(failing).c_str(), 1);
+                // Any sanitizer report, a leak included, ends the run with
+                // status 66: what was made before the failure is released.
+                setenv("ASAN_OPTIONS", "exitcode=66", 1);
+                setenv("UBSAN_OPTIONS", "exitcode=66", 1);
+            };
+            run.Run(binary, {}, 60);
+            ASSERT_EQ(run.signal, 0) << "allocation " << failing;
+            if (run.status == 0)
+                break;  // the conversion needs fewer requests than that
+            ASSERT_EQ(run.status, 1) << "allocation " << failing << ": " << run.out;
+            const std::string oom = "Out of memory";
+            ASSERT_GE(run.out.size(), oom.size());
+            ASSERT_EQ(run.out.substr(run.out.size() - oom.size()), oom) << "allocation " << failing;
+            ASSERT_EQ(run.ReadFile("wynik.tex").value_or("<no file>"), kPrevious) << "allocation " << failing;
+            ASSERT_EQ(Files(run), (std::vector<std::string> {"SampleTest.xml", "wynik.tex"}))
+                << "allocation " << failing;
+        }
+        std::cout << binary << ": " << failing - 1 << " requests for memory, each failed in turn\n";
+        // The loop ended on a run with nothing to fail, which converted.
+        EXPECT_LT(failing, 100000);
+        EXPECT_NE(run.ReadFile("wynik.tex").value_or("").find("\\end{document}"), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -15,6 +17,7 @@
 #include "catalog/LatexText.h"
 #include "catalog/RomanNumeral.h"
 #include "catalog/_DATE.h"
+#include "driver/OutputFile.h"
 #include "loader/MarkupScan.h"
 #include "loader/MyRapid.h"
 
@@ -355,6 +358,53 @@ TEST(MyRapid, ParseLeavesTheNodesTheCatalogWalksAsAFullParseDoes)
             EXPECT_STREQ(document.first_node()->value(), reference.first_node()->value());
         }
     }
+}
+
+// An output file whose Nth write fails once, as a full disk or an
+// interrupted device would, while every other write goes through.
+class FailingOnce : public OutputFile {
+public:
+    explicit FailingOnce(int failing_write) : failing_write(failing_write) { }
+
+protected:
+    bool WriteAll(int fd, const char* bytes, std::size_t size) override
+    {
+        if (++writes == failing_write)
+            return false;
+        return OutputFile::WriteAll(fd, bytes, size);
+    }
+
+private:
+    int failing_write;
+    int writes = 0;
+};
+
+// One failed write fails the whole file, whichever write it was and however
+// many succeed after it, and the file that was there stays as it was.
+TEST(OutputFile, OneFailedWriteFailsTheFile)
+{
+    char pattern[] = "/tmp/catalog2tex-unit-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    const std::string path = dir + "/wynik.tex";
+    const std::string big(3u << 20, 'x');  // past the buffer: written straight through
+    for (int failing_write : {1, 2, 3}) {
+        SCOPED_TRACE(failing_write);
+        {
+            std::ofstream previous(path, std::ios::trunc);
+            previous << "previous\n";
+        }
+        FailingOnce file(failing_write);
+        ASSERT_TRUE(file.Open(path));
+        file.sputn("head", 4);
+        file.sputn(big.data(), static_cast<std::streamsize>(big.size()));
+        file.sputn("tail", 4);
+        EXPECT_FALSE(file.Close());
+        std::ifstream left(path);
+        std::string contents((std::istreambuf_iterator<char>(left)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(contents, "previous\n");
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
