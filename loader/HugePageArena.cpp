@@ -1,6 +1,7 @@
 #include "loader/HugePageArena.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <new>
 #include <system_error>
@@ -57,8 +58,32 @@ void HugePageArena::Reserve(std::size_t size)
     StopFaulting();
     if (static_cast<std::size_t>(end - next) < size)
         MapRegion(size);
-    // From the front, where the allocations go first.
-    FaultIn(next, std::min(RoundUp(size, kHugePage), static_cast<std::size_t>(end - next)), false);
+    frontier = next;
+    stop_faulting = false;
+    // Only a little ahead of the allocations: what is faulted in counts as
+    // the run's memory, used or not, and an estimate of what the run will
+    // allocate is no more than that.
+    char* const from = next;
+    char* const to = end;
+    try {
+        faulting = std::thread([this, from, to] {
+            constexpr std::size_t kAhead = 32 * kHugePage;
+            constexpr std::size_t kStep = 4 * kHugePage;
+            for (char* done = from; done < to && !stop_faulting;) {
+                char* const wanted = std::min(to, frontier.load(std::memory_order_relaxed) + kAhead);
+                if (done >= wanted) {
+                    std::this_thread::sleep_for(std::chrono::microseconds(50));
+                    continue;
+                }
+                const std::size_t length = std::min(kStep, static_cast<std::size_t>(wanted - done));
+                if (madvise(done, length, MADV_POPULATE_WRITE) != 0)
+                    return;
+                done += length;
+            }
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the pages come in as they are written.
+    }
 }
 
 void HugePageArena::FaultIn(void* begin, std::size_t size, bool from_the_end)
@@ -100,6 +125,9 @@ void* HugePageArena::Allocate(std::size_t size, std::size_t alignment)
         MapRegion(size);
     void* block = next;
     next += size;
+    // For the helper that faults pages in ahead: a plain store on this
+    // processor, cheap enough for every allocation.
+    frontier.store(next, std::memory_order_relaxed);
     return block;
 }
 

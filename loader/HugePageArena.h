@@ -27,10 +27,10 @@ public:
     void* Allocate(std::size_t size, std::size_t alignment = alignof(std::max_align_t));
 
     // Makes room for about `size` bytes of allocations to come, and has a
-    // second thread fault that memory in ahead of them: fresh pages cost
-    // the kernel a clearing each, which the other core can do meanwhile.
-    // The helper only maps pages in; what the run computes never depends on
-    // it. Throws std::bad_alloc when no memory can be mapped.
+    // second thread fault that memory in a little ahead of them: fresh pages
+    // cost the kernel a clearing each, which the other core can do
+    // meanwhile. The helper only maps pages in; what the run computes never
+    // depends on it. Throws std::bad_alloc when no memory can be mapped.
     void Reserve(std::size_t size);
 
     // Has the helper thread fault in the pages inside [begin, begin+size),
@@ -75,6 +75,8 @@ private:
     char* end = nullptr;
     std::thread faulting;
     std::atomic<bool> stop_faulting {false};
+    // How far the allocations have come, for the helper.
+    std::atomic<char*> frontier {nullptr};
 };
 
 #endif
