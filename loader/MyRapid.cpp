@@ -257,7 +257,7 @@ bool MyRapid::Parse(rapidxml::xml_document<char>& document, char* text)
     }
     // The parsed document takes a node per element and attribute, and the
     // catalog tree at most one node and one list entry per element: the
-    // arena makes room for all of it at once and faults it in meanwhile.
+    // arena makes room for all of it at once, and faults it in as it goes.
     if (HugePageArena::kEnabled) {
         constexpr std::size_t kTreeBytesPerElement = 64 + sizeof(void*);
         HugePageArena::Process().Reserve(scan.elements * (sizeof(rapidxml::xml_node<char>) + kTreeBytesPerElement)
