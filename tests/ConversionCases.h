@@ -90,6 +90,10 @@ inline const std::vector<Case>& ConversionCases()
             "|invalid numeric character entity|&#18446744073709551681;x</COMMON></PLANT>\n</CATALOG>\n"
             "Unable to open SampleTest.xml",
             ""},
+        {"reference_of_2_pow_64", Catalog("<PLANT><COMMON>&#18446744073709551616;</COMMON></PLANT>"), 1,
+            "|invalid numeric character entity|&#18446744073709551616;</COMMON></PLANT>\n</CATALOG>\n"
+            "Unable to open SampleTest.xml",
+            ""},
         {"hexadecimal_reference_of_2_pow_64_plus_65", Catalog("<PLANT><COMMON>&#x10000000000000041;x</COMMON></PLANT>"),
             1,
             "|invalid numeric character entity|&#x10000000000000041;x</COMMON></PLANT>\n</CATALOG>\n"

@@ -375,6 +375,15 @@ TEST(PlantTable, LongValuesWrapInsideTheTextBlock)
     ScratchRun run;
     const std::vector<Word> words = TypesetWords(run, input);
     ExpectInsideTextBlock(words);
+    // Tables that are only a little too wide must wrap as well: one by a
+    // fifth, one whose width comes from placeholders alone.
+    for (const std::string& narrow : {Plant({LongValue(30, 100), LongValue(30, 101), "7", LongValue(20, 102), "12.50",
+                                           LongValue(20, 103)}),
+             Plant({"Mint", "Mentha spicata", "5", "Sun", "1", Repeat("🌱🌱🌱 ", 4)})}) {
+        SCOPED_TRACE(narrow);
+        ScratchRun other;
+        ExpectInsideTextBlock(TypesetWords(other, "<CATALOG>" + narrow + "</CATALOG>"));
+    }
     // And every word of every value is there.
     std::multiset<std::string> printed;
     for (const Word& word : words)

@@ -422,11 +422,14 @@ TEST(Terminal, ControlCharactersFromTheInputAreEscaped)
     if (!OnPath("script"))
         GTEST_SKIP() << "script is not installed";
     ScratchRun run;
-    run.WriteFile("SampleTest.xml", "<CATALOG><\x1b]0;OWNED\x07/></CATALOG>");
+    // C0 controls, and the C1 controls as UTF-8 encodes them.
+    run.WriteFile("SampleTest.xml", "<CATALOG><\x1b]0;OWNED\x07/><a\xC2\x9B" "2J/></CATALOG>");
     run.Run("script", {"-qec", ConverterPath(), "/dev/null"});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("unknown type: \\x1b]0;OWNED\\x07"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("unknown type: a\\xc2\\x9b2J"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(run.out.find("\xC2\x9B"), std::string::npos);
 
     run.WriteFile("SampleTest.xml", "<CATALOG>\x1b[2J");
     run.Run("script", {"-qec", ConverterPath(), "/dev/null"});

@@ -29,6 +29,7 @@ struct EscapeCase {
     const char* name;
     std::string text;
     std::string written;
+    LetterStyle style = LetterStyle::text;
 };
 
 const EscapeCase kEscapeCases[] = {
@@ -72,6 +73,14 @@ const EscapeCase kEscapeCases[] = {
     {"lone_carriage_returns", "a\r\rb", "a\nb"},
     {"leading_and_trailing_runs", "\n\n a \n\n", "\na\n"},
     {"two_separate_runs", "a\n\nb\r\n c\n\n\nd", "a\nb\r\n c\nd"},
+    // In the genre only letters and digits are set in Fraktur; every other
+    // character, escaped or not, goes to the text font, and spaces stay.
+    {"fraktur_letters_and_spaces", "Science Fiction 2", "Science Fiction 2", LetterStyle::fraktur},
+    {"fraktur_punctuation", "Children's 1-2: x", "Children\\textnormal{'}s 1\\textnormal{-}2\\textnormal{:} x",
+        LetterStyle::fraktur},
+    {"fraktur_diacritics", "Poezja łódzka", "Poezja \\textnormal{łó}dzka", LetterStyle::fraktur},
+    {"fraktur_escaped_and_placeholder", "a&b🌱", "a\\textnormal{\\&}b\\textnormal{[U+1F331]}", LetterStyle::fraktur},
+    {"fraktur_ends_in_text_font", "x.", "x\\textnormal{.}", LetterStyle::fraktur},
 };
 
 TEST(LatexText, EscapesEveryValue)
@@ -79,26 +88,7 @@ TEST(LatexText, EscapesEveryValue)
     for (const EscapeCase& c : kEscapeCases) {
         SCOPED_TRACE(c.name);
         std::ostringstream out;
-        WriteLatexText(out, c.text);
-        EXPECT_EQ(out.str(), c.written);
-    }
-}
-
-// In the genre only letters and digits are set in Fraktur; every other
-// character, escaped or not, goes to the text font, and spaces stay.
-TEST(LatexText, SetsWhatFrakturLacksInTheTextFont)
-{
-    const EscapeCase cases[] = {
-        {"letters_and_spaces", "Science Fiction 2", "Science Fiction 2"},
-        {"punctuation", "Children's 1-2: x", "Children\\textnormal{'}s 1\\textnormal{-}2\\textnormal{:} x"},
-        {"diacritics", "Poezja łódzka", "Poezja \\textnormal{łó}dzka"},
-        {"escaped_and_placeholder", "a&b🌱", "a\\textnormal{\\&}b\\textnormal{[U+1F331]}"},
-        {"ends_in_text_font", "x.", "x\\textnormal{.}"},
-    };
-    for (const EscapeCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::ostringstream out;
-        WriteLatexText(out, c.text, LetterStyle::fraktur);
+        WriteLatexText(out, c.text, c.style);
         EXPECT_EQ(out.str(), c.written);
     }
 }
