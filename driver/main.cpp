@@ -1,29 +1,13 @@
-#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <new>
 #include <string>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "driver/Scrivane.h"
 #include "loader/EchoedInput.h"
-
-namespace {
-
-// A standard stream that is closed would hand its number to the next file
-// opened, and diagnostics would land in it; /dev/null takes its place.
-void OpenStandardStreams()
-{
-    for (int fd = 0; fd <= 2; ++fd) {
-        if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF && ::open("/dev/null", O_RDWR) != fd)
-            std::_Exit(1);
-    }
-}
-
-}  // namespace
 
 // Converts SampleTest.xml in the current directory into wynik.tex. Command
 // line arguments are ignored. Exit status: 0 converted, 1 input unreadable or
@@ -31,7 +15,6 @@ void OpenStandardStreams()
 // first node is not the element CATALOG.
 int main()
 {
-    OpenStandardStreams();
     // Diagnostics never stop the conversion, even when nobody reads them,
     // and a file-size limit is an ordinary write error, not a silent death.
     std::signal(SIGPIPE, SIG_IGN);
