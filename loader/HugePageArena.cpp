@@ -60,14 +60,14 @@ void HugePageArena::Reserve(std::size_t size)
         MapRegion(size);
     frontier = next;
     stop_faulting = false;
-    // Only a little ahead of the allocations: what is faulted in counts as
-    // the run's memory, used or not, and an estimate of what the run will
-    // allocate is no more than that.
+    // Only a little ahead of the allocations, and never past the room asked
+    // for: what is faulted in counts as the run's memory, used or not, and
+    // the room asked for is only an estimate.
     char* const from = next;
-    char* const to = end;
+    char* const to = next + std::min(RoundUp(size, kHugePage), static_cast<std::size_t>(end - next));
     try {
         faulting = std::thread([this, from, to] {
-            constexpr std::size_t kAhead = 32 * kHugePage;
+            constexpr std::size_t kAhead = 16 * kHugePage;
             constexpr std::size_t kStep = 4 * kHugePage;
             for (char* done = from; done < to && !stop_faulting;) {
                 char* const wanted = std::min(to, frontier.load(std::memory_order_relaxed) + kAhead);
