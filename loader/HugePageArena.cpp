@@ -70,7 +70,12 @@ void HugePageArena::Reserve(std::size_t size)
             constexpr std::size_t kAhead = 16 * kHugePage;
             constexpr std::size_t kStep = 4 * kHugePage;
             for (char* done = from; done < to && !stop_faulting;) {
-                char* const wanted = std::min(to, frontier.load(std::memory_order_relaxed) + kAhead);
+                // Allocations past the room asked for went to a mapping of
+                // their own: the helper then just finishes its own.
+                const auto at = reinterpret_cast<std::uintptr_t>(frontier.load(std::memory_order_relaxed));
+                const auto begin = reinterpret_cast<std::uintptr_t>(from);
+                const auto limit = reinterpret_cast<std::uintptr_t>(to);
+                char* const wanted = at >= begin && at < limit && limit - at > kAhead ? to - (limit - at - kAhead) : to;
                 if (done >= wanted) {
                     std::this_thread::sleep_for(std::chrono::microseconds(50));
                     continue;
