@@ -105,8 +105,10 @@ public:
         after_word = true;
     }
 
-    // A whitespace run of `size` bytes with `line_breaks` line breaks.
-    void Whitespace(const char* bytes, std::size_t size, std::size_t line_breaks)
+    // A whitespace run of `size` bytes with `line_breaks` line breaks, of
+    // which `after_line_feed` bytes follow its last line feed (all of them
+    // when it has none).
+    void Whitespace(const char* bytes, std::size_t size, std::size_t line_breaks, std::size_t after_line_feed)
     {
         SetFont(true);
         if (line_breaks >= 2 || (line_breaks == 1 && size > kLongWhitespace)) {
@@ -115,11 +117,7 @@ public:
             Put(" ", 1);
         } else {
             WriteBytes(out, bytes, size);
-            const char* last_line_feed = nullptr;
-            for (const char* p = bytes; p < bytes + size; ++p)
-                if (*p == '\n')
-                    last_line_feed = p;
-            column = last_line_feed ? static_cast<std::size_t>(bytes + size - last_line_feed - 1) : column + size;
+            column = after_line_feed == size ? column + size : after_line_feed;
         }
         // The run is a place to break too: a line end after whitespace adds
         // no space of its own.
@@ -269,12 +267,15 @@ void WriteLatexText(std::ostream& out, std::string_view text, LetterStyle style)
         } else if (byte_class == kSpace) {
             std::size_t end = i;
             std::size_t line_breaks = 0;
+            std::size_t line_start = i;  // just past the run's last line feed
             for (; end < size && ClassOf(text[end]) == kSpace; ++end) {
                 // CR LF is one line break, and so is a CR or an LF alone.
                 if (text[end] == '\n' || (text[end] == '\r' && (end + 1 == size || text[end + 1] != '\n')))
                     ++line_breaks;
+                if (text[end] == '\n')
+                    line_start = end + 1;
             }
-            writer.Whitespace(text.data() + i, end - i, line_breaks);
+            writer.Whitespace(text.data() + i, end - i, line_breaks, line_start == i ? end - i : end - line_start);
             i = end;
         } else if (byte_class == kControl) {
             writer.Character(Placeholder(static_cast<unsigned char>(text[i])));

@@ -1,18 +1,14 @@
 #include "catalog/RomanNumeral.h"
 
-namespace {
-
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-}  // namespace
+#include "loader/MarkupScan.h"
 
 unsigned RomanNumeral::WholeNumber(std::string_view text, unsigned largest)
 {
     std::size_t begin = 0;
     std::size_t end = text.size();
-    while (begin < end && IsSpace(text[begin]))
+    while (begin < end && IsXmlSpace(text[begin]))
         ++begin;
-    while (end > begin && IsSpace(text[end - 1]))
+    while (end > begin && IsXmlSpace(text[end - 1]))
         --end;
     if (begin == end)
         return 0;

@@ -5,6 +5,7 @@
 
 #include "catalog/GlyphWidths.h"
 #include "catalog/LatexText.h"
+#include "loader/MarkupScan.h"
 #include "catalog/RomanNumeral.h"
 
 namespace {
@@ -58,8 +59,6 @@ double GlyphWidthOf(char32_t code, Font font)
     return thousandths / 1000.0;
 }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 double TextWidth(std::string_view text, Font font)
 {
     double width = 0;
@@ -111,8 +110,8 @@ TableLayout::Extent MeasureText(std::string_view text, Font font)
     double pending_space = 0;  // a space counts only when a word follows it
     std::size_t i = 0;
     while (i < text.size()) {
-        if (IsSpace(text[i])) {
-            while (i < text.size() && IsSpace(text[i]))
+        if (IsXmlSpace(text[i])) {
+            while (i < text.size() && IsXmlSpace(text[i]))
                 ++i;
             if (extent.whole > 0)
                 pending_space = space;
@@ -236,19 +235,19 @@ std::string TableLayout::ColumnSpec() const
         }
     }
 
-    std::string spec = "c|";
+    std::string columns = "c|";
     for (std::size_t column = 0; column < kColumns; ++column) {
         if (sizing[column] == Sizing::natural) {
-            spec += 'r';
+            columns += 'r';
             continue;
         }
         const double points = sizing[column] == Sizing::word ? widest[column].longest_word : width[column];
         char fraction[32];
         // Rounded down, so that the columns never add up to more than the line.
         std::snprintf(fraction, sizeof fraction, "%.4f", std::max(0.0, points / kLineWidth - 0.00005));
-        spec += ">{\\raggedleft\\arraybackslash}p{";
-        spec += fraction;
-        spec += "\\linewidth}";
+        columns += ">{\\raggedleft\\arraybackslash}p{";
+        columns += fraction;
+        columns += "\\linewidth}";
     }
-    return spec;
+    return columns;
 }

@@ -53,48 +53,53 @@ void HugePageArena::MapRegion(std::size_t size)
     madvise(next, usable, MADV_HUGEPAGE);
 }
 
+template <class Work>
+void HugePageArena::StartFaulting(Work work)
+{
+    StopFaulting();
+    stop_faulting = false;
+    try {
+        faulting = std::thread(work);
+    } catch (const std::system_error&) {
+        // No thread to be had: the pages come in as they are written.
+    }
+}
+
 void HugePageArena::Reserve(std::size_t size)
 {
     StopFaulting();
     if (static_cast<std::size_t>(end - next) < size)
         MapRegion(size);
     frontier = next;
-    stop_faulting = false;
     // Only a little ahead of the allocations, and never past the room asked
     // for: what is faulted in counts as the run's memory, used or not, and
     // the room asked for is only an estimate.
     char* const from = next;
     char* const to = next + std::min(RoundUp(size, kHugePage), static_cast<std::size_t>(end - next));
-    try {
-        faulting = std::thread([this, from, to] {
-            constexpr std::size_t kAhead = 16 * kHugePage;
-            constexpr std::size_t kStep = 4 * kHugePage;
-            for (char* done = from; done < to && !stop_faulting;) {
-                // Allocations past the room asked for went to a mapping of
-                // their own: the helper then just finishes its own.
-                const auto at = reinterpret_cast<std::uintptr_t>(frontier.load(std::memory_order_relaxed));
-                const auto begin = reinterpret_cast<std::uintptr_t>(from);
-                const auto limit = reinterpret_cast<std::uintptr_t>(to);
-                char* const wanted = at >= begin && at < limit && limit - at > kAhead ? to - (limit - at - kAhead) : to;
-                if (done >= wanted) {
-                    std::this_thread::sleep_for(std::chrono::microseconds(50));
-                    continue;
-                }
-                const std::size_t length = std::min(kStep, static_cast<std::size_t>(wanted - done));
-                if (madvise(done, length, MADV_POPULATE_WRITE) != 0)
-                    return;
-                done += length;
+    StartFaulting([this, from, to] {
+        constexpr std::size_t kAhead = 16 * kHugePage;
+        constexpr std::size_t kStep = 4 * kHugePage;
+        for (char* done = from; done < to && !stop_faulting;) {
+            // Allocations past the room asked for went to a mapping of
+            // their own: the helper then just finishes its own.
+            const auto at = reinterpret_cast<std::uintptr_t>(frontier.load(std::memory_order_relaxed));
+            const auto begin = reinterpret_cast<std::uintptr_t>(from);
+            const auto limit = reinterpret_cast<std::uintptr_t>(to);
+            char* const wanted = at >= begin && at < limit && limit - at > kAhead ? to - (limit - at - kAhead) : to;
+            if (done >= wanted) {
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+                continue;
             }
-        });
-    } catch (const std::system_error&) {
-        // No thread to be had: the pages come in as they are written.
-    }
+            const std::size_t length = std::min(kStep, static_cast<std::size_t>(wanted - done));
+            if (madvise(done, length, MADV_POPULATE_WRITE) != 0)
+                return;
+            done += length;
+        }
+    });
 }
 
 void HugePageArena::FaultIn(void* begin, std::size_t size, bool from_the_end)
 {
-    StopFaulting();
-    stop_faulting = false;
     // Whole pages only: madvise takes nothing else.
     constexpr std::uintptr_t kPage = 4096;
     const std::uintptr_t first = RoundUp(reinterpret_cast<std::uintptr_t>(begin), kPage);
@@ -104,19 +109,15 @@ void HugePageArena::FaultIn(void* begin, std::size_t size, bool from_the_end)
     // A few megabytes at a time, so that a stop comes soon; a kernel
     // without MADV_POPULATE_WRITE says no at once, and the pages then come
     // in as they are first written, as without the helper.
-    try {
-        faulting = std::thread([this, first, last, from_the_end] {
-            constexpr std::uintptr_t kStep = 8 * kHugePage;
-            for (std::uintptr_t done = 0; done < last - first && !stop_faulting; done += kStep) {
-                const std::uintptr_t length = std::min(kStep, last - first - done);
-                const std::uintptr_t at = from_the_end ? last - done - length : first + done;
-                if (madvise(reinterpret_cast<void*>(at), length, MADV_POPULATE_WRITE) != 0)
-                    return;
-            }
-        });
-    } catch (const std::system_error&) {
-        // No thread to be had: the pages come in as they are written.
-    }
+    StartFaulting([this, first, last, from_the_end] {
+        constexpr std::uintptr_t kStep = 8 * kHugePage;
+        for (std::uintptr_t done = 0; done < last - first && !stop_faulting; done += kStep) {
+            const std::uintptr_t length = std::min(kStep, last - first - done);
+            const std::uintptr_t at = from_the_end ? last - done - length : first + done;
+            if (madvise(reinterpret_cast<void*>(at), length, MADV_POPULATE_WRITE) != 0)
+                return;
+        }
+    });
 }
 
 void* HugePageArena::Allocate(std::size_t size, std::size_t alignment)

@@ -69,6 +69,10 @@ private:
     // from it from now on.
     void MapRegion(std::size_t size);
     void StopFaulting();
+    // Stops the helper's earlier work and starts it on `work`, which stops
+    // early once stop_faulting is set.
+    template <class Work>
+    void StartFaulting(Work work);
 
     std::vector<Mapping> mappings;
     char* next = nullptr;

@@ -5,7 +5,7 @@
 namespace {
 
 // The parser's character classes.
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsSpace(char c) { return IsXmlSpace(c); }
 
 bool IsNameChar(char c) { return c != '\0' && !IsSpace(c) && c != '/' && c != '>' && c != '?'; }
 

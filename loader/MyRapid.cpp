@@ -140,13 +140,7 @@ void ForEachCharacterData(rapidxml::xml_node<char>* element, Visit visit)
     }
 }
 
-bool IsWhitespace(const char* text, std::size_t size)
-{
-    for (std::size_t i = 0; i < size; ++i)
-        if (text[i] != ' ' && text[i] != '\t' && text[i] != '\r' && text[i] != '\n')
-            return false;
-    return true;
-}
+bool IsWhitespace(const char* text, std::size_t size) { return std::all_of(text, text + size, IsXmlSpace); }
 
 // Gives each field in `spans` (whose raw text `copies` holds, in the same
 // order) all the character data inside it as its value: its text runs and

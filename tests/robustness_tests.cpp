@@ -22,7 +22,6 @@
 
 namespace {
 
-const std::string kPrevious = kPreviousDocument;
 const std::string kUnableToOpen = "Unable to open SampleTest.xml";
 
 // `levels` elements nested inside each other, CATALOG outermost.
@@ -311,7 +310,7 @@ TEST_P(Environments, EndWithStatusMessageAndDocumentAsExpected)
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.out.substr(0, c.out.size()), c.out);
         if (c.left == Left::previous) {
-            EXPECT_EQ(run.ReadFile("wynik.tex").value_or("<no file>"), kPrevious);
+            EXPECT_EQ(run.ReadFile("wynik.tex").value_or("<no file>"), kPreviousDocument);
         }
         if (c.left == Left::converted && c.input == kCatalog) {
             EXPECT_EQ(run.ReadFile("wynik.tex").value_or("<no file>"), CatalogDocument());
@@ -337,7 +336,7 @@ TEST(Replacement, KeepsWhatTheFileIs)
 {
     ScratchRun run;
     run.WriteFile("SampleTest.xml", kCatalog);
-    run.WriteFile("real.tex", kPrevious);
+    run.WriteFile("real.tex", kPreviousDocument);
     ::chmod((run.dir + "/real.tex").c_str(), 0640);
     fs::create_symlink("real.tex", run.dir + "/wynik.tex");
     run.Run(ConverterPath());
@@ -348,7 +347,7 @@ TEST(Replacement, KeepsWhatTheFileIs)
 
     fs::remove(run.dir + "/wynik.tex");
     fs::create_hard_link(run.dir + "/real.tex", run.dir + "/wynik.tex");
-    run.WriteFile("wynik.tex", kPrevious);
+    run.WriteFile("wynik.tex", kPreviousDocument);
     run.Run(ConverterPath());
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.ReadFile("real.tex").value_or(""), CatalogDocument()) << "the other link lost the document";
@@ -372,11 +371,11 @@ TEST(Replacement, FullDiskLeavesThePreviousDocument)
     ScratchRun inner;
     inner.dir = disk;
     fs::create_symlink(run.dir + "/catalog.xml", disk + "/SampleTest.xml");
-    inner.WriteFile("wynik.tex", kPrevious);
+    inner.WriteFile("wynik.tex", kPreviousDocument);
     inner.Run(ConverterPath());
     EXPECT_EQ(inner.status, 2);
     EXPECT_EQ(inner.out, kUnableToWrite);
-    EXPECT_TRUE(inner.ReadFile("wynik.tex").value_or("<no file>") == kPrevious) << "the previous document is gone";
+    EXPECT_TRUE(inner.ReadFile("wynik.tex").value_or("<no file>") == kPreviousDocument) << "the previous document is gone";
     EXPECT_EQ(Files(inner), (std::vector<std::string> {"SampleTest.xml", "wynik.tex"}));
     inner.dir = run.dir + "/gone";  // the mount goes with `run`, not by `inner`
 }
@@ -472,7 +471,7 @@ TEST(Limits, EveryFailedAllocationIsReported)
             const std::string oom = "Out of memory";
             ASSERT_GE(run.out.size(), oom.size());
             ASSERT_EQ(run.out.substr(run.out.size() - oom.size()), oom) << "allocation " << failing;
-            ASSERT_EQ(run.ReadFile("wynik.tex").value_or("<no file>"), kPrevious) << "allocation " << failing;
+            ASSERT_EQ(run.ReadFile("wynik.tex").value_or("<no file>"), kPreviousDocument) << "allocation " << failing;
             ASSERT_EQ(Files(run), (std::vector<std::string> {"SampleTest.xml", "wynik.tex"}))
                 << "allocation " << failing;
         }
