@@ -83,6 +83,32 @@ bool Overflows(const char* amp)
     return false;
 }
 
+// Whether the text run [p, end) is whitespace alone once its references
+// are replaced: blanks written as they are or as numeric references
+// ("&#32;", "&#x9;", "&#10;"). The parser keeps such a run as the value.
+bool IsBlankAfterReferences(const char* p, const char* end)
+{
+    while (p < end) {
+        if (IsSpace(*p)) {
+            ++p;
+            continue;
+        }
+        if (p[0] != '&' || p[1] != '#')
+            return false;
+        p += 2;
+        const unsigned long base = *p == 'x' ? 16 : 10;
+        if (base == 16)
+            ++p;
+        unsigned long code = 0;
+        for (int digit; (digit = DigitValue(*p)) >= 0 && code <= 0x10FFFF; ++p)
+            code = code * base + static_cast<unsigned long>(digit);
+        if (*p != ';' || !(code == ' ' || code == '\t' || code == '\n' || code == '\r'))
+            return false;
+        ++p;
+    }
+    return true;
+}
+
 // Notes the first reference in [p, end) that overflows, unless one was
 // found earlier.
 void FindOverflowingReference(const char* p, const char* end, MarkupScan& scan)
@@ -138,10 +164,10 @@ MarkupScan ScanMarkup(const char* text)
     bool first_seen = false;
     std::size_t top_elements = 0;
     std::size_t first_children = 0;
-    // The field open at level 3 of the first element, and whether markup
-    // has been met inside it.
+    // The field open at level 3 of the first element, and whether its value
+    // is more than the parser's first text run makes of it.
     const char* field = nullptr;
-    bool field_has_markup = false;
+    bool field_to_join = false;
 
     while (p) {
         // Between markup: at top level only whitespace may stand; inside an
@@ -166,11 +192,15 @@ MarkupScan ScanMarkup(const char* text)
             if (!p)
                 return scan;
             FindOverflowingReference(run, p, scan);
+            // Blanks written as references make a text node whose value is
+            // only whitespace; the join empties it like any blank value.
+            if (field && depth == 3 && IsBlankAfterReferences(run, p))
+                field_to_join = true;
         }
         const char* open = p++;
         const bool closes = depth > 0 && *p == '/';
         if (field && !(closes && depth == 3))
-            field_has_markup = true;
+            field_to_join = true;
 
         if (closes) {
             // parse_node_contents(): a closing tag ends the innermost element
@@ -183,8 +213,8 @@ MarkupScan ScanMarkup(const char* text)
                 return scan;
             ++p;
             if (field && depth == 3) {
-                if (field_has_markup)
-                    scan.fields_with_markup.push_back(
+                if (field_to_join)
+                    scan.fields_to_join.push_back(
                         {static_cast<std::size_t>(field - text), static_cast<std::size_t>(p - text)});
                 field = nullptr;
             }
@@ -247,7 +277,7 @@ MarkupScan ScanMarkup(const char* text)
             }
             if (opens && in_first && depth == 3) {
                 field = open;
-                field_has_markup = false;
+                field_to_join = false;
             }
         }
     }

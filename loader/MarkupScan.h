@@ -45,10 +45,12 @@ struct MarkupScan {
     std::vector<TextNodePlace> top_level;
     std::vector<TextNodePlace> in_first_element;
     // The elements three levels down in the first top-level element (the
-    // fields of the catalog's records) whose content holds markup: a child
-    // element, a comment, a processing instruction or a CDATA section. Their
-    // character data is not one text run, so the loader joins it itself.
-    std::vector<ElementSpan> fields_with_markup;
+    // fields of the catalog's records) whose value the loader makes itself:
+    // those whose content holds markup (a child element, a comment, a
+    // processing instruction or a CDATA section), whose character data is
+    // not one text run, and those whose text is whitespace written as
+    // references, which is an empty value.
+    std::vector<ElementSpan> fields_to_join;
     // The "&" of the first numeric character reference, in element text or
     // an attribute value, whose number does not even fit in 64 bits. The
     // parser would let it wrap around into some other character instead of

@@ -259,7 +259,7 @@ bool MyRapid::Parse(rapidxml::xml_document<char>& document, char* text)
     }
     // The fields that are more than one text run are parsed again on their
     // own after the whole text, which the parse changes in place.
-    std::vector<char> field_copies = CopySpans(text, scan.fields_with_markup);
+    std::vector<char> field_copies = CopySpans(text, scan.fields_to_join);
     // The cast is sound: the scan ran over this same writable text.
     OverflowingReference overflowing(const_cast<char*>(scan.overflowing_reference));
     try {
@@ -281,6 +281,6 @@ bool MyRapid::Parse(rapidxml::xml_document<char>& document, char* text)
     if (rapidxml::xml_node<char>* first = document.first_node())
         InsertTextNodes(document, first, scan.in_first_element);
     InsertTextNodes(document, &document, scan.top_level);
-    JoinFieldValues(document, text, scan.fields_with_markup, field_copies);
+    JoinFieldValues(document, text, scan.fields_to_join, field_copies);
     return true;
 }

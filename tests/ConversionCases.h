@@ -197,6 +197,33 @@ Nr & Common & Botanic & Zone & Light & Price & Availabity\\\hline\endhead
             0, "",
             kFoodHead + R"(\item\Food{\NAME{beforeafter}}{\PRICE{Name}}{\DESCRIPTION{Fish \& Chipsbold and more}}{\CALORIES{}}
 )" + kFoodTail},
+        // Whitespace alone is an empty value however it is written: as
+        // references, in CDATA, or padded with zeros; next to text it stays.
+        {"blank_references_are_empty_plant",
+            Catalog("<PLANT><COMMON>&#32;</COMMON><BOTANICAL>&#x20;</BOTANICAL><ZONE>&#9;</ZONE>"
+                    "<LIGHT>&#10;</LIGHT><PRICE> &#9; </PRICE><AVAILABILITY>a&#32;</AVAILABILITY></PLANT>"),
+            0, "",
+            kPlantHead + R"(1 & \COMMON{} & \BOTANICAL{} & \ZONEtext{} & \LIGHT{} & \PRICE{} & \AVAILABILITY{a }\\
+)" + kPlantTail},
+        {"blank_references_are_empty_food",
+            Catalog("<FOOD><NAME><![CDATA[ \t ]]></NAME><PRICE>&#x20;&#x9;&#13;</PRICE><DESCRIPTION>a&#32;</DESCRIPTION>"
+                    "<CALORIES>&#0000000000000000000000000010;</CALORIES></FOOD>"),
+            0, "",
+            kFoodHead + R"(\item\Food{\NAME{}}{\PRICE{}}{\DESCRIPTION{a }}{\CALORIES{}}
+)" + kFoodTail},
+        // Found by fuzzing: a padded blank reference, then a closing tag of
+        // another name, and a second NAME that is not the field.
+        {"blank_reference_before_mismatched_closing_tag",
+            Catalog("<FOOD><NAME>&#00000000000000000000000000032;</NAOD><NAME>&#0000000000000000000000065;</NAME></FOOD>"),
+            0, "Parser Error 8Parser Error 9Parser Error 10",
+            kFoodHead + R"(\item\Food{\NAME{}}{}{}{}
+)" + kFoodTail},
+        {"blank_references_are_empty_book",
+            Catalog("<BOOK><AUTHOR> &#9; </AUTHOR><TITLE>a&#32;</TITLE><GENER>&#x20;</GENER><PRICE>&#32;&#32;</PRICE>"
+                    "<DATE>&#10;</DATE></BOOK>"),
+            0, "date error 1",
+            kBookHead + R"(\item[]\Book{\AUTHOR{}}{\TITLE{a }}{\GENER{}}{\PRICE{}}{\DATEtext{}{}{}}
+)" + kBookTail},
         {"cdata_date_and_nul_in_value",
             Catalog("<BOOK><AUTHOR>visible&#0;more</AUTHOR><TITLE>T</TITLE><GENER>G</GENER><PRICE>1</PRICE>"
                     "<DATE><![CDATA[2015-24-12]]></DATE></BOOK>"),
