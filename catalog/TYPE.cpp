@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "catalog/TableLayout.h"
+#include "latex/TableLayout.h"
 
 TYPE::TYPE(std::string title) : Xnode(nullptr), title(std::move(title)) { }
 
@@ -26,8 +26,7 @@ void TYPE::Scrivane(std::ostream& out, int mode)
     case 0: {
         // A longtable continues over as many pages as it needs, repeating
         // its header row; its columns are sized to fit the line.
-        out << "\\begin{longtable}{" << PlantColumnSpec() << "}\n"
-               "Nr & Common & Botanic & Zone & Light & Price & Availabity\\\\\\hline\\endhead\n";
+        PlantLayout().WriteHead(out);
         // The table numbers its rows itself; a record renders its cells.
         unsigned long row = 0;
         for (Xnode* record : children) {
@@ -44,7 +43,7 @@ void TYPE::Scrivane(std::ostream& out, int mode)
     }
 }
 
-std::string TYPE::PlantColumnSpec() const
+TableLayout TYPE::PlantLayout() const
 {
     TableLayout layout;
     std::string_view values[TableLayout::kColumns];
@@ -60,5 +59,5 @@ std::string TYPE::PlantColumnSpec() const
         }
         layout.AddRow(cells);
     }
-    return layout.ColumnSpec();
+    return layout;
 }

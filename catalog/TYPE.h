@@ -4,6 +4,7 @@
 #include <string>
 
 #include "catalog/Xnode.h"
+#include "latex/TableLayout.h"
 
 // A section group: the title of one section and the records of one kind, in
 // document order. It has no element of its own.
@@ -18,8 +19,8 @@ public:
     std::string title;
 
 private:
-    // The column specification that fits the plant table to the line.
-    std::string PlantColumnSpec() const;
+    // The layout that fits the plant table to the line.
+    TableLayout PlantLayout() const;
 
     // Writes the records as a LaTeX list `environment`, each one an item
     // that starts with `item`.

@@ -2,9 +2,13 @@
 
 #include <iostream>
 
-#include "catalog/LatexText.h"
-#include "catalog/RomanNumeral.h"
+#include "latex/LatexText.h"
+#include "latex/RomanNumeral.h"
 #include "loader/HugePageArena.h"
+#include "loader/MyRapid.h"
+
+// The loader sizes the arena for the tree before the tree exists.
+static_assert(sizeof(Xnode) == MyRapid::kTreeNodeBytes, "the loader's estimate of a tree node is out of date");
 
 Xnode::Xnode(rapidxml::xml_node<char>* element)
     : element(element), name(element ? element->name() : nullptr), value(element ? element->value() : nullptr),

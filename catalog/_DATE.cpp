@@ -2,8 +2,8 @@
 
 #include <iostream>
 
-#include "catalog/LatexText.h"
-#include "catalog/RomanNumeral.h"
+#include "latex/LatexText.h"
+#include "latex/RomanNumeral.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "driver/OutputFile.h"
+#include "latex/Preamble.h"
 
 Scrivane::Scrivane(std::string base_name) : loader(nullptr), root(nullptr)
 {
@@ -51,34 +52,4 @@ void Scrivane::WriteDocument(std::ostream& out, _CATALOG& catalog)
     out << "\\end{document}\n";
 }
 
-void Scrivane::ADDpreamble(std::ostream& out)
-{
-    out << "\\documentclass{article}\n"
-           "\\usepackage{eurosym} \\usepackage{amsmath,amsthm,amssymb} \\usepackage{longtable,array} "
-           "\\usepackage[a4paper,margin=15mm]{geometry}\n"
-           "\\usepackage{polski} \\usepackage[utf8]{inputenc}\n"
-           "\\newcommand{\\COMMON}[1]{#1}\n"
-           "\\newcommand{\\BOTANICAL}[1]{{\\textit{#1}}}\n"
-           "\\newcommand{\\ZONE}[1]{\\textbf{\\expandafter{\\romannumeral #1\\relax}}}\n"
-           "\\newcommand{\\LIGHT}[1]{{\\emph{#1}}}\n"
-           "\\newcommand{\\PRICE}[1]{{#1} \\euro}\n"
-           "\\newcommand{\\AVAILABILITY}[1]{{#1}}\n"
-           "\\newcommand{\\NAME}[1]{\\textbf{#1}}\n"
-           "\\newcommand{\\DESCRIPTION}[1]{\\textit{#1}}\n"
-           "\\newcommand{\\CALORIES}[1]{{#1}kcal}\n"
-           "\\newcommand{\\AUTHOR}[1]{{#1}}\n"
-           "\\newcommand{\\TITLE}[1]{{#1}}\n"
-           "\\newcommand{\\GENER}[1]{{\\usefont{U}{euf}{m}{n}#1}}\n"
-           "\\newcommand{\\Food}[4]{{#1}, {#4}, Price: {#2}.\\begin{center}{#3}\\end{center}}\n"
-           "\\newcommand{\\Book}[5]{$\\mkern-25mu${#1}, {#2}. Thematic category: {#3}. Purchased on: {#5}. "
-           "Price: {#4}.}\n"
-           "\\newcommand{\\DATE}[3]{{#1}.{{\\uppercase\\expandafter{\\romannumeral #2\\relax}}}.{#3}}\n"
-           // The plant table's columns are sized for this type size, these
-           // gaps and the text block of the geometry above.
-           "\\AddToHook{env/longtable/begin}{\\small}\n"
-           "\\setlength{\\tabcolsep}{4pt}\n"
-           // A zone or a month that is no number the roman numerals can
-           // show is printed as written.
-           "\\newcommand{\\ZONEtext}[1]{\\textbf{#1}}\n"
-           "\\newcommand{\\DATEtext}[3]{{#1}.{#2}.{#3}}\n";
-}
+void Scrivane::ADDpreamble(std::ostream& out) { Preamble::Write(out); }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "loader/XmlSpace.h"
+
 namespace {
 
 // The parser's character classes.

@@ -14,11 +14,6 @@ constexpr int kMaxNestingDepth = 256;
 // What the loader reports for such an input, in place of a parser message.
 constexpr const char* kNestingMessage = "elements nested deeper than 256 levels";
 
-// The parser's whitespace: space, tab, carriage return and line feed. A
-// value made only of these is empty, and TeX reads a run of them as one
-// space.
-inline bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
 // A text or CDATA node that the parser would make, placed by the number of
 // element siblings that come before it.
 struct TextNodePlace {

@@ -13,6 +13,7 @@
 #include "loader/EchoedInput.h"
 #include "loader/HugePageArena.h"
 #include "loader/MarkupScan.h"
+#include "loader/XmlSpace.h"
 
 namespace {
 
@@ -253,7 +254,6 @@ bool MyRapid::Parse(rapidxml::xml_document<char>& document, char* text)
     // catalog tree at most one node and one list entry per element: the
     // arena makes room for all of it at once, and faults it in as it goes.
     if (HugePageArena::kEnabled) {
-        constexpr std::size_t kTreeBytesPerElement = 64 + sizeof(void*);
         HugePageArena::Process().Reserve(scan.elements * (sizeof(rapidxml::xml_node<char>) + kTreeBytesPerElement)
             + scan.attributes * sizeof(rapidxml::xml_attribute<char>));
     }

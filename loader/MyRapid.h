@@ -1,6 +1,7 @@
 #ifndef LOADER_MYRAPID_H
 #define LOADER_MYRAPID_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,11 @@ public:
     // output, when it does not parse or is nested deeper than the parser's
     // recursion can safely go.
     static bool Parse(rapidxml::xml_document<char>& document, char* text);
+
+    // What the catalog tree built from the document takes of the arena for
+    // each element at most: one node, and one entry in its parent's list.
+    static constexpr std::size_t kTreeNodeBytes = 64;
+    static constexpr std::size_t kTreeBytesPerElement = kTreeNodeBytes + sizeof(void*);
 
     rapidxml::xml_document<char>* document;
     std::vector<char>* buffer;

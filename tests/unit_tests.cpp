@@ -14,8 +14,8 @@
 
 #include <rapidxml/rapidxml.hpp>
 
-#include "catalog/LatexText.h"
-#include "catalog/RomanNumeral.h"
+#include "latex/LatexText.h"
+#include "latex/RomanNumeral.h"
 #include "catalog/_DATE.h"
 #include "driver/OutputFile.h"
 #include "loader/MarkupScan.h"

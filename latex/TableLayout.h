@@ -1,7 +1,8 @@
-#ifndef CATALOG_TABLELAYOUT_H
-#define CATALOG_TABLELAYOUT_H
+#ifndef LATEX_TABLELAYOUT_H
+#define LATEX_TABLELAYOUT_H
 
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,10 @@ public:
     // Counts one row: the values of COMMON, BOTANICAL, ZONE, LIGHT, PRICE and
     // AVAILABILITY, in that order; a null entry stands for a missing field.
     void AddRow(const std::string_view* const cells[kColumns]);
+
+    // Opens the longtable with the column specification and writes the
+    // header row, which longtable repeats at the top of every page.
+    void WriteHead(std::ostream& out) const;
 
     // The column specification: "c|rrrrrr" when the table fits the line as
     // it is, otherwise one in which the long columns are

@@ -1,6 +1,6 @@
-#include "catalog/RomanNumeral.h"
+#include "latex/RomanNumeral.h"
 
-#include "loader/MarkupScan.h"
+#include "loader/XmlSpace.h"
 
 unsigned RomanNumeral::WholeNumber(std::string_view text, unsigned largest)
 {

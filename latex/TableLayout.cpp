@@ -1,21 +1,19 @@
-#include "catalog/TableLayout.h"
+#include "latex/TableLayout.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "catalog/GlyphWidths.h"
-#include "catalog/LatexText.h"
-#include "loader/MarkupScan.h"
-#include "catalog/RomanNumeral.h"
+#include "latex/GlyphWidths.h"
+#include "latex/LatexText.h"
+#include "latex/Preamble.h"
+#include "latex/RomanNumeral.h"
+#include "loader/XmlSpace.h"
 
 namespace {
 
-// The page the preamble sets up: A4 with 15 mm margins; the table in 9 pt
-// type with 4 pt between a column's text and its edge. Kept in step with
-// Scrivane's preamble.
-constexpr double kLineWidth = 512.15079;  // 210 mm less 2 x 15 mm, in TeX points
-constexpr double kColumnGap = 2 * 4.0;  // \tabcolsep on either side of a column
-constexpr double kRuleWidth = 0.4;  // the rule after the number column
+constexpr double kLineWidth = Preamble::kLineWidth;
+constexpr double kColumnGap = 2.0 * Preamble::kColumnSeparation;  // on either side of a column
+constexpr double kRuleWidth = Preamble::kRuleWidth;  // after the number column
 constexpr double kDigitWidth = 4.625;  // every digit of the upright font
 
 // The estimates leave this much room per cell for what they cannot see:
@@ -29,6 +27,9 @@ struct ColumnStyle {
     Font font;
     const char* header;
 };
+
+// The header of the row numbers.
+constexpr const char* kNumberHeader = "Nr";
 
 constexpr ColumnStyle kStyles[TableLayout::kColumns] = {
     {Font::upright, "Common"},  // \COMMON
@@ -185,10 +186,18 @@ void TableLayout::AddRow(const std::string_view* const cells[kColumns])
     }
 }
 
+void TableLayout::WriteHead(std::ostream& out) const
+{
+    out << "\\begin{longtable}{" << ColumnSpec() << "}\n" << kNumberHeader;
+    for (const ColumnStyle& style : kStyles)
+        out << " & " << style.header;
+    out << "\\\\\\hline\\endhead\n";
+}
+
 std::string TableLayout::ColumnSpec() const
 {
     const double number_column
-        = std::max(MeasureText("Nr", Font::upright).whole, kDigitWidth * DecimalDigits(rows)) + kCellSlack;
+        = std::max(MeasureText(kNumberHeader, Font::upright).whole, kDigitWidth * DecimalDigits(rows)) + kCellSlack;
     const double room = kLineWidth - (kColumns + 1) * kColumnGap - kRuleWidth - number_column;
 
     double natural = 0;

@@ -1,5 +1,5 @@
-#ifndef CATALOG_ROMANNUMERAL_H
-#define CATALOG_ROMANNUMERAL_H
+#ifndef LATEX_ROMANNUMERAL_H
+#define LATEX_ROMANNUMERAL_H
 
 #include <string>
 #include <string_view>

@@ -1,10 +1,10 @@
-#include "catalog/LatexText.h"
+#include "latex/LatexText.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 
-#include "catalog/TypesetCharacters.h"
+#include "latex/TypesetCharacters.h"
 
 namespace {
 

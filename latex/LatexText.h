@@ -1,5 +1,5 @@
-#ifndef CATALOG_LATEXTEXT_H
-#define CATALOG_LATEXTEXT_H
+#ifndef LATEX_LATEXTEXT_H
+#define LATEX_LATEXTEXT_H
 
 #include <cstddef>
 #include <ostream>

@@ -1,0 +1,57 @@
+#include "latex/Preamble.h"
+
+#include "latex/LatexText.h"
+
+namespace {
+
+std::string MakeText()
+{
+    const std::string margin = std::to_string(Preamble::kMarginMillimetres);
+    const std::string separation = std::to_string(Preamble::kColumnSeparation);
+    return "\\documentclass{article}\n"
+           "\\usepackage{eurosym} \\usepackage{amsmath,amsthm,amssymb} \\usepackage{longtable,array} "
+           "\\usepackage[a4paper,margin="
+        + margin
+        + "mm]{geometry}\n"
+          "\\usepackage{polski} \\usepackage[utf8]{inputenc}\n"
+          "\\newcommand{\\COMMON}[1]{#1}\n"
+          "\\newcommand{\\BOTANICAL}[1]{{\\textit{#1}}}\n"
+          "\\newcommand{\\ZONE}[1]{\\textbf{\\expandafter{\\romannumeral #1\\relax}}}\n"
+          "\\newcommand{\\LIGHT}[1]{{\\emph{#1}}}\n"
+          "\\newcommand{\\PRICE}[1]{{#1} \\euro}\n"
+          "\\newcommand{\\AVAILABILITY}[1]{{#1}}\n"
+          "\\newcommand{\\NAME}[1]{\\textbf{#1}}\n"
+          "\\newcommand{\\DESCRIPTION}[1]{\\textit{#1}}\n"
+          "\\newcommand{\\CALORIES}[1]{{#1}kcal}\n"
+          "\\newcommand{\\AUTHOR}[1]{{#1}}\n"
+          "\\newcommand{\\TITLE}[1]{{#1}}\n"
+          "\\newcommand{\\GENER}[1]{{\\usefont{U}{euf}{m}{n}#1}}\n"
+          "\\newcommand{\\Food}[4]{{#1}, {#4}, Price: {#2}.\\begin{center}{#3}\\end{center}}\n"
+          "\\newcommand{\\Book}[5]{$\\mkern-25mu${#1}, {#2}. Thematic category: {#3}. Purchased on: {#5}. "
+          "Price: {#4}.}\n"
+          "\\newcommand{\\DATE}[3]{{#1}.{{\\uppercase\\expandafter{\\romannumeral #2\\relax}}}.{#3}}\n"
+          // The plant table's columns are sized for this type size and
+          // these gaps.
+          "\\AddToHook{env/longtable/begin}{\\small}\n"
+          "\\setlength{\\tabcolsep}{"
+        + separation
+        + "pt}\n"
+          // A zone or a month that is no number the roman numerals can
+          // show is printed as written.
+          "\\newcommand{\\ZONEtext}[1]{\\textbf{#1}}\n"
+          "\\newcommand{\\DATEtext}[3]{{#1}.{#2}.{#3}}\n";
+}
+
+}  // namespace
+
+const std::string& Preamble::Text()
+{
+    static const std::string text = MakeText();
+    return text;
+}
+
+void Preamble::Write(std::ostream& out)
+{
+    const std::string& text = Text();
+    WriteBytes(out, text.data(), text.size());
+}

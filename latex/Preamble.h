@@ -1,0 +1,30 @@
+#ifndef LATEX_PREAMBLE_H
+#define LATEX_PREAMBLE_H
+
+#include <ostream>
+#include <string>
+
+// The preamble of wynik.tex: the document class, the packages, the page, and
+// one \newcommand for each field and record macro. The page geometry it sets
+// is kept here too, for the plant table's layout, which must fit it.
+class Preamble {
+public:
+    // A4 paper with equal margins on every side.
+    static constexpr int kMarginMillimetres = 15;
+    // The width of the text block that this gives, in TeX points, as
+    // pdflatex reports \linewidth: 210 mm less two margins.
+    static constexpr double kLineWidth = 512.15079;
+    // \tabcolsep, in points: the room between a table column's text and its
+    // edge, on either side.
+    static constexpr int kColumnSeparation = 4;
+    // \arrayrulewidth, LaTeX's default, in points: the rule after the
+    // plant table's number column.
+    static constexpr double kRuleWidth = 0.4;
+
+    // The whole preamble, one line after another, each ended by a line feed.
+    static const std::string& Text();
+
+    static void Write(std::ostream& out);
+};
+
+#endif
