@@ -14,7 +14,7 @@ void TYPE::WriteList(std::ostream& out, const char* environment, const char* ite
     out << "\\begin{" << environment << "}\n";
     for (Xnode* record : children) {
         out << item;
-        record->Scrivane(out, 2);
+        record->Scrivane(out, kBraceGroups);
         out << '\n';
     }
     out << "\\end{" << environment << "}\n";
@@ -23,7 +23,7 @@ void TYPE::WriteList(std::ostream& out, const char* environment, const char* ite
 void TYPE::Scrivane(std::ostream& out, int mode)
 {
     switch (mode) {
-    case 0: {
+    case kPlantSlot: {
         // A longtable continues over as many pages as it needs, repeating
         // its header row; its columns are sized to fit the line.
         PlantLayout().WriteHead(out);
@@ -31,14 +31,14 @@ void TYPE::Scrivane(std::ostream& out, int mode)
         unsigned long row = 0;
         for (Xnode* record : children) {
             out << ++row;
-            record->Scrivane(out, 1);
+            record->Scrivane(out, kTableCells);
             out << "\\\\\n";
         }
         out << "\\end{longtable}\n";
         break;
     }
-    case 1: WriteList(out, "enumerate", "\\item\\Food"); break;
-    case 2: WriteList(out, "itemize", "\\item[]\\Book"); break;
+    case kFoodSlot: WriteList(out, "enumerate", "\\item\\Food"); break;
+    case kBookSlot: WriteList(out, "itemize", "\\item[]\\Book"); break;
     default: break;
     }
 }

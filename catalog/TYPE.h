@@ -10,10 +10,18 @@
 // document order. It has no element of its own.
 class TYPE : public Xnode {
 public:
+    // The catalog root's places for the section groups, in the order the
+    // sections are written. A group is rendered with its slot as the mode,
+    // which tells it which kind of section to write.
+    static constexpr int kPlantSlot = 0;
+    static constexpr int kFoodSlot = 1;
+    static constexpr int kBookSlot = 2;
+    static constexpr int kSlots = 3;
+
     explicit TYPE(std::string title);
 
-    // Writes the section body for the group slot given as `mode`: 0 the plant
-    // table, 1 the food list, 2 the book list.
+    // Writes the section body for the group slot given as `mode`: the plant
+    // table, the food list or the book list.
     void Scrivane(std::ostream& out, int mode) override;
 
     std::string title;

@@ -2,8 +2,8 @@
 
 #include <iostream>
 
+#include "latex/FieldMacro.h"
 #include "latex/LatexText.h"
-#include "latex/RomanNumeral.h"
 #include "loader/HugePageArena.h"
 #include "loader/MyRapid.h"
 
@@ -40,46 +40,37 @@ std::string_view Xnode::Value() const { return std::string_view(value, value_siz
 
 void Xnode::Scrivane(std::ostream& out, int mode)
 {
-    if (mode == 0) {
+    if (mode == kOwnField) {
         // The name and the value were taken when the node was built, so that
         // writing reads none of the parsed document: its nodes would come
         // into the cache once more, each for a few bytes.
-        const std::string_view field(name);
-        if (field == "ZONE" && RomanNumeral::WholeNumber(Value(), RomanNumeral::kLargestZone) == 0) {
-            // \ZONE turns its number into a roman numeral; a zone that is
-            // no such number is printed as written.
-            WriteBytes(out, "\\ZONEtext{");
-        } else {
-            WriteBytes(out, "\\");
-            WriteBytes(out, field.data(), field.size());
-            WriteBytes(out, "{");
-        }
-        WriteLatexText(out, Value(), field == "GENER" ? LetterStyle::fraktur : LetterStyle::text);
-        WriteBytes(out, "}");
+        FieldMacro::Write(out, name, Value());
         return;
     }
     for (Xnode* child : children) {
-        if (mode == 1) {
+        if (mode == kTableCells) {
             WriteBytes(out, " & ");
             if (child)
-                child->Scrivane(out, 0);
+                child->Scrivane(out, kOwnField);
         } else {
             WriteBytes(out, "{");
             if (child)
-                child->Scrivane(out, 0);
+                child->Scrivane(out, kOwnField);
             WriteBytes(out, "}");
         }
     }
 }
 
-void Xnode::AddLeafField(const char* name, const char* missing_message)
+void Xnode::AddField(const RecordField& field)
 {
     // The slot is appended before the node is created, so that a failed
     // allocation cannot leave a node that nobody owns.
     children.push_back(nullptr);
-    rapidxml::xml_node<char>* field = element->first_node(name);
-    if (field)
-        children.back() = new Xnode(field);
+    rapidxml::xml_node<char>* found = element->first_node(field.name);
+    if (!found)
+        std::cout << field.missing_message;
+    else if (field.make)
+        children.back() = field.make(found);
     else
-        std::cout << missing_message;
+        children.back() = new Xnode(found);
 }

@@ -32,9 +32,13 @@ public:
     Xnode(const Xnode&) = delete;
     Xnode& operator=(const Xnode&) = delete;
 
-    // Mode 0 writes this node's own field as "\NAME{value}", the value
-    // escaped for LaTeX. Mode 1 writes each child as a table cell
-    // (" & " and the child), mode 2 each child as a brace group.
+    // The rendering modes of Scrivane. A record is rendered through its
+    // fields: a plant as table cells, a food or a book as the brace groups
+    // of its item's macro.
+    static constexpr int kOwnField = 0;  // this node's field, "\NAME{value}"
+    static constexpr int kTableCells = 1;  // each child as " & " and the child
+    static constexpr int kBraceGroups = 2;  // each child as "{", the child, "}"
+
     virtual void Scrivane(std::ostream& out, int mode);
 
     // The value of this node's field, as it is written into the document
@@ -52,11 +56,29 @@ public:
     const char* value;
     std::size_t value_size;
 
+    // One field of a record: the name of its element, what is reported when
+    // the record has none, and how its node is made (a leaf field unless
+    // given).
+    struct RecordField {
+        const char* name;
+        const char* missing_message;
+        Xnode* (*make)(rapidxml::xml_node<char>* element) = nullptr;
+    };
+
 protected:
-    // Appends a leaf field for the first child element of `element` named
-    // `name`. When there is none, appends a null entry and writes
-    // `missing_message` to standard output.
-    void AddLeafField(const char* name, const char* missing_message);
+    // Appends a node for each of `fields`, in that order: one built from the
+    // first child element of `element` with the field's name, or, when there
+    // is none, a null entry, after the field's message on standard output.
+    template <std::size_t N>
+    void AddFields(const RecordField (&fields)[N])
+    {
+        children.reserve(N);
+        for (const RecordField& field : fields)
+            AddField(field);
+    }
+
+private:
+    void AddField(const RecordField& field);
 };
 
 #endif

@@ -1,21 +1,21 @@
 #include "catalog/_BOOK.h"
 
-#include <iostream>
-
 #include "catalog/_DATE.h"
 
-_BOOK::_BOOK(rapidxml::xml_node<char>* book) : Xnode(book)
-{
-    children.reserve(5);
-    AddLeafField("AUTHOR", "Parser Error 11");
-    AddLeafField("TITLE", "Parser Error 12");
-    AddLeafField("GENER", "Parser Error 13");
-    AddLeafField("PRICE", "Parser Error 14");
+namespace {
 
-    // The date shares the price's message: no message says 15.
-    children.push_back(nullptr);
-    if (rapidxml::xml_node<char>* date = book->first_node("DATE"))
-        children.back() = new _DATE(date);
-    else
-        std::cout << "Parser Error 14";
-}
+Xnode* MakeDate(rapidxml::xml_node<char>* date) { return new _DATE(date); }
+
+// In the order of the arguments of \Book. The date shares the price's
+// message: no message says 15.
+constexpr Xnode::RecordField kFields[] = {
+    {"AUTHOR", "Parser Error 11"},
+    {"TITLE", "Parser Error 12"},
+    {"GENER", "Parser Error 13"},
+    {"PRICE", "Parser Error 14"},
+    {"DATE", "Parser Error 14", MakeDate},
+};
+
+}  // namespace
+
+_BOOK::_BOOK(rapidxml::xml_node<char>* book) : Xnode(book) { AddFields(kFields); }

@@ -25,7 +25,7 @@ void AddRecord(TYPE*& slot, const char* title, rapidxml::xml_node<char>* element
 
 }  // namespace
 
-_CATALOG::_CATALOG(rapidxml::xml_node<char>* catalog) : Xnode(catalog), groups {nullptr, nullptr, nullptr}
+_CATALOG::_CATALOG(rapidxml::xml_node<char>* catalog) : Xnode(catalog), groups {}
 {
     try {
         AddChildren(catalog);
@@ -43,11 +43,11 @@ void _CATALOG::AddChildren(rapidxml::xml_node<char>* catalog)
     for (rapidxml::xml_node<char>* child = catalog->first_node(); child; child = child->next_sibling()) {
         const char* name = child->name();
         if (std::strcmp(name, "PLANT") == 0)
-            AddRecord<_PLANT>(groups[0], "Plants -- Table", child);
+            AddRecord<_PLANT>(groups[TYPE::kPlantSlot], "Plants -- Table", child);
         else if (std::strcmp(name, "FOOD") == 0)
-            AddRecord<_FOOD>(groups[1], "My List of Foods", child);
+            AddRecord<_FOOD>(groups[TYPE::kFoodSlot], "My List of Foods", child);
         else if (std::strcmp(name, "BOOK") == 0)
-            AddRecord<_BOOK>(groups[2], "My Books", child);
+            AddRecord<_BOOK>(groups[TYPE::kBookSlot], "My Books", child);
         else {
             std::cout << "unknown type: ";
             EchoedInput::Write(std::cout, std::string_view(name, child->name_size()));
@@ -64,10 +64,11 @@ _CATALOG::~_CATALOG()
 
 void _CATALOG::Scrivane(std::ostream& out, int /*mode*/)
 {
-    for (int slot = 0; slot < 3; ++slot) {
+    for (int slot = 0; slot < TYPE::kSlots; ++slot) {
         if (!groups[slot])
             continue;
         out << "\\section{" << groups[slot]->title << "}\n";
+        // The slot tells the group which kind of section it writes.
         groups[slot]->Scrivane(out, slot);
     }
 }

@@ -18,8 +18,8 @@ public:
     // order whatever the order of the records in the file. `mode` is unused.
     void Scrivane(std::ostream& out, int mode) override;
 
-    // Indexed by group slot: 0 plants, 1 foods, 2 books.
-    TYPE* groups[3];
+    // Indexed by group slot (TYPE::kPlantSlot ...).
+    TYPE* groups[TYPE::kSlots];
 
 private:
     // Sorts the children of `catalog` into the groups.

@@ -2,8 +2,7 @@
 
 #include <iostream>
 
-#include "latex/LatexText.h"
-#include "latex/RomanNumeral.h"
+#include "latex/FieldMacro.h"
 
 namespace {
 
@@ -38,18 +37,4 @@ _DATE::_DATE(rapidxml::xml_node<char>* date) : Xnode(date)
         TakePart(text, size, p, month);
 }
 
-void _DATE::Scrivane(std::ostream& out, int /*mode*/)
-{
-    // \DATE turns the month into a roman numeral; a month that is no such
-    // number is printed as written.
-    if (RomanNumeral::WholeNumber(month, RomanNumeral::kLargestMonth) != 0)
-        WriteBytes(out, "\\DATE{");
-    else
-        WriteBytes(out, "\\DATEtext{");
-    WriteLatexText(out, day);
-    WriteBytes(out, "}{");
-    WriteLatexText(out, month);
-    WriteBytes(out, "}{");
-    WriteLatexText(out, year);
-    WriteBytes(out, "}");
-}
+void _DATE::Scrivane(std::ostream& out, int /*mode*/) { FieldMacro::WriteDate(out, day, month, year); }

@@ -48,7 +48,7 @@ void Scrivane::WriteDocument(std::ostream& out, _CATALOG& catalog)
 {
     ADDpreamble(out);
     out << "\\begin{document}\n";
-    catalog.Scrivane(out, 0);
+    catalog.Scrivane(out, Xnode::kOwnField);
     out << "\\end{document}\n";
 }
 

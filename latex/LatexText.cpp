@@ -4,32 +4,9 @@
 #include <array>
 #include <cstdio>
 
-#include "latex/TypesetCharacters.h"
+#include "latex/PrintedForm.h"
 
 namespace {
-
-// What LaTeX gets in place of each byte that it would read as markup. Each
-// one prints the character itself, in text mode and in table cells alike.
-struct Replacement {
-    char byte;
-    std::string_view text;
-};
-
-constexpr Replacement kReplacements[] = {
-    {'\\', "\\mbox{\\textbackslash}"},
-    {'{', "\\{"},
-    {'}', "\\}"},
-    {'$', "\\$"},
-    {'&', "\\&"},
-    {'%', "\\%"},
-    {'#', "\\#"},
-    {'_', "\\_"},
-    {'~', "\\texttt{\\char126}"},
-    {'^', "\\texttt{\\char94}"},
-    {'<', "\\mbox{\\textless}"},
-    {'>', "\\mbox{\\textgreater}"},
-    {'|', "\\mbox{\\textbar}"},
-};
 
 // The class of each byte.
 constexpr unsigned char kLetter = 0;  // A-Z, a-z, 0-9: copied, and set in Fraktur in the genre
@@ -37,7 +14,7 @@ constexpr unsigned char kPlain = 1;  // other printable ASCII: copied
 constexpr unsigned char kSpace = 2;  // space, tab, carriage return, line feed
 constexpr unsigned char kControl = 3;  // other C0 controls and DEL: a placeholder
 constexpr unsigned char kHigh = 4;  // the bytes of multi-byte UTF-8: decoded
-constexpr unsigned char kReplaced = 5;  // 5 + i for kReplacements[i]
+constexpr unsigned char kReplaced = 5;  // LaTeX markup: the command that prints it
 
 constexpr std::array<unsigned char, 256> ByteClasses()
 {
@@ -56,8 +33,8 @@ constexpr std::array<unsigned char, 256> ByteClasses()
     classes[static_cast<unsigned char>('\t')] = kSpace;
     classes[static_cast<unsigned char>('\r')] = kSpace;
     classes[static_cast<unsigned char>('\n')] = kSpace;
-    for (std::size_t i = 0; i < sizeof kReplacements / sizeof kReplacements[0]; ++i)
-        classes[static_cast<unsigned char>(kReplacements[i].byte)] = static_cast<unsigned char>(kReplaced + i);
+    for (const PrintedForm::Replacement& replacement : PrintedForm::kReplacements)
+        classes[static_cast<unsigned char>(replacement.byte)] = kReplaced;
     return classes;
 }
 
@@ -171,72 +148,6 @@ private:
 
 }  // namespace
 
-bool IsTypesetCharacter(char32_t code)
-{
-    const CharacterRange* end = std::end(kTypesetCharacters);
-    const CharacterRange* range = std::lower_bound(std::begin(kTypesetCharacters), end, code,
-        [](const CharacterRange& r, char32_t c) { return r.last < c; });
-    return range != end && range->first <= code;
-}
-
-bool DecodeUtf8(std::string_view text, std::size_t& i, char32_t& code)
-{
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length;
-    char32_t smallest;
-    if (lead < 0x80) {
-        code = lead;
-        ++i;
-        return true;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        smallest = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        smallest = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        smallest = 0x10000;
-    } else {
-        ++i;
-        return false;
-    }
-    if (text.size() - i < length) {
-        ++i;
-        return false;
-    }
-    char32_t value = lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(text[i + k]);
-        if ((next & 0xC0) != 0x80) {
-            ++i;
-            return false;
-        }
-        value = (value << 6) | (next & 0x3F);
-    }
-    if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-        ++i;
-        return false;
-    }
-    code = value;
-    i += length;
-    return true;
-}
-
-std::string Placeholder(char32_t code)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "[U+%04X]", static_cast<unsigned>(code));
-    return text;
-}
-
-std::string BytePlaceholder(unsigned char byte)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "[0x%02X]", byte);
-    return text;
-}
-
 void WriteBytes(std::ostream& out, const char* bytes, std::size_t size)
 {
     const auto count = static_cast<std::streamsize>(size);
@@ -277,21 +188,10 @@ void WriteLatexText(std::ostream& out, std::string_view text, LetterStyle style)
             }
             writer.Whitespace(text.data() + i, end - i, line_breaks, line_start == i ? end - i : end - line_start);
             i = end;
-        } else if (byte_class == kControl) {
-            writer.Character(Placeholder(static_cast<unsigned char>(text[i])));
-            ++i;
-        } else if (byte_class == kHigh) {
-            const std::size_t start = i;
-            char32_t code;
-            if (!DecodeUtf8(text, i, code))
-                writer.Character(BytePlaceholder(static_cast<unsigned char>(text[start])));
-            else if (IsTypesetCharacter(code))
-                writer.Character(text.substr(start, i - start));
-            else
-                writer.Character(Placeholder(code));
         } else {
-            writer.Character(kReplacements[byte_class - kReplaced].text);
-            ++i;
+            // Markup, control characters and everything beyond ASCII.
+            const PrintedForm form(text, i);
+            writer.Character(form.Text());
         }
     }
     writer.Finish();

@@ -25,26 +25,12 @@ enum class LetterStyle {
 //   line feed that TeX would make of it;
 // - a character that the document's fonts cannot show, a control character
 //   and a byte that is not part of valid UTF-8 become a visible placeholder
-//   (see Placeholder);
+//   (see PrintedForm);
 // - no output line grows much past 4 KiB: a long value is broken with "%"
 //   and a line end, which add no space, between two characters that are not
 //   whitespace, or with a line end after a whitespace run.
 // All other bytes, UTF-8 included, are written unchanged.
 void WriteLatexText(std::ostream& out, std::string_view text, LetterStyle style = LetterStyle::text);
-
-// Whether the document's fonts show the code point `code` as it is.
-bool IsTypesetCharacter(char32_t code);
-
-// Decodes the UTF-8 character at text[i] and advances i past it. Returns
-// false, advancing by one byte, when the byte there starts no valid
-// sequence (a stray continuation byte, a truncated or overlong sequence, a
-// surrogate or a code point past U+10FFFF).
-bool DecodeUtf8(std::string_view text, std::size_t& i, char32_t& code);
-
-// What is printed in place of a character the fonts cannot show or a
-// control character, "[U+1F331]", or of an invalid byte, "[0xE9]".
-std::string Placeholder(char32_t code);
-std::string BytePlaceholder(unsigned char byte);
 
 // Writes `size` bytes unchanged straight into the stream's buffer, without
 // the per-call setup of formatted output; a short write sets badbit, as the

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "latex/GlyphWidths.h"
-#include "latex/LatexText.h"
+#include "latex/PrintedForm.h"
 #include "latex/Preamble.h"
 #include "latex/RomanNumeral.h"
 #include "loader/XmlSpace.h"
@@ -72,13 +72,8 @@ double TextWidth(std::string_view text, Font font)
 // printed in its place; advances i past it.
 double CharacterWidth(std::string_view text, std::size_t& i, Font font)
 {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    char32_t code;
-    if (!DecodeUtf8(text, i, code))
-        return TextWidth(BytePlaceholder(byte), font);
-    if (code < 0x20 || code == 0x7F || (code >= 0x80 && !IsTypesetCharacter(code)))
-        return TextWidth(Placeholder(code), font);
-    return GlyphWidthOf(code, font);
+    const PrintedForm form(text, i);
+    return form.IsPlaceholder() ? TextWidth(form.Text(), font) : GlyphWidthOf(form.Code(), font);
 }
 
 // The printable ASCII characters' widths in thousandths of a point, by font
