@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+// The hash of what was measured (MeasuredInputs).
+inline constexpr std::uint64_t kGlyphWidthsInputsHash = 0x59D1357EA168F415u;
+
 struct GlyphWidth {
     char32_t code;
     std::uint16_t upright, italic, bold;

@@ -3,6 +3,11 @@
 #ifndef LATEX_TYPESETCHARACTERS_H
 #define LATEX_TYPESETCHARACTERS_H
 
+#include <cstdint>
+
+// The hash of what was measured (MeasuredInputs).
+inline constexpr std::uint64_t kTypesetCharactersInputsHash = 0x59D1357EA168F415u;
+
 struct CharacterRange {
     char32_t first, last;
 };

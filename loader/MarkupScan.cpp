@@ -152,15 +152,166 @@ const char* SkipAttributes(const char* p, MarkupScan& scan)
     return p;
 }
 
-}  // namespace
+// One pass over the text, one function for each construct, named after the
+// parser routine whose reading it follows. Each takes the position just
+// past the construct's "<" (or, for text, its first character) and returns
+// the position just past the construct, or null where the parser stops:
+// at the end of the text, at an error, or past the nesting limit.
+class Scanner {
+public:
+    explicit Scanner(const char* text) : text(text) { }
 
-MarkupScan ScanMarkup(const char* text)
-{
+    MarkupScan Run()
+    {
+        const char* p = text;
+        // parse(): a UTF-8 byte order mark at the very start is skipped.
+        if (std::strncmp(p, "\xEF\xBB\xBF", 3) == 0)
+            p += 3;
+        while (p) {
+            // Between markup: at top level only whitespace may stand
+            // (parse(): past it, the end of the text or "expected <"); inside
+            // an element, text that is not all whitespace is a text node.
+            p = SkipSpace(p);
+            if (*p != '<') {
+                if (depth == 0)
+                    break;
+                p = ParseAndAppendData(p);
+                if (!p)
+                    break;
+            }
+            const char* open = p++;
+            const bool closes = depth > 0 && *p == '/';
+            if (field && !(closes && depth == 3))
+                field_to_join = true;
+            if (closes)
+                p = ParseClosingTag(p + 1);
+            else if (*p == '?')
+                p = ParsePi(p + 1);
+            else if (*p == '!')
+                p = ParseMarkupDeclaration(p);
+            else
+                p = ParseElement(open, p);
+        }
+        return scan;
+    }
+
+private:
+    // parse_node_contents() and parse_and_append_data(): the end of the text
+    // inside an element is "unexpected end of data"; otherwise the text runs
+    // up to the next "<", its references replaced by
+    // skip_and_expand_character_refs().
+    const char* ParseAndAppendData(const char* p)
+    {
+        if (*p == '\0')
+            return nullptr;
+        if (in_first && depth == 1)
+            scan.in_first_element.push_back({false, first_children});
+        const char* run = p;
+        p = std::strchr(p, '<');
+        if (!p)
+            return nullptr;
+        FindOverflowingReference(run, p, scan);
+        // Blanks written as references make a text node whose value is
+        // only whitespace; the join empties it like any blank value.
+        if (field && depth == 3 && IsBlankAfterReferences(run, p))
+            field_to_join = true;
+        return p;
+    }
+
+    // parse_node_contents(): a closing tag ends the innermost element
+    // whatever its name; only whitespace may stand before its ">".
+    const char* ParseClosingTag(const char* p)
+    {
+        while (IsNameChar(*p))
+            ++p;
+        p = SkipSpace(p);
+        if (*p != '>')
+            return nullptr;
+        ++p;
+        if (field && depth == 3) {
+            if (field_to_join)
+                scan.fields_to_join.push_back(
+                    {static_cast<std::size_t>(field - text), static_cast<std::size_t>(p - text)});
+            field = nullptr;
+        }
+        if (--depth == 0)
+            in_first = false;
+        return p;
+    }
+
+    // parse_xml_declaration() and parse_pi(): skipped up to "?>".
+    static const char* ParsePi(const char* p) { return SkipPast(p, "?>"); }
+
+    // parse_node() on "<!": a comment, a CDATA section, a document type
+    // declaration, or other markup skipped up to ">".
+    const char* ParseMarkupDeclaration(const char* p)
+    {
+        if (std::strncmp(p, "!--", 3) == 0)
+            return ParseComment(p + 3);
+        if (std::strncmp(p, "![CDATA[", 8) == 0)
+            return ParseCdata(p + 8);
+        if (std::strncmp(p, "!DOCTYPE", 8) == 0 && IsSpace(p[8]))
+            return SkipDoctype(p + 9);
+        return SkipPast(p + 1, ">");
+    }
+
+    // parse_comment(): skipped up to "-->".
+    static const char* ParseComment(const char* p) { return SkipPast(p, "-->"); }
+
+    // parse_cdata(): a node of its own, up to "]]>".
+    const char* ParseCdata(const char* p)
+    {
+        p = SkipPast(p, "]]>");
+        if (p && depth == 0)
+            scan.top_level.push_back({true, top_elements});
+        else if (p && in_first && depth == 1)
+            scan.in_first_element.push_back({true, first_children});
+        return p;
+    }
+
+    // parse_element(): a name ("expected element name" without one), the
+    // attributes, then ">" opens the element, "/>" closes it at once, and
+    // anything else is "expected >".
+    const char* ParseElement(const char* open, const char* p)
+    {
+        const char* name = p;
+        while (IsNameChar(*p))
+            ++p;
+        if (p == name)
+            return nullptr;
+        p = SkipAttributes(SkipSpace(p), scan);
+        if (!p)
+            return nullptr;
+        bool opens = false;
+        if (*p == '>') {
+            opens = true;
+            ++p;
+        } else if (p[0] == '/' && p[1] == '>') {
+            p += 2;
+        } else {
+            return nullptr;
+        }
+        ++scan.elements;
+        if (depth == 0) {
+            ++top_elements;
+            in_first = opens && !first_seen;
+            first_seen = true;
+        } else if (in_first && depth == 1) {
+            ++first_children;
+        }
+        if (opens && ++depth > kMaxNestingDepth) {
+            scan.too_deep = open;
+            return nullptr;
+        }
+        if (opens && in_first && depth == 3) {
+            field = open;
+            field_to_join = false;
+        }
+        return p;
+    }
+
+    const char* const text;
     MarkupScan scan;
-    const char* p = text;
-    // parse(): a UTF-8 byte order mark at the very start is skipped.
-    if (std::strncmp(p, "\xEF\xBB\xBF", 3) == 0)
-        p += 3;
     int depth = 0;
     bool in_first = false;  // inside the first top-level element, at any depth
     bool first_seen = false;
@@ -170,121 +321,11 @@ MarkupScan ScanMarkup(const char* text)
     // is more than the parser's first text run makes of it.
     const char* field = nullptr;
     bool field_to_join = false;
+};
 
-    while (p) {
-        // Between markup: at top level only whitespace may stand; inside an
-        // element, text that is not all whitespace makes one text node that
-        // runs up to the next "<".
-        p = SkipSpace(p);
-        if (depth == 0) {
-            // parse(): past whitespace, the end of the text or "expected <".
-            if (*p != '<')
-                return scan;
-        } else if (*p != '<') {
-            // parse_node_contents(): the end of the text inside an element
-            // is "unexpected end of data".
-            if (*p == '\0')
-                return scan;
-            if (in_first && depth == 1)
-                scan.in_first_element.push_back({false, first_children});
-            // parse_and_append_data(): the run goes up to the next "<", its
-            // references replaced by skip_and_expand_character_refs().
-            const char* run = p;
-            p = std::strchr(p, '<');
-            if (!p)
-                return scan;
-            FindOverflowingReference(run, p, scan);
-            // Blanks written as references make a text node whose value is
-            // only whitespace; the join empties it like any blank value.
-            if (field && depth == 3 && IsBlankAfterReferences(run, p))
-                field_to_join = true;
-        }
-        const char* open = p++;
-        const bool closes = depth > 0 && *p == '/';
-        if (field && !(closes && depth == 3))
-            field_to_join = true;
+}  // namespace
 
-        if (closes) {
-            // parse_node_contents(): a closing tag ends the innermost element
-            // whatever its name; only whitespace may stand before its ">".
-            ++p;
-            while (IsNameChar(*p))
-                ++p;
-            p = SkipSpace(p);
-            if (*p != '>')
-                return scan;
-            ++p;
-            if (field && depth == 3) {
-                if (field_to_join)
-                    scan.fields_to_join.push_back(
-                        {static_cast<std::size_t>(field - text), static_cast<std::size_t>(p - text)});
-                field = nullptr;
-            }
-            if (--depth == 0)
-                in_first = false;
-        } else if (*p == '?') {
-            // parse_xml_declaration() and parse_pi(): skipped up to "?>".
-            p = SkipPast(p + 1, "?>");
-        } else if (*p == '!') {
-            if (std::strncmp(p, "!--", 3) == 0) {
-                // parse_comment(): skipped up to "-->".
-                p = SkipPast(p + 3, "-->");
-            } else if (std::strncmp(p, "![CDATA[", 8) == 0) {
-                // parse_cdata(): a node of its own, up to "]]>".
-                p = SkipPast(p + 8, "]]>");
-                if (p && depth == 0)
-                    scan.top_level.push_back({true, top_elements});
-                else if (p && in_first && depth == 1)
-                    scan.in_first_element.push_back({true, first_children});
-            } else if (std::strncmp(p, "!DOCTYPE", 8) == 0 && IsSpace(p[8])) {
-                // parse_doctype(): skipped, brackets of the internal subset
-                // counted.
-                p = SkipDoctype(p + 9);
-            } else {
-                // parse_node(): any other "<!" is skipped up to ">".
-                p = SkipPast(p + 1, ">");
-            }
-        } else {
-            // parse_element(): a name, "expected element name" without one.
-            const char* name = p;
-            while (IsNameChar(*p))
-                ++p;
-            if (p == name)
-                return scan;
-            p = SkipAttributes(SkipSpace(p), scan);
-            if (!p)
-                return scan;
-            // parse_element(): ">" opens the element, "/>" closes it at once,
-            // anything else is "expected >".
-            bool opens = false;
-            if (*p == '>') {
-                opens = true;
-                ++p;
-            } else if (p[0] == '/' && p[1] == '>') {
-                p += 2;
-            } else {
-                return scan;
-            }
-            ++scan.elements;
-            if (depth == 0) {
-                ++top_elements;
-                in_first = opens && !first_seen;
-                first_seen = true;
-            } else if (in_first && depth == 1) {
-                ++first_children;
-            }
-            if (opens && ++depth > kMaxNestingDepth) {
-                scan.too_deep = open;
-                return scan;
-            }
-            if (opens && in_first && depth == 3) {
-                field = open;
-                field_to_join = false;
-            }
-        }
-    }
-    return scan;
-}
+MarkupScan ScanMarkup(const char* text) { return Scanner(text).Run(); }
 
 OverflowingReference::OverflowingReference(char* reference)
 {

@@ -7,21 +7,32 @@
 #   latex/GlyphWidths.h        how wide the plant table (\small, 9 pt) sets
 #                                each printable ASCII character, the Polish
 #                                letters and the euro sign, in each font.
-# Run it again whenever the preamble's packages or fonts change.
+# The preamble and the escapes come from the converter itself
+# (print_measured_inputs), and both tables carry their hash: the unit tests
+# fail when either changes until this script has run again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh texlive-latex-base texlive-fonts-recommended texlive-lang-polish python3
+scripts/install-deps.sh g++ cmake make librapidxml-dev \
+  texlive-latex-base texlive-latex-recommended texlive-fonts-recommended texlive-lang-polish python3
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCATALOG2TEX_TESTS=OFF >/dev/null
+cmake --build build/release -j"$(nproc)" --target print_measured_inputs >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+build/release/print_measured_inputs > "$work/inputs.txt"
 python3 - "$work" <<'PY'
 import sys
 work = sys.argv[1]
-preamble = [r'\documentclass{article}',
-            r'\usepackage{eurosym} \usepackage{amsmath,amsthm,amssymb} \usepackage{longtable,array} '
-            r'\usepackage[a4paper,margin=15mm]{geometry}',
-            r'\usepackage{polski} \usepackage[utf8]{inputenc}',
-            r'\tracinglostchars=2', r'\newlength\w', r'\begin{document}']
+data = open(work + '/inputs.txt', 'rb').read()
+digest = 0xcbf29ce484222325
+for byte in data:
+    digest = ((digest ^ byte) * 0x100000001b3) & 0xFFFFFFFFFFFFFFFF
+open(work + '/hash.txt', 'w').write('0x%016X' % digest)
+text = data.decode('utf-8')
+preamble_text, escape_lines = text.split('% escapes\n')
+preamble = preamble_text.splitlines() + [r'\tracinglostchars=2', r'\newlength\w', r'\begin{document}']
+escaped = {line[0]: line[2:] for line in escape_lines.splitlines()}
+escaped[' '] = r'\ '
 styles = ('textrm', 'textit', 'textbf')
 
 # Which characters inputenc knows at all.
@@ -32,10 +43,8 @@ for code in range(0xA0, 0x10000):
 lines.append(r'\end{document}')
 open(work + '/known.tex', 'w', encoding='utf-8').write('\n'.join(lines) + '\n')
 
-# What the converter writes for each LaTeX special character.
-escaped = {'\\': r'\mbox{\textbackslash}', '{': r'\{', '}': r'\}', '$': r'\$', '&': r'\&', '%': r'\%',
-           '#': r'\#', '_': r'\_', '~': r'\texttt{\char126}', '^': r'\texttt{\char94}',
-           '<': r'\mbox{\textless}', '>': r'\mbox{\textgreater}', '|': r'\mbox{\textbar}', ' ': r'\ '}
+# Each printable ASCII character as the converter writes it, the Polish
+# letters and the euro sign, set as the plant table sets them.
 lines = list(preamble) + [r'\small']
 for style in styles:
     for ch in [chr(c) for c in range(32, 127)] + list('ąćęłńóśźżĄĆĘŁŃÓŚŹŻ€'):
@@ -44,6 +53,7 @@ for style in styles:
 lines.append(r'\end{document}')
 open(work + '/widths.tex', 'w', encoding='utf-8').write('\n'.join(lines) + '\n')
 PY
+hash=$(cat "$work/hash.txt")
 (cd "$work" && pdflatex -interaction=nonstopmode -halt-on-error known.tex >/dev/null)
 grep '^D ' "$work/known.log" | cut -d' ' -f2 > "$work/known.txt"
 
@@ -65,7 +75,7 @@ PY
 (cd "$work" && pdflatex -interaction=nonstopmode typeset.tex >/dev/null || true)
 (cd "$work" && pdflatex -interaction=nonstopmode -halt-on-error widths.tex >/dev/null)
 
-python3 - "$work/typeset.log" > latex/TypesetCharacters.h <<'PY'
+python3 - "$work/typeset.log" "$hash" > latex/TypesetCharacters.h <<'PY'
 import sys
 current, good, bad = None, set(), set()
 for line in open(sys.argv[1], encoding='utf-8', errors='replace'):
@@ -87,6 +97,11 @@ print('// the preamble typesets in the upright, italic and bold fonts. Do not ed
 print('#ifndef LATEX_TYPESETCHARACTERS_H')
 print('#define LATEX_TYPESETCHARACTERS_H')
 print()
+print('#include <cstdint>')
+print()
+print('// The hash of what was measured (MeasuredInputs).')
+print('inline constexpr std::uint64_t kTypesetCharactersInputsHash = %su;' % sys.argv[2])
+print()
 print('struct CharacterRange {')
 print('    char32_t first, last;')
 print('};')
@@ -100,7 +115,7 @@ print()
 print('#endif')
 PY
 
-python3 - "$work/widths.log" > latex/GlyphWidths.h <<'PY'
+python3 - "$work/widths.log" "$hash" > latex/GlyphWidths.h <<'PY'
 import sys
 widths = {}
 for line in open(sys.argv[1], encoding='utf-8', errors='replace'):
@@ -113,6 +128,9 @@ print('#ifndef LATEX_GLYPHWIDTHS_H')
 print('#define LATEX_GLYPHWIDTHS_H')
 print()
 print('#include <cstdint>')
+print()
+print('// The hash of what was measured (MeasuredInputs).')
+print('inline constexpr std::uint64_t kGlyphWidthsInputsHash = %su;' % sys.argv[2])
 print()
 print('struct GlyphWidth {')
 print('    char32_t code;')

@@ -14,8 +14,11 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include "latex/GlyphWidths.h"
 #include "latex/LatexText.h"
+#include "latex/MeasuredInputs.h"
 #include "latex/RomanNumeral.h"
+#include "latex/TypesetCharacters.h"
 #include "catalog/_DATE.h"
 #include "driver/OutputFile.h"
 #include "loader/MarkupScan.h"
@@ -170,6 +173,19 @@ TEST(LatexText, BreaksLongValuesWithoutChangingThem)
             EXPECT_EQ(unbroken % c.unit, 0u) << "inside a character: " << written.substr(at - 10, 20);
         }
     }
+}
+
+// The glyph tables are measured from the preamble and the escapes; when
+// either changes, scripts/measure-fonts.sh must measure them again.
+TEST(GlyphTables, MeasuredFromTheCurrentPreambleAndEscapes)
+{
+    // The script computes the same hash: 64-bit FNV-1a.
+    EXPECT_EQ(MeasuredInputs::Hash(""), 0xcbf29ce484222325u);
+    EXPECT_EQ(MeasuredInputs::Hash("a"), 0xaf63dc4c8601ec8cu);
+
+    const std::uint64_t hash = MeasuredInputs::Hash(MeasuredInputs::Text());
+    EXPECT_EQ(hash, kGlyphWidthsInputsHash) << "run scripts/measure-fonts.sh";
+    EXPECT_EQ(hash, kTypesetCharactersInputsHash) << "run scripts/measure-fonts.sh";
 }
 
 TEST(RomanNumeral, AcceptsOnlyWholeNumbersInRange)
