@@ -42,9 +42,10 @@ constexpr std::array<unsigned char, 256> kByteClass = ByteClasses();
 
 unsigned char ClassOf(char c) { return kByteClass[static_cast<unsigned char>(c)]; }
 
-// A line of the document is broken once this many bytes of a value stand on
-// it; a record line, at most six values and their markup, stays far below
-// the 64 KiB that one line may hold.
+// A line of the document is broken once this many bytes of one value stand
+// on it. A record's line holds at most seven values (a book's four fields
+// and its date's three parts), so about 30 KB at the most with the markup:
+// far below the 200,000 bytes that TeX reads as one line.
 constexpr std::size_t kLineBudget = 4096;
 
 // A whitespace run longer than this is written as the one space or line

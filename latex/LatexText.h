@@ -26,9 +26,10 @@ enum class LetterStyle {
 // - a character that the document's fonts cannot show, a control character
 //   and a byte that is not part of valid UTF-8 become a visible placeholder
 //   (see PrintedForm);
-// - no output line grows much past 4 KiB: a long value is broken with "%"
-//   and a line end, which add no space, between two characters that are not
-//   whitespace, or with a line end after a whitespace run.
+// - no value puts much more than 4 KiB on one output line: a long value is
+//   broken with "%" and a line end, which add no space, between two
+//   characters that are not whitespace, or with a line end after a
+//   whitespace run.
 // All other bytes, UTF-8 included, are written unchanged.
 void WriteLatexText(std::ostream& out, std::string_view text, LetterStyle style = LetterStyle::text);
 
