@@ -3,7 +3,9 @@
      compares against: for catalogs without LaTeX special characters and
      without missing fields, with numeric zones and months, genres of
      letters only, and plant values short enough for the table to fit the
-     page unwrapped, it writes the same wynik.tex byte for byte.
+     page unwrapped, it writes the same wynik.tex byte for byte, but for the
+     plant table's column line and header row, which hold widths that the
+     converter measures and XSLT 1.0 cannot: here they are constants.
      Run as: xsltproc -o wynik.tex catalog2tex.xsl SampleTest.xml -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
   <xsl:output method="text" encoding="UTF-8"/>
@@ -31,6 +33,11 @@
 \setlength{\tabcolsep}{4pt}
 \newcommand{\ZONEtext}[1]{\textbf{#1}}
 \newcommand{\DATEtext}[3]{{#1}.{#2}.{#3}}
+\newskip\BRKskip \BRKskip=0pt plus 1pt
+\newcommand{\BRK}{\penalty300\hskip\BRKskip}
+\newcommand{\BRKz}{\penalty0\hskip\BRKskip}
+\newskip\BRKfilskip \BRKfilskip=0pt plus 1fil
+\newcommand{\BRKfil}{\hskip\BRKfilskip\penalty0\hskip-\BRKfilskip}
 \begin{document}
 </xsl:text>
     <xsl:if test="PLANT">

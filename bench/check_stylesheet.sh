@@ -14,9 +14,15 @@ for seed in 1 2 3; do
   "$gen" 200000 "$seed" > "$dir/ours/SampleTest.xml"
   (cd "$dir/ours" && "$converter")
   xsltproc -o "$dir/xslt/wynik.tex" "$stylesheet" "$dir/ours/SampleTest.xml"
-  if ! cmp "$dir/ours/wynik.tex" "$dir/xslt/wynik.tex"; then
-    diff "$dir/ours/wynik.tex" "$dir/xslt/wynik.tex" | head -20
+  # XSLT 1.0 cannot measure text, so the stylesheet writes the plant table's
+  # column line and header row as constants; those two lines, which hold the
+  # widths the converter measures, are left out of the comparison.
+  for side in ours xslt; do
+    sed '/^\\begin{longtable}/,+1d' "$dir/$side/wynik.tex" > "$dir/$side/compared.tex"
+  done
+  if ! cmp "$dir/ours/compared.tex" "$dir/xslt/compared.tex"; then
+    diff "$dir/ours/compared.tex" "$dir/xslt/compared.tex" | head -20
     exit 1
   fi
-  echo "seed $seed: $(wc -l < "$dir/ours/wynik.tex") lines identical"
+  echo "seed $seed: $(wc -l < "$dir/ours/wynik.tex") lines identical but for the table's column line and header row"
 done

@@ -26,7 +26,9 @@ void TYPE::Scrivane(std::ostream& out, int mode)
     case kPlantSlot: {
         // A longtable continues over as many pages as it needs, repeating
         // its header row; its columns are sized to fit the line.
-        PlantLayout().WriteHead(out);
+        TableLayout layout = PlantLayout();
+        layout.WriteHead(out);
+        TableLayout::Attach(out, &layout);
         // The table numbers its rows itself; a record renders its cells.
         unsigned long row = 0;
         for (Xnode* record : children) {
@@ -34,6 +36,7 @@ void TYPE::Scrivane(std::ostream& out, int mode)
             record->Scrivane(out, kTableCells);
             out << "\\\\\n";
         }
+        TableLayout::Attach(out, nullptr);
         out << "\\end{longtable}\n";
         break;
     }

@@ -1,7 +1,24 @@
 #include "latex/FieldMacro.h"
 
 #include "latex/LatexText.h"
+#include "latex/Preamble.h"
 #include "latex/RomanNumeral.h"
+#include "latex/TableLayout.h"
+
+namespace {
+
+// How wide a word of a food or book may be before it must break: the list's
+// line, in the 9 pt measure of the glyph tables.
+constexpr double kListWordRoom = (Preamble::kLineWidth - Preamble::kListIndent) / Preamble::kListToTableSize;
+
+// In a plant row, the room its column gives; elsewhere, the list's line.
+double WordRoom(std::ostream& out, std::string_view name)
+{
+    const TableLayout* table = TableLayout::Attached(out);
+    return table ? table->WordRoom(name) : kListWordRoom;
+}
+
+}  // namespace
 
 void FieldMacro::Write(std::ostream& out, std::string_view name, std::string_view value)
 {
@@ -14,7 +31,7 @@ void FieldMacro::Write(std::ostream& out, std::string_view name, std::string_vie
         WriteBytes(out, name.data(), name.size());
         WriteBytes(out, "{");
     }
-    WriteLatexText(out, value, name == "GENER" ? LetterStyle::fraktur : LetterStyle::text);
+    WriteLatexText(out, value, name == "GENER" ? LetterStyle::fraktur : LetterStyle::text, WordRoom(out, name));
     WriteBytes(out, "}");
 }
 
@@ -26,10 +43,10 @@ void FieldMacro::WriteDate(std::ostream& out, std::string_view day, std::string_
         WriteBytes(out, "\\DATE{");
     else
         WriteBytes(out, "\\DATEtext{");
-    WriteLatexText(out, day);
+    WriteLatexText(out, day, LetterStyle::text, kListWordRoom);
     WriteBytes(out, "}{");
-    WriteLatexText(out, month);
+    WriteLatexText(out, month, LetterStyle::text, kListWordRoom);
     WriteBytes(out, "}{");
-    WriteLatexText(out, year);
+    WriteLatexText(out, year, LetterStyle::text, kListWordRoom);
     WriteBytes(out, "}");
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 // The hash of what was measured (MeasuredInputs).
-inline constexpr std::uint64_t kGlyphWidthsInputsHash = 0x59D1357EA168F415u;
+inline constexpr std::uint64_t kGlyphWidthsInputsHash = 0x1663ED21B6BDD474u;
 
 struct GlyphWidth {
     char32_t code;

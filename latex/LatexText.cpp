@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <limits>
 
 #include "latex/PrintedForm.h"
+#include "latex/TextWidth.h"
 
 namespace {
 
@@ -83,6 +85,16 @@ public:
         after_word = true;
     }
 
+    // A place where TeX may break the line inside a word, in whatever font
+    // is current; written whole, and the document's line is never ended
+    // right after it, where the blank that ends the command stands.
+    void BreakPoint(std::string_view command)
+    {
+        BreakIfLong();
+        Put(command.data(), command.size());
+        after_word = false;
+    }
+
     // A whitespace run of `size` bytes with `line_breaks` line breaks, of
     // which `after_line_feed` bytes follow its last line feed (all of them
     // when it has none).
@@ -147,6 +159,73 @@ private:
     std::size_t column = 0;  // bytes of this value on the current line
 };
 
+// The commands the preamble defines for a break inside a word: free after
+// a hyphen, a slash, an underscore or a full stop, at a cost elsewhere, so
+// that TeX breaks a long word only where the line needs it.
+constexpr std::string_view kBreak = "\\BRK ";
+constexpr std::string_view kFreeBreak = "\\BRKz ";
+// Where a line would end in a very long word: the line before it is filled
+// with a flexible blank, which cancels out where TeX breaks elsewhere.
+constexpr std::string_view kLineEndBreak = "\\BRKfil ";
+
+bool BreaksFreelyAfter(char c) { return c == '-' || c == '/' || c == '_' || c == '.'; }
+
+// The end of the word that starts at text[i], and whether the word is wider
+// than `room` as the bold 9 pt font sets it (the widest of the fonts).
+std::size_t WordEnd(std::string_view text, std::size_t i, double room, bool& too_wide)
+{
+    std::size_t end = i;
+    bool plain = true;  // printable ASCII only: no placeholders, known widths
+    for (; end < text.size() && ClassOf(text[end]) != kSpace; ++end)
+        plain = plain && ClassOf(text[end]) <= kPlain;
+    const std::string_view word = text.substr(i, end - i);
+    too_wide = !(plain && static_cast<double>(word.size()) * TextWidth::WidestAsciiGlyph() <= room)
+        && TextWidth::Measure(word, TextWidth::Font::bold).whole > room;
+    return end;
+}
+
+// TeX holds a paragraph's break points in its main memory, with every copy
+// of the macro arguments that carry them: one value gets this many at most
+// between single characters, enough for every word a line or a column can
+// show, and only where lines would end once they are spent.
+constexpr std::size_t kBreakBudget = 16384;
+
+// Where lines would end, a break is placed once this much of the room is
+// filled, leaving the rest to errors of the estimate and a last character.
+constexpr double kFilledRoom = 0.8;
+
+// Writes a word that is too wide for `room` with a break point between every
+// two of its characters while `budget` lasts, then only about a room apart.
+void WriteBrokenWord(ValueWriter& writer, std::string_view word, double room, std::size_t& budget)
+{
+    double filled = 0;  // width written since the last break, once the budget is spent
+    std::size_t k = 0;
+    while (k < word.size()) {
+        const std::size_t start = k;
+        const char first = word[k];
+        const unsigned char byte_class = ClassOf(first);
+        if (byte_class == kLetter || byte_class == kPlain) {
+            writer.Copy(word.data() + k, 1, byte_class == kLetter);
+            ++k;
+        } else {
+            const PrintedForm form(word, k);
+            writer.Character(form.Text());
+        }
+        if (k == word.size())
+            break;
+        if (budget > 0) {
+            --budget;
+            writer.BreakPoint(BreaksFreelyAfter(first) ? kFreeBreak : kBreak);
+            continue;
+        }
+        filled += TextWidth::Measure(word.substr(start, k - start), TextWidth::Font::bold).whole;
+        if (filled >= kFilledRoom * room) {
+            writer.BreakPoint(kLineEndBreak);
+            filled = 0;
+        }
+    }
+}
+
 }  // namespace
 
 void WriteBytes(std::ostream& out, const char* bytes, std::size_t size)
@@ -156,27 +235,18 @@ void WriteBytes(std::ostream& out, const char* bytes, std::size_t size)
         out.setstate(std::ios::badbit);
 }
 
-void WriteLatexText(std::ostream& out, std::string_view text, LetterStyle style)
+void WriteLatexText(std::ostream& out, std::string_view text, LetterStyle style, double word_room)
 {
     ValueWriter writer(out, style);
     const bool fraktur = style == LetterStyle::fraktur;
+    const bool limited = word_room < std::numeric_limits<double>::infinity();
     const std::size_t size = text.size();
+    bool after_placeholder = false;
+    std::size_t break_budget = kBreakBudget;
     std::size_t i = 0;
     while (i < size) {
         const unsigned char byte_class = ClassOf(text[i]);
-        if (byte_class == kLetter || byte_class == kPlain) {
-            // Outside the genre letters and other printable ASCII go out as
-            // one run; in it, each kind is a run of its own.
-            std::size_t end = i + 1;
-            while (end < size) {
-                const unsigned char next = ClassOf(text[end]);
-                if (fraktur ? next != byte_class : next > kPlain)
-                    break;
-                ++end;
-            }
-            writer.Copy(text.data() + i, end - i, byte_class == kLetter);
-            i = end;
-        } else if (byte_class == kSpace) {
+        if (byte_class == kSpace) {
             std::size_t end = i;
             std::size_t line_breaks = 0;
             std::size_t line_start = i;  // just past the run's last line feed
@@ -188,11 +258,42 @@ void WriteLatexText(std::ostream& out, std::string_view text, LetterStyle style)
                     line_start = end + 1;
             }
             writer.Whitespace(text.data() + i, end - i, line_breaks, line_start == i ? end - i : end - line_start);
+            after_placeholder = false;
+            i = end;
+            continue;
+        }
+        if (limited && (i == 0 || ClassOf(text[i - 1]) == kSpace)) {
+            // A word wider than the room it has would run over the next
+            // column or off the paper: it may break anywhere.
+            bool too_wide;
+            const std::size_t end = WordEnd(text, i, word_room, too_wide);
+            if (too_wide) {
+                WriteBrokenWord(writer, text.substr(i, end - i), word_room, break_budget);
+                i = end;
+                continue;
+            }
+        }
+        if (byte_class == kLetter || byte_class == kPlain) {
+            // Outside the genre letters and other printable ASCII go out as
+            // one run; in it, each kind is a run of its own.
+            std::size_t end = i + 1;
+            while (end < size) {
+                const unsigned char next = ClassOf(text[end]);
+                if (fraktur ? next != byte_class : next > kPlain)
+                    break;
+                ++end;
+            }
+            writer.Copy(text.data() + i, end - i, byte_class == kLetter);
+            after_placeholder = false;
             i = end;
         } else {
-            // Markup, control characters and everything beyond ASCII.
+            // Markup, control characters and everything beyond ASCII. A
+            // run of placeholders may break between any two of them.
             const PrintedForm form(text, i);
+            if (form.IsPlaceholder() && after_placeholder)
+                writer.BreakPoint(kBreak);
             writer.Character(form.Text());
+            after_placeholder = form.IsPlaceholder();
         }
     }
     writer.Finish();

@@ -2,6 +2,7 @@
 #define LATEX_LATEXTEXT_H
 
 #include <cstddef>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -31,7 +32,12 @@ enum class LetterStyle {
 //   characters that are not whitespace, or with a line end after a
 //   whitespace run.
 // All other bytes, UTF-8 included, are written unchanged.
-void WriteLatexText(std::ostream& out, std::string_view text, LetterStyle style = LetterStyle::text);
+// - a run of placeholders may break between any two of them, and a word
+//   wider than `word_room` points (as the bold 9 pt font would set it) may
+//   break between any two of its characters, through the preamble's \BRK
+//   and \BRKz, so that nothing runs over the next column or off the paper.
+void WriteLatexText(std::ostream& out, std::string_view text, LetterStyle style = LetterStyle::text,
+    double word_room = std::numeric_limits<double>::infinity());
 
 // Writes `size` bytes unchanged straight into the stream's buffer, without
 // the per-call setup of formatted output; a short write sets badbit, as the

@@ -39,7 +39,19 @@ std::string MakeText()
           // A zone or a month that is no number the roman numerals can
           // show is printed as written.
           "\\newcommand{\\ZONEtext}[1]{\\textbf{#1}}\n"
-          "\\newcommand{\\DATEtext}[3]{{#1}.{#2}.{#3}}\n";
+          "\\newcommand{\\DATEtext}[3]{{#1}.{#2}.{#3}}\n"
+          // Where a word is too wide for its column or line, the converter
+          // lets it break between any two characters: freely after a
+          // hyphen, a slash, an underscore or a full stop, at a cost
+          // elsewhere. The little stretch lets a justified line still fill.
+          "\\newskip\\BRKskip \\BRKskip=0pt plus 1pt\n"
+          "\\newcommand{\\BRK}{\\penalty300\\hskip\\BRKskip}\n"
+          "\\newcommand{\\BRKz}{\\penalty0\\hskip\\BRKskip}\n"
+          // A word too long for TeX's memory to hold a break after every
+          // character breaks only where lines would end, each line filled
+          // out by a blank that cancels out where it does not break.
+          "\\newskip\\BRKfilskip \\BRKfilskip=0pt plus 1fil\n"
+          "\\newcommand{\\BRKfil}{\\hskip\\BRKfilskip\\penalty0\\hskip-\\BRKfilskip}\n";
 }
 
 }  // namespace

@@ -20,6 +20,12 @@ public:
     // \arrayrulewidth, LaTeX's default, in points: the rule after the
     // plant table's number column.
     static constexpr double kRuleWidth = 0.4;
+    // \leftmargini, LaTeX's default at 10 pt, in points: the indent of the
+    // food and book lists.
+    static constexpr double kListIndent = 25;
+    // The lists are set at 10 pt, the plant table at 9 pt (\small), the
+    // size of the glyph widths measured for the layout.
+    static constexpr double kListToTableSize = 10.0 / 9.0;
 
     // The whole preamble, one line after another, each ended by a line feed.
     static const std::string& Text();

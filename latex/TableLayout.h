@@ -3,15 +3,17 @@
 
 #include <cstddef>
 #include <ostream>
-#include <string>
 #include <string_view>
 
+#include "latex/TextWidth.h"
+
 // Sizes the columns of the plant table so that the table fits the width of
-// the text block. Each cell's width is estimated from its characters, with
-// the widths that the preamble's fonts give them; when the widest cells of a
-// catalog would make the table wider than the line, the columns with long
-// values become right-aligned wrapping columns whose widths follow the
-// widest value of each column and fill the line.
+// the text block, and writes every width into the column specification, so
+// that longtable has nothing to learn between runs and the first pdflatex
+// run gives the finished page. Each cell's width is estimated from its
+// characters with the widths that the preamble's fonts give them; when the
+// widest cells would make the table wider than the line, the columns with
+// long values wrap, their widths following the widest value of each column.
 class TableLayout {
 public:
     // The six value columns, in table order.
@@ -23,27 +25,40 @@ public:
     // AVAILABILITY, in that order; a null entry stands for a missing field.
     void AddRow(const std::string_view* const cells[kColumns]);
 
-    // Opens the longtable with the column specification and writes the
-    // header row, which longtable repeats at the top of every page.
-    void WriteHead(std::ostream& out) const;
+    // Settles the widths, opens the longtable with them and writes the
+    // header row, which longtable repeats at the top of every page: the
+    // number column as wide as its widest row number or its label, each
+    // value column ">{\raggedleft\arraybackslash}p{W}", at least as wide as
+    // its label.
+    void WriteHead(std::ostream& out);
 
-    // The column specification: "c|rrrrrr" when the table fits the line as
-    // it is, otherwise one in which the long columns are
-    // ">{\raggedleft\arraybackslash}p{F\linewidth}".
-    std::string ColumnSpec() const;
+    // The settled widths in points: the number column's text, then each
+    // value column's.
+    struct Widths {
+        double number = 0;
+        double values[kColumns] = {};
+    };
+    Widths ColumnWidths() const;
+
+    // How wide a word may be in the cells of the column of field `name`
+    // before it must be broken inside: the column's width where the
+    // column's longest word does not fit it, otherwise unlimited (infinity),
+    // as it is for a name that is no column.
+    double WordRoom(std::string_view name) const;
+
+    // The layout whose rows are being written to `out`, so that each cell can
+    // find its column's word room; null when none is.
+    static void Attach(std::ostream& out, const TableLayout* layout);
+    static const TableLayout* Attached(std::ostream& out);
 
     // How wide the preamble typesets `text` in a cell of `column`, in
-    // points: whitespace runs count as one space, leading and trailing ones
-    // as none. Estimates both the whole value and its longest word.
-    struct Extent {
-        double whole = 0;
-        double longest_word = 0;
-    };
-    static Extent Measure(std::size_t column, std::string_view text);
+    // points, with a little slack for what the estimate cannot see.
+    static TextWidth::Extent Measure(std::size_t column, std::string_view text);
 
 private:
     unsigned long rows = 0;
-    Extent widest[kColumns];
+    TextWidth::Extent widest[kColumns];
+    Widths widths;
 };
 
 #endif

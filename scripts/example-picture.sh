@@ -12,8 +12,6 @@ pdftoppm -png -r 80 -f 1 -l 1 -singlefile out/example/wynik.pdf docs/example
 
 mkdir -p out/long-table
 build/release/bench/gen_catalog 171000 7 > out/long-table/SampleTest.xml
-# The second run lets longtable settle its column widths across pages.
-(cd out/long-table && ../../build/release/catalog2tex && pdflatex wynik.tex </dev/null >/dev/null \
-  && pdflatex wynik.tex </dev/null >/dev/null)
+(cd out/long-table && ../../build/release/catalog2tex && pdflatex wynik.tex </dev/null >/dev/null)
 pdftoppm -png -r 80 -f 3 -l 3 -singlefile out/long-table/wynik.pdf docs/long-table
 echo "Wrote docs/example.png and docs/long-table.png"

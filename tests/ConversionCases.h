@@ -14,10 +14,21 @@ inline const int kWrongRoot = 236;  // exit(-20) as a POSIX parent sees it
 
 inline std::string Catalog(const std::string& children) { return "<CATALOG>\n" + children + "\n</CATALOG>\n"; }
 
-inline const std::string kPlantHead = R"(\section{Plants -- Table}
-\begin{longtable}{c|rrrrrr}
-Nr & Common & Botanic & Zone & Light & Price & Availabity\\\hline\endhead
-)";
+// The plant section up to its first row: each value column's width in
+// points, as the converter settles it from the values, then the header row,
+// the number column's label boxed as wide as the widest row number.
+inline std::string PlantHead(const std::vector<std::string>& widths, const std::string& number = "10.56")
+{
+    std::string head = "\\section{Plants -- Table}\n\\begin{longtable}{c|";
+    for (const std::string& width : widths)
+        head += ">{\\raggedleft\\arraybackslash}p{" + width + "pt}";
+    return head + "}\n\\makebox[" + number + "pt]{Nr} & Common & Botanic & Zone & Light & Price & Availabity\\\\\\hline\\endhead\n";
+}
+
+// Tables of Mint rows (and empty cells), and tables whose values are no
+// wider than the header labels.
+inline const std::string kPlantHead = PlantHead({"36.48", "73.20", "19.53", "21.83", "27.57", "42.64"});
+inline const std::string kLabelPlantHead = PlantHead({"36.48", "31.21", "19.53", "21.83", "20.70", "42.64"});
 inline const std::string kPlantTail = R"(\end{longtable}
 )";
 inline const std::string kFoodHead = R"(\section{My List of Foods}
@@ -45,6 +56,19 @@ inline const std::string kRoses = "<BOOK><AUTHOR>Ann Lee</AUTHOR><TITLE>Roses</T
 inline const std::string kRosesItem = R"(\item[]\Book{\AUTHOR{Ann Lee}}{\TITLE{Roses}}{\GENER{Botany}}{\PRICE{20}})"
                                       R"({\DATE{24}{12}{2015}}
 )";
+
+// `word` as it is written when it is too wide for its place: a break point
+// between every two characters, free after - / _ and ".".
+inline std::string Broken(const std::string& word)
+{
+    std::string broken;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        broken += word[i];
+        if (i + 1 < word.size())
+            broken += std::string("-/_.").find(word[i]) != std::string::npos ? "\\BRKz " : "\\BRK ";
+    }
+    return broken;
+}
 
 inline std::string TenPlantRows()
 {
@@ -128,13 +152,13 @@ inline const std::vector<Case>& ConversionCases()
                 + "\n<PLANT><COMMON>Ivy</COMMON><ZONE>6</ZONE><LIGHT>Shade</LIGHT><PRICE>3.10</PRICE>"
                   "<AVAILABILITY>June</AVAILABILITY></PLANT>"),
             0, "Parser Error 2",
-            kPlantHead + "1" + kMintRow
+            PlantHead({"36.48", "73.20", "19.53", "29.20", "27.57", "42.64"}) + "1" + kMintRow
                 + R"(2 & \COMMON{Ivy} &  & \ZONE{6} & \LIGHT{Shade} & \PRICE{3.10} & \AVAILABILITY{June}\\
 )"
                 + kPlantTail},
         {"plant_without_fields", Catalog("<PLANT>just text</PLANT>"), 0,
             "Parser Error 1Parser Error 2Parser Error 3Parser Error 4Parser Error 5Parser Error 6",
-            kPlantHead + R"(1 &  &  &  &  &  & \\
+            kLabelPlantHead + R"(1 &  &  &  &  &  & \\
 )" + kPlantTail},
         {"plant_fields_out_of_order_duplicated_and_miscased",
             Catalog(
@@ -150,7 +174,7 @@ inline const std::vector<Case>& ConversionCases()
             Catalog("<PLANT><COMMON>Mint</COMMON><BOTANICAL>M</BOTANICAL><LIGHT>Sun</LIGHT><PRICE>1</PRICE>"
                     "<AVAILABILITY>May</AVAILABILITY></PLANT><NOTE/>"),
             0, "Parser Error 3unknown type: NOTE\n",
-            kPlantHead
+            kLabelPlantHead
                 + R"(1 & \COMMON{Mint} & \BOTANICAL{M} &  & \LIGHT{Sun} & \PRICE{1} & \AVAILABILITY{May}\\
 )"
                 + kPlantTail},
@@ -171,12 +195,22 @@ inline const std::vector<Case>& ConversionCases()
                     "afternoon shade</LIGHT><PRICE>24.90</PRICE><AVAILABILITY>All year round in garden centres"
                     "</AVAILABILITY></PLANT><PLANT/>"),
             0, "Parser Error 1Parser Error 2Parser Error 3Parser Error 4Parser Error 5Parser Error 6",
-            R"(\section{Plants -- Table}
-\begin{longtable}{c|>{\raggedleft\arraybackslash}p{0.3580\linewidth}>{\raggedleft\arraybackslash}p{0.1176\linewidth}r>{\raggedleft\arraybackslash}p{0.1498\linewidth}r>{\raggedleft\arraybackslash}p{0.1398\linewidth}}
-Nr & Common & Botanic & Zone & Light & Price & Availabity\\\hline\endhead
-1 & \COMMON{Hydrangea macrophylla Endless Summer BloomStruck, the reblooming bigleaf kind} & \BOTANICAL{Hydrangea macrophylla} & \ZONE{5} & \LIGHT{Morning sun, afternoon shade} & \PRICE{24.90} & \AVAILABILITY{All year round in garden centres}\\
+            PlantHead({"183.35", "60.24", "19.53", "76.75", "32.19", "71.61"}) + R"(1 & \COMMON{Hydrangea macrophylla Endless Summer BloomStruck, the reblooming bigleaf kind} & \BOTANICAL{Hydrangea macrophylla} & \ZONE{5} & \LIGHT{Morning sun, afternoon shade} & \PRICE{24.90} & \AVAILABILITY{All year round in garden centres}\\
 2 &  &  &  &  &  & \\
 )" + kPlantTail},
+
+        // A word too wide for its column or line may break between any two
+        // characters; the one that fits stays whole.
+        {"words_too_wide_break_inside",
+            Catalog("<PLANT><COMMON>PN-" + Repeat("0123456789", 12) + "</COMMON><BOTANICAL>Mentha</BOTANICAL>"
+                "<ZONE>5</ZONE><LIGHT>Sun</LIGHT><PRICE>1</PRICE><AVAILABILITY>May</AVAILABILITY></PLANT>"
+                "<FOOD><NAME>" + Repeat("x", 90) + "</NAME><PRICE>1</PRICE><DESCRIPTION>" + Repeat("x", 60)
+                + "</DESCRIPTION><CALORIES>2</CALORIES></FOOD>"),
+            0, "",
+            PlantHead({"302.12", "36.84", "19.53", "21.83", "20.70", "42.64"}) + "1 & \\COMMON{" + Broken("PN-" + Repeat("0123456789", 12))
+                + "} & \\BOTANICAL{Mentha} & \\ZONE{5} & \\LIGHT{Sun} & \\PRICE{1} & \\AVAILABILITY{May}\\\\\n"
+                + kPlantTail + kFoodHead + "\\item\\Food{\\NAME{" + Broken(Repeat("x", 90)) + "}}{\\PRICE{1}}{\\DESCRIPTION{"
+                + Repeat("x", 60) + "}}{\\CALORIES{2}}\n" + kFoodTail},
 
         // Values: all the character data of the field, text runs and CDATA
         // sections, nested ones included, in document order, taken whole with
@@ -185,7 +219,7 @@ Nr & Common & Botanic & Zone & Light & Price & Availabity\\\hline\endhead
             Catalog("<PLANT><COMMON>\n  Mint\n</COMMON><BOTANICAL><![CDATA[cd]]></BOTANICAL><ZONE/><LIGHT> </LIGHT>"
                     "<PRICE>1<B/>2</PRICE><AVAILABILITY><B/>late</AVAILABILITY></PLANT>"),
             0, "",
-            kPlantHead
+            kLabelPlantHead
                 + R"(1 & \COMMON{
   Mint
 } & \BOTANICAL{cd} & \ZONEtext{} & \LIGHT{} & \PRICE{12} & \AVAILABILITY{late}\\
@@ -203,7 +237,7 @@ Nr & Common & Botanic & Zone & Light & Price & Availabity\\\hline\endhead
             Catalog("<PLANT><COMMON>&#32;</COMMON><BOTANICAL>&#x20;</BOTANICAL><ZONE>&#9;</ZONE>"
                     "<LIGHT>&#10;</LIGHT><PRICE> &#9; </PRICE><AVAILABILITY>a&#32;</AVAILABILITY></PLANT>"),
             0, "",
-            kPlantHead + R"(1 & \COMMON{} & \BOTANICAL{} & \ZONEtext{} & \LIGHT{} & \PRICE{} & \AVAILABILITY{a }\\
+            kLabelPlantHead + R"(1 & \COMMON{} & \BOTANICAL{} & \ZONEtext{} & \LIGHT{} & \PRICE{} & \AVAILABILITY{a }\\
 )" + kPlantTail},
         {"blank_references_are_empty_food",
             Catalog("<FOOD><NAME><![CDATA[ \t ]]></NAME><PRICE>&#x20;&#x9;&#13;</PRICE><DESCRIPTION>a&#32;</DESCRIPTION>"
@@ -241,7 +275,7 @@ Nr & Common & Botanic & Zone & Light & Price & Availabity\\\hline\endhead
                     "</BOOK><BOOK><AUTHOR>A</AUTHOR><TITLE>T</TITLE><GENER>G</GENER><PRICE>1</PRICE>"
                     "<DATE>2015-24-13</DATE></BOOK>"),
             0, "",
-            kPlantHead + R"(1 & \COMMON{A} & \BOTANICAL{B} & \ZONEtext{Annual} & \LIGHT{L} & \PRICE{1} & \AVAILABILITY{M}\\
+            PlantHead({"36.48", "31.21", "60.66", "21.83", "20.70", "42.64"}) + R"(1 & \COMMON{A} & \BOTANICAL{B} & \ZONEtext{Annual} & \LIGHT{L} & \PRICE{1} & \AVAILABILITY{M}\\
 2 & \COMMON{A} & \BOTANICAL{B} & \ZONE{ 3999
 } & \LIGHT{L} & \PRICE{1} & \AVAILABILITY{M}\\
 )" + kPlantTail + kBookHead
@@ -253,7 +287,7 @@ Nr & Common & Botanic & Zone & Light & Price & Availabity\\\hline\endhead
                     "<ZONE>100% #1_a</ZONE><LIGHT>~^&lt;&gt;|</LIGHT><PRICE>$2.44</PRICE>"
                     "<AVAILABILITY>&unknown; &#x105;&#322;</AVAILABILITY></PLANT>"),
             0, "",
-            kPlantHead
+            PlantHead({"55.43", "109.51", "53.11", "31.03", "32.19", "58.95"})
                 + R"(1 & \COMMON{Fish \& Chips} & \BOTANICAL{\mbox{\textbackslash}input\{/etc/hostname\}} & )"
                   R"(\ZONEtext{100\% \#1\_a} & \LIGHT{\texttt{\char126}\texttt{\char94}\mbox{\textless})"
                   R"(\mbox{\textgreater}\mbox{\textbar}} & \PRICE{\$2.44} & )"

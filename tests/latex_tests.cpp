@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -429,6 +432,141 @@ TEST(PlantTable, ShippedExampleSetsOneLinePerRow)
         if (i == 0 || bottoms[i] - bottoms[i - 1] > 5)
             ++lines;
     EXPECT_EQ(lines, plants);
+}
+
+// Runs pdflatex once more in `run`'s directory and reads back the words.
+std::vector<Word> TypesetAgain(ScratchRun& run)
+{
+    run.Run("pdflatex", {"wynik.tex"}, 240);
+    EXPECT_EQ(run.status, 0);
+    run.Run("pdftotext", {"-bbox", "wynik.pdf", "again.html"});
+    std::vector<Word> words;
+    int page = 0;
+    std::istringstream html(run.ReadFile("again.html").value_or(""));
+    for (std::string line; std::getline(html, line);) {
+        if (line.find("<page ") != std::string::npos)
+            ++page;
+        const std::size_t open = line.find("<word ");
+        if (open == std::string::npos)
+            continue;
+        const std::size_t text = line.find('>', open) + 1;
+        words.push_back({page, Attribute(line, "xMin"), Attribute(line, "yMin"), Attribute(line, "xMax"),
+            Attribute(line, "yMax"), line.substr(text, line.find("</word>") - text)});
+    }
+    return words;
+}
+
+std::string Plants(int count, const std::vector<std::string>& values)
+{
+    std::string plants;
+    for (int i = 0; i < count; ++i)
+        plants += Plant(values);
+    return "<CATALOG>\n" + plants + "</CATALOG>\n";
+}
+
+// One plain pdflatex run gives the finished pages: the converter writes every
+// column's width, so longtable has nothing to learn for a second run, and
+// the header labels stand over their columns from the first page on.
+TEST(PlantTable, OneRunGivesTheFinishedPage)
+{
+    if (!OnPath("pdflatex") || !OnPath("pdftotext"))
+        GTEST_SKIP() << "pdflatex or pdftotext is not installed";
+    const struct {
+        const char* name;
+        std::string input;
+    } cases[] = {
+        {"one_plant", Plants(1, {"Mint", "Mentha spicata", "5", "Sun", "2.50", "May"})},
+        {"several_pages", Plants(150, {"Lavender", "Lavandula angustifolia", "5", "Full sun", "4.80", "June"})},
+        // The number column widens with four-digit row numbers.
+        {"over_999_rows", Plants(1005, {"Ivy", "Hedera helix", "6", "Shade", "3.10", "all year"})},
+        {"wrapping_columns", Plants(60, {LongValue(70, 1), LongValue(80, 2), "7", LongValue(60, 3), "12.50",
+                                             LongValue(50, 4)})},
+    };
+    const char* const labels[] = {"Common", "Botanic", "Zone", "Light", "Price", "Availabity"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchRun run;
+        const std::vector<Word> first = TypesetWords(run, c.input);
+        const std::string log = run.ReadFile("wynik.log").value_or("");
+        EXPECT_EQ(log.find("Rerun"), std::string::npos);
+        EXPECT_EQ(log.find("have changed"), std::string::npos);
+        const std::vector<Word> second = TypesetAgain(run);
+        ASSERT_EQ(first.size(), second.size());
+        for (std::size_t i = 0; i < first.size(); ++i) {
+            ASSERT_EQ(first[i].text, second[i].text) << "word " << i;
+            EXPECT_EQ(first[i].page, second[i].page) << first[i].text;
+            for (auto [a, b] : {std::pair(first[i].x_min, second[i].x_min), std::pair(first[i].y_min, second[i].y_min),
+                     std::pair(first[i].x_max, second[i].x_max), std::pair(first[i].y_max, second[i].y_max)})
+                EXPECT_NEAR(a, b, 0.5) << first[i].text << " on page " << first[i].page;
+        }
+        // The value columns are set flush right: on every page, each label
+        // ends where the cells of its column end, within a point; an italic
+        // cell's last glyph ends its italic correction (about a point) short
+        // of that.
+        for (const Word& label : first) {
+            if (std::find(std::begin(labels), std::end(labels), label.text) == std::end(labels))
+                continue;
+            const double tolerance = label.text == "Botanic" || label.text == "Light" ? 1.5 : 1.0;
+            const auto aligned = std::count_if(first.begin(), first.end(), [&](const Word& word) {
+                return word.page == label.page && word.y_min > label.y_max
+                    && std::abs(word.x_max - label.x_max) <= tolerance;
+            });
+            EXPECT_GT(aligned, 0) << label.text << " stands over no cell on page " << label.page;
+        }
+    }
+}
+
+// No word is printed over another or off the paper, however long it is and
+// whatever it is made of.
+TEST(PlantTable, NoTextOverprintsOrLeavesThePaper)
+{
+    if (!OnPath("pdflatex") || !OnPath("pdftotext"))
+        GTEST_SKIP() << "pdflatex or pdftotext is not installed";
+    const std::string cyrillic = "Черепаха";
+    const std::string controls = "&#1;&#2;&#3;&#4;&#5;&#6;&#7;&#8;&#11;&#12;&#14;&#15;&#16;&#17;&#18;&#19;&#20;"
+                                 "&#21;&#22;&#23;";
+    const std::string part = "PN-" + Repeat("0123456789", 19) + "ABCDEFG";
+    const std::string input = "<CATALOG>\n" + Plant({cyrillic + " " + cyrillic, "Testudo", "5", "Sun", "1", "May"})
+        + Plant({controls, "Testudo", "5", "Sun", "1", "May"}) + Plant({part, "Testudo", "5", "Sun", "1", "May"})
+        + Record("FOOD", kFoodFields, {Repeat("q", 60000), "1", "Long name", "2"})
+        + Record("BOOK", kBookFields, {Repeat("a-", 300), "T", Repeat("G", 400), "1", Repeat("9", 500) + "-24-12"})
+        + "</CATALOG>\n";
+    ScratchRun run;
+    const std::vector<Word> words = TypesetWords(run, input);
+    // A4 in PostScript points.
+    constexpr double kPaperWidth = 595.28, kPaperHeight = 841.89;
+    std::string all;
+    for (const Word& word : words) {
+        EXPECT_GE(word.x_min, 0) << word.text.substr(0, 40);
+        EXPECT_LE(word.x_max, kPaperWidth) << word.text.substr(0, 40);
+        EXPECT_GE(word.y_min, 0) << word.text.substr(0, 40);
+        EXPECT_LE(word.y_max, kPaperHeight) << word.text.substr(0, 40);
+        all += word.text;
+    }
+    // Top to bottom, each word against those that start above its foot.
+    std::vector<Word> sorted = words;
+    std::sort(sorted.begin(), sorted.end(),
+        [](const Word& a, const Word& b) { return std::tie(a.page, a.y_min) < std::tie(b.page, b.y_min); });
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        const Word& a = sorted[i];
+        for (std::size_t j = i + 1; j < sorted.size() && sorted[j].page == a.page && sorted[j].y_min < a.y_max; ++j) {
+            const Word& b = sorted[j];
+            const double across = std::min(a.x_max, b.x_max) - std::max(a.x_min, b.x_min);
+            const double down = std::min(a.y_max, b.y_max) - std::max(a.y_min, b.y_min);
+            EXPECT_FALSE(across > 0.5 && down > 0.5)
+                << a.text.substr(0, 40) << " over " << b.text.substr(0, 40) << " on page " << a.page;
+        }
+    }
+    // Every character is still there, in order, only spread over lines.
+    EXPECT_NE(all.find(part), std::string::npos);
+    EXPECT_EQ(std::count(all.begin(), all.end(), 'q'), 60000);
+    for (int code = 1; code <= 23; ++code) {
+        if (code == 9 || code == 10 || code == 13)
+            continue;
+        char placeholder[16];
+        std::snprintf(placeholder, sizeof placeholder, "[U+%04X]", code);
+        EXPECT_NE(all.find(placeholder), std::string::npos) << placeholder;
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "latex/GlyphWidths.h"
 #include "latex/LatexText.h"
 #include "latex/MeasuredInputs.h"
+#include "latex/TextWidth.h"
 #include "latex/RomanNumeral.h"
 #include "latex/TypesetCharacters.h"
 #include "catalog/_DATE.h"
@@ -33,6 +35,8 @@ struct EscapeCase {
     std::string text;
     std::string written;
     LetterStyle style = LetterStyle::text;
+    // Words wider than this many points may break inside.
+    double word_room = std::numeric_limits<double>::infinity();
 };
 
 const EscapeCase kEscapeCases[] = {
@@ -59,12 +63,13 @@ const EscapeCase kEscapeCases[] = {
     {"mixed_runs", "a$b&&c", "a\\$b\\&\\&c"},
     // What the fonts cannot show becomes a placeholder that names it: control
     // characters, characters beyond the fonts, and bytes of broken UTF-8.
-    {"control_bytes", std::string("a\x00" "b\x01\x1F\x7F", 6), "a[U+0000]b[U+0001][U+001F][U+007F]"},
+    {"control_bytes", std::string("a\x00" "b\x01\x1F\x7F", 6), "a[U+0000]b[U+0001]\\BRK [U+001F]\\BRK [U+007F]"},
     {"beyond_the_fonts", "🌱 ≈ ✓ zero\u200Bwidth 漢", "[U+1F331] [U+2248] [U+2713] zero[U+200B]width [U+6F22]"},
     {"c1_control_encoded", "\xC2\x85", "[U+0085]"},
     {"invalid_utf8", "\xE9t\xC3\xA9 \xFF \xC3 \xC0\x80 \xED\xA0\x80 \xF4\x90\x80\x80",
-        "[0xE9]t\xC3\xA9 [0xFF] [0xC3] [0xC0][0x80] [0xED][0xA0][0x80] [0xF4][0x90][0x80][0x80]"},
-    {"truncated_at_end", "ok\xE2\x82", "ok[0xE2][0x82]"},
+        "[0xE9]t\xC3\xA9 [0xFF] [0xC3] [0xC0]\\BRK [0x80] [0xED]\\BRK [0xA0]\\BRK [0x80] "
+        "[0xF4]\\BRK [0x90]\\BRK [0x80]\\BRK [0x80]"},
+    {"truncated_at_end", "ok\xE2\x82", "ok[0xE2]\\BRK [0x82]"},
     // Whitespace: a run with two or more line breaks becomes one line feed;
     // any other run stays as it is.
     {"single_line_feed_kept", "a\nb", "a\nb"},
@@ -84,6 +89,14 @@ const EscapeCase kEscapeCases[] = {
     {"fraktur_diacritics", "Poezja łódzka", "Poezja \\textnormal{łó}dzka", LetterStyle::fraktur},
     {"fraktur_escaped_and_placeholder", "a&b🌱", "a\\textnormal{\\&}b\\textnormal{[U+1F331]}", LetterStyle::fraktur},
     {"fraktur_ends_in_text_font", "x.", "x\\textnormal{.}", LetterStyle::fraktur},
+    // A run of placeholders may break between any two of them; a word wider
+    // than its room between any two characters, freely after - / _ and .
+    {"placeholders_break_between", "🌱🌱 x\x01\x02y", "[U+1F331]\\BRK [U+1F331] x[U+0001]\\BRK [U+0002]y"},
+    {"word_too_wide_breaks", "ab-c/d_e.fł g", "a\\BRK b\\BRK -\\BRKz c\\BRK /\\BRKz d\\BRK \\_\\BRKz e\\BRK .\\BRKz f\\BRK ł g",
+        LetterStyle::text, 20},
+    {"words_that_fit_stay_whole", "abc de", "abc de", LetterStyle::text, 30},
+    {"placeholder_word_too_wide", "\x01&", "[U+0001]\\BRK \\&", LetterStyle::text, 10},
+    {"fraktur_word_too_wide", "ab-c", "a\\BRK b\\BRK \\textnormal{-\\BRKz }c", LetterStyle::fraktur, 5},
 };
 
 TEST(LatexText, EscapesEveryValue)
@@ -91,8 +104,49 @@ TEST(LatexText, EscapesEveryValue)
     for (const EscapeCase& c : kEscapeCases) {
         SCOPED_TRACE(c.name);
         std::ostringstream out;
-        WriteLatexText(out, c.text, c.style);
+        WriteLatexText(out, c.text, c.style, c.word_room);
         EXPECT_EQ(out.str(), c.written);
+    }
+}
+
+// A word too wide for its room breaks between every two characters, but
+// TeX's memory holds only so many break points in one paragraph: past the
+// first 16384, a very long word breaks only about a room apart, each piece
+// still narrower than the room.
+TEST(LatexText, BreaksVeryLongWordsWithinTeXsMemory)
+{
+    const double room = 100;
+    std::ostringstream out;
+    WriteLatexText(out, Repeat("x", 40000), LetterStyle::text, room);
+    std::string pieces;
+    for (const char c : out.str())
+        if (c != '%' && c != '\n')
+            pieces += c;  // the line breaker's "%" line ends
+    std::vector<std::string> between;
+    for (std::size_t start = 0;;) {
+        const std::size_t at = pieces.find("\\BRK", start);
+        between.push_back(pieces.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos)
+            break;
+        start = pieces.find(' ', at) + 1;
+        // The first breaks may fall anywhere, the later ones where lines end.
+        EXPECT_EQ(pieces.compare(at, start - at, between.size() <= 16384 ? "\\BRK " : "\\BRKfil "), 0);
+    }
+    ASSERT_GT(between.size(), 16384u);
+    for (std::size_t i = 0; i < 16384; ++i)
+        ASSERT_EQ(between[i], "x") << i;
+    const std::size_t remaining = between.size() - 16384;
+    EXPECT_LT(remaining, 40000u / 10);
+    for (std::size_t i = 16384; i < between.size(); ++i) {
+        std::string piece;
+        for (char c : between[i])
+            if (c == 'x')
+                piece += c;
+        const double width = TextWidth::Measure(piece, TextWidth::Font::bold).whole;
+        EXPECT_LE(width, room) << i;
+        if (i + 1 < between.size()) {
+            EXPECT_GE(width, room / 2) << i;
+        }
     }
 }
 
@@ -138,11 +192,12 @@ TEST(LatexText, BreaksLongValuesWithoutChangingThem)
         std::string text;
         std::string escaped;  // the escaped text before any line breaking
         std::size_t unit;  // bytes that one character of it is written as
+        std::size_t second = 0;  // where a second kind of unit starts in each, if any
     } cases[] = {
         {"letters", Repeat("x", 100000), Repeat("x", 100000), 1},
         {"backslashes", Repeat("\\", 10000), Repeat("\\mbox{\\textbackslash}", 10000), 21},
         {"polish_letters", Repeat("ł", 50000), Repeat("ł", 50000), 2},
-        {"placeholders", Repeat("\x01", 20000), Repeat("[U+0001]", 20000), 8},
+        {"placeholders", Repeat("\x01", 20000), "[U+0001]" + Repeat("\\BRK [U+0001]", 19999), 13, 8},
         {"words", Repeat("ab ", 40000), Repeat("ab ", 40000), 1},
         {"one_letter_words", Repeat("a ", 60000), Repeat("a ", 60000), 1},
         {"long_blank_run", "a" + Repeat(" ", 200000) + "b", "a b", 1},
@@ -170,7 +225,8 @@ TEST(LatexText, BreaksLongValuesWithoutChangingThem)
             EXPECT_TRUE(before != ' ' && before != '\n' && after != ' ' && after != '\n');
             unbroken += at - previous;
             previous = at + 2;
-            EXPECT_EQ(unbroken % c.unit, 0u) << "inside a character: " << written.substr(at - 10, 20);
+            EXPECT_TRUE(unbroken % c.unit == 0 || unbroken % c.unit == c.second)
+                << "inside a character: " << written.substr(at - 10, 20);
         }
     }
 }

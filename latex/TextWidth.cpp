@@ -1,0 +1,109 @@
+#include "latex/TextWidth.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+
+#include "latex/GlyphWidths.h"
+#include "latex/PrintedForm.h"
+#include "loader/XmlSpace.h"
+
+namespace {
+
+using Font = TextWidth::Font;
+
+constexpr double kUnknownGlyph = 11.2;
+
+// The printable ASCII characters' widths in thousandths of a point, by font
+// and byte, for the common case of plain text; 0 elsewhere.
+struct AsciiWidths {
+    std::uint16_t thousandths[3][128];
+    std::uint16_t widest;
+};
+
+constexpr AsciiWidths MakeAsciiWidths()
+{
+    AsciiWidths widths {};
+    for (const GlyphWidth& glyph : kGlyphWidths) {
+        if (glyph.code < 128) {
+            widths.thousandths[0][glyph.code] = glyph.upright;
+            widths.thousandths[1][glyph.code] = glyph.italic;
+            widths.thousandths[2][glyph.code] = glyph.bold;
+            for (std::uint16_t width : {glyph.upright, glyph.italic, glyph.bold})
+                widths.widest = std::max(widths.widest, width);
+        }
+    }
+    return widths;
+}
+
+constexpr AsciiWidths kAsciiWidths = MakeAsciiWidths();
+
+double PlainWidth(std::string_view text, Font font)
+{
+    double width = 0;
+    for (char c : text)
+        width += TextWidth::Glyph(static_cast<unsigned char>(c), font);
+    return width;
+}
+
+// The width of the character at text[i] as it is printed; advances i past
+// it.
+double CharacterWidth(std::string_view text, std::size_t& i, Font font)
+{
+    const PrintedForm form(text, i);
+    return form.IsPlaceholder() ? PlainWidth(form.Text(), font) : TextWidth::Glyph(form.Code(), font);
+}
+
+}  // namespace
+
+double TextWidth::Glyph(char32_t code, Font font)
+{
+    const GlyphWidth* begin = std::begin(kGlyphWidths);
+    const GlyphWidth* end = std::end(kGlyphWidths);
+    const GlyphWidth* found
+        = std::lower_bound(begin, end, code, [](const GlyphWidth& g, char32_t c) { return g.code < c; });
+    if (found == end || found->code != code)
+        return kUnknownGlyph;
+    const std::uint16_t thousandths
+        = font == Font::upright ? found->upright : font == Font::italic ? found->italic : found->bold;
+    return thousandths / 1000.0;
+}
+
+double TextWidth::WidestAsciiGlyph() { return kAsciiWidths.widest / 1000.0; }
+
+TextWidth::Extent TextWidth::Measure(std::string_view text, Font font)
+{
+    const std::uint16_t* ascii = kAsciiWidths.thousandths[static_cast<int>(font)];
+    const double space = Glyph(' ', font);
+    Extent extent;
+    double word = 0;
+    double pending_space = 0;  // a space counts only when a word follows it
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (IsXmlSpace(text[i])) {
+            while (i < text.size() && IsXmlSpace(text[i]))
+                ++i;
+            if (extent.whole > 0)
+                pending_space = space;
+            extent.longest_word = std::max(extent.longest_word, word);
+            word = 0;
+            continue;
+        }
+        // Plain ASCII a whole run at a time; anything else, a control
+        // character included, one character at a time.
+        unsigned long run = 0;
+        while (i < text.size()) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            if (byte >= 128 || byte == ' ' || ascii[byte] == 0)
+                break;
+            run += ascii[byte];
+            ++i;
+        }
+        const double glyphs = run > 0 ? run / 1000.0 : CharacterWidth(text, i, font);
+        extent.whole += pending_space + glyphs;
+        pending_space = 0;
+        word += glyphs;
+    }
+    extent.longest_word = std::max(extent.longest_word, word);
+    return extent;
+}

@@ -1,0 +1,33 @@
+#ifndef LATEX_TEXTWIDTH_H
+#define LATEX_TEXTWIDTH_H
+
+#include <string_view>
+
+// Estimates how wide the document sets text, from the widths that pdflatex
+// reports for each glyph of the plant table's 9 pt fonts (GlyphWidths.h).
+// Every character is measured in the form the escaper prints it
+// (PrintedForm): a placeholder as the text it is.
+class TextWidth {
+public:
+    enum class Font { upright, italic, bold };
+
+    // The width of the whole text, whitespace runs counting as one space
+    // and leading and trailing ones as none, and of its widest word, in
+    // points.
+    struct Extent {
+        double whole = 0;
+        double longest_word = 0;
+    };
+    static Extent Measure(std::string_view text, Font font);
+
+    // The width of one character's glyph; a character the tables do not
+    // know counts as wide as the widest glyph, so that estimates err
+    // towards room to spare.
+    static double Glyph(char32_t code, Font font);
+
+    // No printable ASCII character, escaped as the document prints it, is
+    // set wider than this in any of the fonts.
+    static double WidestAsciiGlyph();
+};
+
+#endif
