@@ -348,6 +348,11 @@ struct FakeTools {
     int Runs() const { return std::stoi(dir.ReadFile("runs").value_or("0")); }
 };
 
+// What may be in the directory after a run: the catalog, the document and
+// pdflatex's own files.
+const std::set<std::string> kWritten {"SampleTest.xml", "wynik.tex", "wynik.pdf", "wynik.aux", "wynik.log",
+    "wynik.out"};
+
 const std::string kArgumentsOnce = "-interaction=nonstopmode -halt-on-error wynik.tex\n";
 
 struct FakeCase {
@@ -373,8 +378,13 @@ TEST(Catalog2pdf, RunsPdflatexAgainOnlyWhileTheLogAsks)
             "changed. Rerun LaTeX.' >wynik.log; else " + clean + "; fi", 3, 0, "", ""},
         {"always asking, capped", "echo 'Package longtable Warning: Table widths have changed. Rerun LaTeX.' "
             ">wynik.log", 4, 0, "", ""},
-        {"an error", "printf 'This is pdfTeX\\n! LaTeX Error: File `polski.sty'\\'' not found.\\n\\nl.3\\n"
+        {"an error", "printf 'This is pdfTeX\\n(./wynik.tex Wow!\\n! LaTeX Error: File `polski.sty'\\'' not found.\\n\\nl.3\\n"
             "! Emergency stop.\\n' >wynik.log; exit 1", 1, 3, "! LaTeX Error: File `polski.sty' not found.\n", ""},
+        // As pdflatex does, leaving missfont.log behind unless told not to.
+        {"a missing font", "[ \"$MISSFONT_LOG\" = 0 ] || echo 'mktextfm larm1000' >missfont.log; "
+            "echo '! Font T2A/cmr/m/n/10=larm1000 at 10.0pt not loadable: Metric (TFM) file not found.' >wynik.log; "
+            "exit 1", 1, 3, "! Font T2A/cmr/m/n/10=larm1000 at 10.0pt not loadable: Metric (TFM) file not found.\n",
+            ""},
         {"an error on the second run", "if [ $n -eq 1 ]; then echo 'LaTeX Warning: Label(s) may have changed.' "
             ">wynik.log; else echo '! Undefined control sequence.' >wynik.log; exit 1; fi", 2, 3,
             "! Undefined control sequence.\n", ""},
@@ -407,8 +417,10 @@ TEST(Catalog2pdf, RunsPdflatexAgainOnlyWhileTheLogAsks)
         }
         EXPECT_EQ(tools.dir.ReadFile("arguments").value_or(""), arguments);
         EXPECT_EQ(tools.dir.ReadFile("input").value_or(""), inputs);
-        // The converter ran first.
+        // The converter ran first, and nothing but pdflatex's own files came of it.
         EXPECT_NE(run.ReadFile("wynik.tex").value_or(kPreviousDocument), kPreviousDocument);
+        for (const std::string& name : Listing(run.dir))
+            EXPECT_TRUE(kWritten.count(name)) << name << " was left behind";
     }
 }
 
@@ -490,10 +502,8 @@ TEST(Catalog2pdf, TypesetsTheExampleCatalog)
     EXPECT_EQ(run.out, direct.out);
     EXPECT_EQ(run.ReadFile("wynik.tex"), direct.ReadFile("wynik.tex"));
     EXPECT_EQ(run.ReadFile("wynik.pdf").value_or("").substr(0, 5), "%PDF-");
-    const std::set<std::string> allowed {"SampleTest.xml", "wynik.tex", "wynik.pdf", "wynik.aux", "wynik.log",
-        "wynik.out"};
     for (const std::string& name : Listing(run.dir))
-        EXPECT_TRUE(allowed.count(name)) << name << " was left behind";
+        EXPECT_TRUE(kWritten.count(name)) << name << " was left behind";
 }
 
 // A plant table longer than a page asks for a second run; the script makes
