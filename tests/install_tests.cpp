@@ -380,11 +380,12 @@ TEST(Catalog2pdf, RunsPdflatexAgainOnlyWhileTheLogAsks)
             ">wynik.log", 4, 0, "", ""},
         {"an error", "printf 'This is pdfTeX\\n(./wynik.tex Wow!\\n! LaTeX Error: File `polski.sty'\\'' not found.\\n\\nl.3\\n"
             "! Emergency stop.\\n' >wynik.log; exit 1", 1, 3, "! LaTeX Error: File `polski.sty' not found.\n", ""},
-        // As pdflatex does, leaving missfont.log behind unless told not to.
+        // As pdflatex does, leaving missfont.log behind unless told not to,
+        // and breaking the log's lines at 79 characters unless told otherwise.
         {"a missing font", "[ \"$MISSFONT_LOG\" = 0 ] || echo 'mktextfm larm1000' >missfont.log; "
-            "echo '! Font T2A/cmr/m/n/10=larm1000 at 10.0pt not loadable: Metric (TFM) file not found.' >wynik.log; "
-            "exit 1", 1, 3, "! Font T2A/cmr/m/n/10=larm1000 at 10.0pt not loadable: Metric (TFM) file not found.\n",
-            ""},
+            "echo '! Font T2A/cmr/m/n/10=larm1000 at 10.0pt not loadable: Metric (TFM) file not found.' "
+            "| fold -w \"${max_print_line:-79}\" >wynik.log; exit 1",
+            1, 3, "! Font T2A/cmr/m/n/10=larm1000 at 10.0pt not loadable: Metric (TFM) file not found.\n", ""},
         {"an error on the second run", "if [ $n -eq 1 ]; then echo 'LaTeX Warning: Label(s) may have changed.' "
             ">wynik.log; else echo '! Undefined control sequence.' >wynik.log; exit 1; fi", 2, 3,
             "! Undefined control sequence.\n", ""},
