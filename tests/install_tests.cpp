@@ -107,8 +107,9 @@ TEST(ManualPage, HasTheUsualSections)
 {
     for (const std::string& page : kManPages) {
         const std::string source = Slurp(BuildPath("man/" + page + ".1"));
-        EXPECT_NE(source.find(".TH " + std::string(page == "catalog2tex" ? "CATALOG2TEX" : "CATALOG2PDF") + " 1 "),
-            std::string::npos);
+        std::string title = page;
+        std::transform(title.begin(), title.end(), title.begin(), [](unsigned char c) { return std::toupper(c); });
+        EXPECT_EQ(source.rfind(".TH " + title + " 1 ", 0), 0u) << page;
         EXPECT_NE(source.find("catalog2tex " CATALOG2TEX_VERSION), std::string::npos) << page;
         for (const char* section : {".SH NAME", ".SH SYNOPSIS", ".SH DESCRIPTION", ".SH FILES", ".SH \"EXIT STATUS\"",
                  ".SH DIAGNOSTICS", ".SH EXAMPLES", ".SH \"SEE ALSO\""})
