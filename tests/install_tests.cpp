@@ -324,6 +324,14 @@ TEST(Licence, CopyrightFileCarriesTheLicence)
     EXPECT_NE(copyright.find("\nLicense: BSL-1.0\n"), std::string::npos);
 }
 
+// The package's version and its changelog's latest entry go together.
+TEST(Changelog, StartsWithThisVersion)
+{
+    const std::string changelog = Slurp(SourcePath("packaging/changelog"));
+    EXPECT_EQ(changelog.substr(0, changelog.find('\n')),
+        "catalog2tex (" CATALOG2TEX_VERSION ") unstable; urgency=medium");
+}
+
 // ---- catalog2pdf ----
 
 // A directory of tools for one run: a stand-in for pdflatex, and the files
@@ -598,6 +606,7 @@ TEST(Package, HoldsWhatIsInstalledAndConverts)
                          "-rw-r--r-- ./usr/share/man/man1/catalog2pdf.1.gz",
                          "-rw-r--r-- ./usr/share/doc/catalog2tex/README.md",
                          "-rw-r--r-- ./usr/share/doc/catalog2tex/copyright",
+                         "-rw-r--r-- ./usr/share/doc/catalog2tex/changelog.gz",
                          "-rw-r--r-- ./usr/share/doc/catalog2tex/examples/SampleTest.xml",
                      }));
 
