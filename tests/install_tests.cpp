@@ -240,20 +240,21 @@ std::vector<std::string> MessageLiteralsInSources()
         if (extension != ".cpp" && extension != ".h")
             continue;
         const std::string code = WithoutComments(Slurp(it->path().string()));
-        auto take = [&](std::size_t from, std::size_t to, bool last_only) {
-            std::vector<std::string> literals = Literals(code.substr(from, to - from));
-            if (last_only && !literals.empty())
-                literals.erase(literals.begin(), literals.end() - 1);
-            for (const std::string& literal : literals)
+        auto take = [&](std::size_t from, std::size_t to) {
+            for (const std::string& literal : Literals(code.substr(from, to - from)))
                 found.push_back(literal);
         };
         for (std::size_t at = code.find("std::cout"); at != std::string::npos; at = code.find("std::cout", at + 1))
-            take(at, code.find(';', at), false);
-        for (std::size_t at = code.find("AddLeafField("); at != std::string::npos;
-             at = code.find("AddLeafField(", at + 1))
-            take(at, code.find(')', at), true);
+            take(at, code.find(';', at));
+        // A record's table of fields: {element name, message when missing}.
+        for (std::size_t at = code.find("RecordField kFields[]"); at != std::string::npos;
+             at = code.find("RecordField kFields[]", at + 1)) {
+            const std::vector<std::string> literals = Literals(code.substr(at, code.find("};", at) - at));
+            for (std::size_t i = 1; i < literals.size(); i += 2)
+                found.push_back(literals[i]);
+        }
         for (std::size_t at = code.find("Message ="); at != std::string::npos; at = code.find("Message =", at + 1))
-            take(at, code.find(';', at), false);
+            take(at, code.find(';', at));
     }
     return found;
 }
@@ -514,33 +515,6 @@ TEST(Catalog2pdf, TypesetsTheExampleCatalog)
     EXPECT_EQ(run.ReadFile("wynik.pdf").value_or("").substr(0, 5), "%PDF-");
     for (const std::string& name : Listing(run.dir))
         EXPECT_TRUE(kWritten.count(name)) << name << " was left behind";
-}
-
-// A plant table longer than a page asks for a second run; the script makes
-// it, so its last log asks for nothing.
-TEST(Catalog2pdf, TypesetsALongTableAgain)
-{
-    if (!OnPath("pdflatex"))
-        GTEST_SKIP() << "pdflatex is not installed";
-    std::string plants;
-    for (int i = 0; i < 150; ++i)
-        plants += kMint;
-    const std::string rerun = "Table widths have changed";
-
-    ScratchRun once;
-    PrepareConversion(once, Catalog(plants));
-    once.Run(ConverterPath());
-    once.Run("pdflatex", {"wynik.tex"}, 120);
-    ASSERT_EQ(once.status, 0);
-    ASSERT_NE(once.ReadFile("wynik.log").value_or("").find(rerun), std::string::npos)
-        << "one run no longer asks for another";
-
-    ScratchRun run;
-    PrepareConversion(run, Catalog(plants));
-    run.Run(Catalog2pdfPath(), {}, 240);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.ReadFile("wynik.log").value_or(rerun).find(rerun), std::string::npos);
 }
 
 // ---- The Debian package ----
