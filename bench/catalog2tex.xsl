@@ -38,6 +38,9 @@
 \newcommand{\BRKz}{\penalty0\hskip\BRKskip}
 \newskip\BRKfilskip \BRKfilskip=0pt plus 1fil
 \newcommand{\BRKfil}{\hskip\BRKfilskip\penalty0\hskip-\BRKfilskip}
+\newcommand{\PRICEtext}[1]{{#1}}
+\input{glyphtounicode}\pdfgentounicode=1
+\pdfglyphtounicode{tfm:feymr10/e}{20AC}\pdfglyphtounicode{tfm:feybr10/e}{20AC}\pdfglyphtounicode{tfm:feymo10/e}{20AC}\pdfglyphtounicode{tfm:feybo10/e}{20AC}
 \begin{document}
 </xsl:text>
     <xsl:if test="PLANT">

@@ -2,8 +2,11 @@
 
 #include "latex/LatexText.h"
 #include "latex/Preamble.h"
+#include "latex/PrintedForm.h"
 #include "latex/RomanNumeral.h"
 #include "latex/TableLayout.h"
+#include "latex/UnicodeClasses.h"
+#include "loader/XmlSpace.h"
 
 namespace {
 
@@ -26,6 +29,9 @@ void FieldMacro::Write(std::ostream& out, std::string_view name, std::string_vie
         // \ZONE turns its number into a roman numeral; a zone that is no
         // such number is printed as written.
         WriteBytes(out, "\\ZONEtext{");
+    } else if (name == "PRICE" && !IsBareAmount(value)) {
+        // \PRICE adds the euro sign, which would name a second currency.
+        WriteBytes(out, "\\PRICEtext{");
     } else {
         WriteBytes(out, "\\");
         WriteBytes(out, name.data(), name.size());
@@ -33,6 +39,22 @@ void FieldMacro::Write(std::ostream& out, std::string_view name, std::string_vie
     }
     WriteLatexText(out, value, name == "GENER" ? LetterStyle::fraktur : LetterStyle::text, WordRoom(out, name));
     WriteBytes(out, "}");
+}
+
+bool FieldMacro::IsBareAmount(std::string_view price)
+{
+    bool blank = true;
+    std::size_t i = 0;
+    while (i < price.size()) {
+        const char byte = price[i];
+        blank = blank && IsXmlSpace(byte);
+        char32_t code;
+        // A byte that is not UTF-8 names nothing; its placeholder's letters
+        // are the converter's, not the catalog's.
+        if (PrintedForm::DecodeUtf8(price, i, code) && InRanges(code, kLettersAndCurrencySigns))
+            return false;
+    }
+    return !blank;
 }
 
 void FieldMacro::WriteDate(std::ostream& out, std::string_view day, std::string_view month, std::string_view year)

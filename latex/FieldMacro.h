@@ -11,7 +11,15 @@
 // the macro that prints it as written, and the genre is set in Fraktur.
 class FieldMacro {
 public:
+    // A price that names its own currency (it holds a letter or a currency
+    // sign: "$2.44", "26,49 zł", "Sold out") or is empty goes to \PRICEtext,
+    // which prints it as written; only a bare amount gets \PRICE and its
+    // euro sign.
     static void Write(std::ostream& out, std::string_view name, std::string_view value);
+
+    // Whether `price` is a bare amount: not blank, and without a letter or
+    // a currency sign.
+    static bool IsBareAmount(std::string_view price);
 
     // The purchase date: "\DATE{day}{month}{year}", or "\DATEtext{...}"
     // when the month is not a whole number from 1 to 12.

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 // The hash of what was measured (MeasuredInputs).
-inline constexpr std::uint64_t kGlyphWidthsInputsHash = 0x1663ED21B6BDD474u;
+inline constexpr std::uint64_t kGlyphWidthsInputsHash = 0xBEB105A9F77227DEu;
 
 struct GlyphWidth {
     char32_t code;

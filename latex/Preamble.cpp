@@ -51,7 +51,14 @@ std::string MakeText()
           // character breaks only where lines would end, each line filled
           // out by a blank that cancels out where it does not break.
           "\\newskip\\BRKfilskip \\BRKfilskip=0pt plus 1fil\n"
-          "\\newcommand{\\BRKfil}{\\hskip\\BRKfilskip\\penalty0\\hskip-\\BRKfilskip}\n";
+          "\\newcommand{\\BRKfil}{\\hskip\\BRKfilskip\\penalty0\\hskip-\\BRKfilskip}\n"
+          // A price that names its own currency is printed as written.
+          "\\newcommand{\\PRICEtext}[1]{{#1}}\n"
+          // \PRICE's euro sign is the glyph "e" of eurosym's fonts: it is
+          // read as the euro sign when the PDF's text is searched or copied.
+          "\\input{glyphtounicode}\\pdfgentounicode=1\n"
+          "\\pdfglyphtounicode{tfm:feymr10/e}{20AC}\\pdfglyphtounicode{tfm:feybr10/e}{20AC}"
+          "\\pdfglyphtounicode{tfm:feymo10/e}{20AC}\\pdfglyphtounicode{tfm:feybo10/e}{20AC}\n";
 }
 
 }  // namespace

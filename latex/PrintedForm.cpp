@@ -34,10 +34,7 @@ std::string_view PrintedForm::Escape(char byte)
 
 bool PrintedForm::IsTypesetCharacter(char32_t code)
 {
-    const CharacterRange* end = std::end(kTypesetCharacters);
-    const CharacterRange* range = std::lower_bound(std::begin(kTypesetCharacters), end, code,
-        [](const CharacterRange& r, char32_t c) { return r.last < c; });
-    return range != end && range->first <= code;
+    return InRanges(code, kTypesetCharacters);
 }
 
 bool PrintedForm::DecodeUtf8(std::string_view text, std::size_t& i, char32_t& code)

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "latex/FieldMacro.h"
 #include "latex/Preamble.h"
 #include "latex/RomanNumeral.h"
 
@@ -86,7 +87,7 @@ TextWidth::Extent TableLayout::Measure(std::size_t column, std::string_view text
         extent = TextWidth::Measure(numeral, style.font);
     else
         extent = TextWidth::Measure(text, style.font);
-    if (column == kPrice) {
+    if (column == kPrice && FieldMacro::IsBareAmount(text)) {
         const double euro = TextWidth::Glyph(U'€', Font::upright);
         extent.whole += TextWidth::Glyph(' ', Font::upright) + euro;
         extent.longest_word = std::max(extent.longest_word, euro);

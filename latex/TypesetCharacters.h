@@ -5,12 +5,10 @@
 
 #include <cstdint>
 
-// The hash of what was measured (MeasuredInputs).
-inline constexpr std::uint64_t kTypesetCharactersInputsHash = 0x1663ED21B6BDD474u;
+#include "latex/CharacterRange.h"
 
-struct CharacterRange {
-    char32_t first, last;
-};
+// The hash of what was measured (MeasuredInputs).
+inline constexpr std::uint64_t kTypesetCharactersInputsHash = 0xBEB105A9F77227DEu;
 
 // Sorted, each range inclusive.
 inline constexpr CharacterRange kTypesetCharacters[] = {

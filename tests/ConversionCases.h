@@ -6,6 +6,7 @@
 // run them, and they seed the fuzz target's corpus.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Repeat.h"
@@ -68,6 +69,45 @@ inline std::string Broken(const std::string& word)
             broken += std::string("-/_.").find(word[i]) != std::string::npos ? "\\BRKz " : "\\BRK ";
     }
     return broken;
+}
+
+// Prices of each kind, as written in the catalog and as the document
+// writes them.
+inline const std::vector<std::pair<std::string, std::string>> kPrices = {
+    {"$2.44", "\\PRICEtext{\\$2.44}"},
+    {"26,49 zł", "\\PRICEtext{26,49 zł}"},
+    {"€", "\\PRICEtext{€}"},
+    {"2.50 EUR", "\\PRICEtext{2.50 EUR}"},
+    {"1e3", "\\PRICEtext{1e3}"},
+    {"Sold out", "\\PRICEtext{Sold out}"},
+    {"", "\\PRICEtext{}"},
+    {" \t ", "\\PRICEtext{}"},
+    {"2.50", "\\PRICE{2.50}"},
+    {"14,03", "\\PRICE{14,03}"},
+    {"1 234,50", "\\PRICE{1 234,50}"},
+    {"5-10", "\\PRICE{5-10}"},
+    {"-5", "\\PRICE{-5}"},
+    {"5&#1;", "\\PRICE{5[U+0001]}"},
+};
+
+// One record of `kind` per price, its other fields around the price.
+inline std::string PriceRows(const std::string& kind, const std::string& before, const std::string& after)
+{
+    std::string rows;
+    for (const auto& price : kPrices)
+        rows += "<" + kind + ">" + before + "<PRICE>" + price.first + "</PRICE>" + after + "</" + kind + ">";
+    return rows;
+}
+
+// One line per price, in the order of kPrices, from `line`(row, price).
+template <class Line>
+std::string PricedLines(Line line)
+{
+    std::string lines;
+    int row = 0;
+    for (const auto& price : kPrices)
+        lines += line(++row, price.second) + "\n";
+    return lines;
 }
 
 inline std::string TenPlantRows()
@@ -229,7 +269,7 @@ inline const std::vector<Case>& ConversionCases()
                     "<DESCRIPTION><![CDATA[Fish & Chips]]> <b>bold <i>and</i></b> <![CDATA[ ]]>more</DESCRIPTION>"
                     "<CALORIES> <![CDATA[ ]]> <!-- only blanks --> </CALORIES></FOOD>"),
             0, "",
-            kFoodHead + R"(\item\Food{\NAME{beforeafter}}{\PRICE{Name}}{\DESCRIPTION{Fish \& Chipsbold and more}}{\CALORIES{}}
+            kFoodHead + R"(\item\Food{\NAME{beforeafter}}{\PRICEtext{Name}}{\DESCRIPTION{Fish \& Chipsbold and more}}{\CALORIES{}}
 )" + kFoodTail},
         // Whitespace alone is an empty value however it is written: as
         // references, in CDATA, or padded with zeros; next to text it stays.
@@ -237,13 +277,13 @@ inline const std::vector<Case>& ConversionCases()
             Catalog("<PLANT><COMMON>&#32;</COMMON><BOTANICAL>&#x20;</BOTANICAL><ZONE>&#9;</ZONE>"
                     "<LIGHT>&#10;</LIGHT><PRICE> &#9; </PRICE><AVAILABILITY>a&#32;</AVAILABILITY></PLANT>"),
             0, "",
-            kLabelPlantHead + R"(1 & \COMMON{} & \BOTANICAL{} & \ZONEtext{} & \LIGHT{} & \PRICE{} & \AVAILABILITY{a }\\
+            kLabelPlantHead + R"(1 & \COMMON{} & \BOTANICAL{} & \ZONEtext{} & \LIGHT{} & \PRICEtext{} & \AVAILABILITY{a }\\
 )" + kPlantTail},
         {"blank_references_are_empty_food",
             Catalog("<FOOD><NAME><![CDATA[ \t ]]></NAME><PRICE>&#x20;&#x9;&#13;</PRICE><DESCRIPTION>a&#32;</DESCRIPTION>"
                     "<CALORIES>&#0000000000000000000000000010;</CALORIES></FOOD>"),
             0, "",
-            kFoodHead + R"(\item\Food{\NAME{}}{\PRICE{}}{\DESCRIPTION{a }}{\CALORIES{}}
+            kFoodHead + R"(\item\Food{\NAME{}}{\PRICEtext{}}{\DESCRIPTION{a }}{\CALORIES{}}
 )" + kFoodTail},
         // Found by fuzzing: a padded blank reference, then a closing tag of
         // another name, and a second NAME that is not the field.
@@ -256,7 +296,7 @@ inline const std::vector<Case>& ConversionCases()
             Catalog("<BOOK><AUTHOR> &#9; </AUTHOR><TITLE>a&#32;</TITLE><GENER>&#x20;</GENER><PRICE>&#32;&#32;</PRICE>"
                     "<DATE>&#10;</DATE></BOOK>"),
             0, "date error 1",
-            kBookHead + R"(\item[]\Book{\AUTHOR{}}{\TITLE{a }}{\GENER{}}{\PRICE{}}{\DATEtext{}{}{}}
+            kBookHead + R"(\item[]\Book{\AUTHOR{}}{\TITLE{a }}{\GENER{}}{\PRICEtext{}}{\DATEtext{}{}{}}
 )" + kBookTail},
         {"cdata_date_and_nul_in_value",
             Catalog("<BOOK><AUTHOR>visible&#0;more</AUTHOR><TITLE>T</TITLE><GENER>G</GENER><PRICE>1</PRICE>"
@@ -264,6 +304,30 @@ inline const std::vector<Case>& ConversionCases()
             0, "",
             kBookHead + R"(\item[]\Book{\AUTHOR{visible[U+0000]more}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATE{24}{12}{2015}}
 )" + kBookTail},
+        // A price that names its own currency, or is empty, is printed as
+        // written; only a bare amount is followed by the euro sign.
+        {"prices_plant",
+            Catalog(PriceRows("PLANT", "<COMMON>A</COMMON><BOTANICAL>B</BOTANICAL><ZONE>5</ZONE><LIGHT>L</LIGHT>",
+                "<AVAILABILITY>M</AVAILABILITY>")),
+            0, "",
+            PlantHead({"36.48", "31.21", "19.53", "21.83", "53.52", "42.64"})
+                + PricedLines([](int row, const std::string& price) {
+                      return std::to_string(row) + R"( & \COMMON{A} & \BOTANICAL{B} & \ZONE{5} & \LIGHT{L} & )" + price
+                          + R"( & \AVAILABILITY{M}\\)";
+                  })
+                + kPlantTail},
+        {"prices_food",
+            Catalog(PriceRows("FOOD", "<NAME>N</NAME>", "<DESCRIPTION>D</DESCRIPTION><CALORIES>1</CALORIES>")), 0,
+            "",
+            kFoodHead + PricedLines([](int, const std::string& price) {
+                return R"(\item\Food{\NAME{N}}{)" + price + R"(}{\DESCRIPTION{D}}{\CALORIES{1}})";
+            }) + kFoodTail},
+        {"prices_book",
+            Catalog(PriceRows("BOOK", "<AUTHOR>A</AUTHOR><TITLE>T</TITLE><GENER>G</GENER>", "<DATE>2015-24-12</DATE>")),
+            0, "",
+            kBookHead + PricedLines([](int, const std::string& price) {
+                return R"(\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{)" + price + R"(}{\DATE{24}{12}{2015}})";
+            }) + kBookTail},
         // Zones and months that are no whole number in range are printed as
         // written, through macros that do not read them as numbers.
         {"zone_and_month_that_are_not_numbers",
@@ -287,10 +351,10 @@ inline const std::vector<Case>& ConversionCases()
                     "<ZONE>100% #1_a</ZONE><LIGHT>~^&lt;&gt;|</LIGHT><PRICE>$2.44</PRICE>"
                     "<AVAILABILITY>&unknown; &#x105;&#322;</AVAILABILITY></PLANT>"),
             0, "",
-            PlantHead({"55.43", "109.51", "53.11", "31.03", "32.19", "58.95"})
+            PlantHead({"55.43", "109.51", "53.11", "31.03", "22.56", "58.95"})
                 + R"(1 & \COMMON{Fish \& Chips} & \BOTANICAL{\mbox{\textbackslash}input\{/etc/hostname\}} & )"
                   R"(\ZONEtext{100\% \#1\_a} & \LIGHT{\texttt{\char126}\texttt{\char94}\mbox{\textless})"
-                  R"(\mbox{\textgreater}\mbox{\textbar}} & \PRICE{\$2.44} & )"
+                  R"(\mbox{\textgreater}\mbox{\textbar}} & \PRICEtext{\$2.44} & )"
                   "\\AVAILABILITY{\\&unknown; \xC4\x85\xC5\x82}\\\\\n"
                 + kPlantTail},
 

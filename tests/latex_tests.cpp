@@ -569,4 +569,56 @@ TEST(PlantTable, NoTextOverprintsOrLeavesThePaper)
     }
 }
 
+// Runs pdflatex on `run`'s wynik.tex and returns the PDF's text, blanks made
+// single spaces.
+std::string TypesetText(ScratchRun& run)
+{
+    run.Run("pdflatex", {"wynik.tex"}, 240);
+    EXPECT_EQ(run.status, 0) << run.ReadFile("wynik.log").value_or("");
+    run.Run("pdftotext", {"-enc", "UTF-8", "wynik.pdf", "wynik.txt"});
+    return Spaced(run.ReadFile("wynik.txt").value_or(""));
+}
+
+// A price that names its currency is printed as written, with no euro sign
+// after it; a bare amount is followed by a euro sign that reads as "€",
+// whatever the font. Odd prices still give a sound page.
+TEST(Prices, PrintAsWrittenAndTheEuroSignReadsAsEuro)
+{
+    if (!OnPath("pdflatex") || !OnPath("pdftotext"))
+        GTEST_SKIP() << "pdflatex or pdftotext is not installed";
+    ScratchRun run;
+    run.WriteFile("SampleTest.xml",
+        "<CATALOG>" + Plant({"Mint", "Mentha", "5", "Sun", "$2.44", "May"})
+            + Plant({"Mint", "Mentha", "5", "Sun", "2.50", "May"}) + Plant({"Mint", "Mentha", "5", "Sun", "€", "May"})
+            + Record("FOOD", kFoodFields, {"Tea", "$2.44", "Green", "2"})
+            + Record("FOOD", kFoodFields, {"Tea", "2.50", "Green", "2"})
+            + Record("FOOD", kFoodFields, {"Tea", "5&#1;", "Green", "2"})
+            + Record("BOOK", kBookFields, {"Lee", "Roses", "Botany", "$2.44", "2015-24-12"})
+            + Record("BOOK", kBookFields, {"Lee", "Roses", "Botany", "2.50", "2015-24-12"})
+            + Record("BOOK", kBookFields, {"Lee", "Roses", "Botany", Repeat("9", 10000), "2015-24-12"})
+            + "</CATALOG>");
+    run.Run(ConverterPath());
+    ASSERT_EQ(run.status, 0);
+    std::string text = TypesetText(run);
+    EXPECT_EQ(text.find("$2.44 €"), std::string::npos) << text;
+    std::size_t dollars = 0, euros = 0;
+    for (std::size_t at = text.find("$2.44"); at != std::string::npos; at = text.find("$2.44", at + 1))
+        ++dollars;
+    for (std::size_t at = text.find("2.50 €"); at != std::string::npos; at = text.find("2.50 €", at + 1))
+        ++euros;
+    EXPECT_EQ(dollars, 3u) << text;  // the table, the food list, the book list
+    EXPECT_EQ(euros, 3u) << text;
+    EXPECT_NE(text.find("5[U+0001] €"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '9'), 10000) << "the long price whole";
+
+    // The euro sign's bold and slanted fonts, in the document's own preamble.
+    const std::string document = run.ReadFile("wynik.tex").value_or("");
+    run.WriteFile("wynik.tex", document.substr(0, document.find("\\begin{document}"))
+            + "\\begin{document}\n\\textbf{\\PRICE{7.25}} \\textit{\\PRICE{7.26}} \\textbf{\\textit{\\PRICE{7.27}}} "
+              "\\emph{\\PRICE{7.28}}\n\\end{document}\n");
+    text = TypesetText(run);
+    for (const char* price : {"7.25 €", "7.26 €", "7.27 €", "7.28 €"})
+        EXPECT_NE(text.find(price), std::string::npos) << price << " in " << text;
+}
+
 }  // namespace
