@@ -4,9 +4,11 @@
 #include <array>
 #include <cstdio>
 #include <limits>
+#include <string>
 
 #include "latex/PrintedForm.h"
 #include "latex/TextWidth.h"
+#include "latex/TypesetCharacters.h"
 
 namespace {
 
@@ -184,6 +186,71 @@ std::size_t WordEnd(std::string_view text, std::size_t i, double room, bool& too
     return end;
 }
 
+enum class Script { none, cyrillic, greek };
+
+// The script whose own encoding sets the character at text[i]; `code` and
+// `next` are the character and where the one after it starts.
+Script ScriptAt(std::string_view text, std::size_t i, char32_t& code, std::size_t& next)
+{
+    next = i;
+    if (!PrintedForm::DecodeUtf8(text, next, code) || code < 0x370)
+        return Script::none;
+    if (InRanges(code, kCyrillicLetters))
+        return Script::cyrillic;
+    if (InRanges(code, kGreekLetters))
+        return Script::greek;
+    return Script::none;
+}
+
+// The end of the run of letters of one script that starts at text[i], or i
+// when none starts there.
+std::size_t ScriptRunEnd(std::string_view text, std::size_t i)
+{
+    char32_t code;
+    std::size_t next;
+    const Script script = ScriptAt(text, i, code, next);
+    if (script == Script::none)
+        return i;
+    std::size_t end = next;
+    while (end < text.size() && ScriptAt(text, end, code, next) == script)
+        end = next;
+    return end;
+}
+
+// Writes a run of Cyrillic or Greek letters in both forms, "\Cyr{letters}
+// {placeholders}": the preamble prints the first where TeX has the script's
+// encoding, the second where it has not. A letter whose glyph would read back
+// as something else is wrapped so that it reads as itself. With
+// `break_inside`, the letters may break between any two, as the placeholders
+// always may.
+void WriteScriptRun(ValueWriter& writer, std::string_view run, bool break_inside)
+{
+    char32_t code;
+    std::size_t next;
+    writer.Character(ScriptAt(run, 0, code, next) == Script::cyrillic ? "\\Cyr{" : "\\Grk{");
+    for (std::size_t i = 0; i < run.size(); i = next) {
+        ScriptAt(run, i, code, next);
+        if (i > 0 && break_inside)
+            writer.BreakPoint(kBreak);
+        const std::string_view letter = run.substr(i, next - i);
+        if (InRanges(code, kMisreadLetters)) {
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "\\AT{%04X}{", static_cast<unsigned>(code));
+            writer.Character(std::string(hex).append(letter).append("}"));
+        } else {
+            writer.Character(letter);
+        }
+    }
+    writer.Character("}{");
+    for (std::size_t i = 0; i < run.size();) {
+        if (i > 0)
+            writer.BreakPoint(kBreak);
+        const PrintedForm form(run, i);
+        writer.Character(form.Text());
+    }
+    writer.Character("}");
+}
+
 // TeX holds a paragraph's break points in its main memory, with every copy
 // of the macro arguments that carry them: one value gets this many at most
 // between single characters, enough for every word a line or a column can
@@ -207,6 +274,9 @@ void WriteBrokenWord(ValueWriter& writer, std::string_view word, double room, st
         if (byte_class == kLetter || byte_class == kPlain) {
             writer.Copy(word.data() + k, 1, byte_class == kLetter);
             ++k;
+        } else if (const std::size_t run_end = ScriptRunEnd(word, k); run_end > k) {
+            WriteScriptRun(writer, word.substr(k, run_end - k), true);
+            k = run_end;
         } else {
             const PrintedForm form(word, k);
             writer.Character(form.Text());
@@ -289,6 +359,15 @@ void WriteLatexText(std::ostream& out, std::string_view text, LetterStyle style,
         } else {
             // Markup, control characters and everything beyond ASCII. A
             // run of placeholders may break between any two of them.
+            const std::size_t run_end = ScriptRunEnd(text, i);
+            if (run_end > i) {
+                if (after_placeholder)
+                    writer.BreakPoint(kBreak);
+                WriteScriptRun(writer, text.substr(i, run_end - i), false);
+                after_placeholder = true;  // its second form ends in one
+                i = run_end;
+                continue;
+            }
             const PrintedForm form(text, i);
             if (form.IsPlaceholder() && after_placeholder)
                 writer.BreakPoint(kBreak);

@@ -58,7 +58,35 @@ std::string MakeText()
           // read as the euro sign when the PDF's text is searched or copied.
           "\\input{glyphtounicode}\\pdfgentounicode=1\n"
           "\\pdfglyphtounicode{tfm:feymr10/e}{20AC}\\pdfglyphtounicode{tfm:feybr10/e}{20AC}"
-          "\\pdfglyphtounicode{tfm:feymo10/e}{20AC}\\pdfglyphtounicode{tfm:feybo10/e}{20AC}\n";
+          "\\pdfglyphtounicode{tfm:feymo10/e}{20AC}\\pdfglyphtounicode{tfm:feybo10/e}{20AC}\n"
+          // polski makes the bytes D3 and F3 letters, for Latin-2 input;
+          // in UTF-8 they lead characters (U+04C0 to U+04FF among them),
+          // which inputenc must read whole.
+          "\\catcode\"D3=13 \\catcode\"F3=13\n"
+          // A run of Cyrillic or Greek letters is written in both forms,
+          // \Cyr{letters}{placeholders}: set in its own font encoding where
+          // TeX has it (texlive-lang-cyrillic, texlive-lang-greek), as the
+          // placeholders where it has not. The Cyrillic fonts and the text
+          // companion font of a value's euro sign are declared at their
+          // 10 pt design for every size, which cm-super-minimal has as
+          // Type 1, so that nothing is made as a bitmap.
+          "\\makeatletter\n"
+          "\\IfFileExists{t2aenc.def}{\\input{t2aenc.def}\\newcommand{\\Cyr}[2]{{\\fontencoding{T2A}\\selectfont ##1}}%\n"
+          "  \\DeclareFontFamily{T2A}{cmr}{}%\n"
+          "  \\def\\@tempa##1##2##3{\\DeclareFontShape{T2A}{cmr}{##1}{##2}{<->##31000}{}}%\n"
+          "  \\@tempa{m}{n}{larm}\\@tempa{m}{sl}{lasl}\\@tempa{m}{it}{lati}\\@tempa{m}{sc}{lacc}\\@tempa{bx}{n}{labx}%\n"
+          "  \\@tempa{b}{n}{larb}\\@tempa{bx}{it}{labi}\\@tempa{bx}{sl}{labl}\\@tempa{bx}{sc}{laxc}\\@tempa{m}{ui}{laui}}%\n"
+          " {\\newcommand{\\Cyr}[2]{##2}}\n"
+          "\\IfFileExists{lgrenc.def}{\\input{lgrenc.def}\\newcommand{\\Grk}[2]{{\\fontencoding{LGR}\\selectfont ##1}}}"
+          "{\\newcommand{\\Grk}[2]{##2}}\n"
+          "\\DeclareFontFamily{TS1}{cmr}{\\hyphenchar\\font\\m@ne}\n"
+          "\\def\\@tempa#1#2#3{\\DeclareFontShape{TS1}{cmr}{#1}{#2}{<->#31000}{}}\n"
+          "\\@tempa{m}{n}{tcrm}\\@tempa{m}{sl}{tcsl}\\@tempa{m}{it}{tcti}\\@tempa{bx}{n}{tcbx}\\@tempa{b}{n}{tcrb}"
+          "\\@tempa{bx}{it}{tcbi}\\@tempa{bx}{sl}{tcbl}\\@tempa{m}{ui}{tcui}\n"
+          "\\makeatother\n"
+          // A letter that its font builds from an accent and a letter (a
+          // Greek capital with a breathing mark) reads as the letter it is.
+          "\\newcommand{\\AT}[2]{\\pdfliteral page{/Span<</ActualText<FEFF#1>>>BDC}#2\\pdfliteral page{EMC}}\n";
 }
 
 }  // namespace

@@ -3,17 +3,22 @@
 # needs to know about the document's fonts, and writes them as C++ tables:
 #   latex/TypesetCharacters.h  the characters beyond ASCII that typeset in
 #                                the upright, italic and bold fonts without an
-#                                error or a missing glyph;
+#                                error or a missing glyph: directly, or as
+#                                Cyrillic or Greek letters in their own
+#                                encodings, and which of those read back from
+#                                the PDF as something else;
 #   latex/GlyphWidths.h        how wide the plant table (\small, 9 pt) sets
 #                                each printable ASCII character, the Polish
-#                                letters and the euro sign, in each font.
+#                                letters, the euro sign and the Cyrillic and
+#                                Greek letters, in each font.
 # The preamble and the escapes come from the converter itself
 # (print_measured_inputs), and both tables carry their hash: the unit tests
 # fail when either changes until this script has run again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh g++ cmake make librapidxml-dev \
-  texlive-latex-base texlive-latex-recommended texlive-fonts-recommended texlive-lang-polish python3
+scripts/install-deps.sh g++ cmake make librapidxml-dev python3 poppler-utils \
+  texlive-latex-base texlive-latex-recommended texlive-fonts-recommended texlive-lang-polish \
+  texlive-lang-cyrillic texlive-lang-greek cm-super-minimal
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCATALOG2TEX_TESTS=OFF >/dev/null
 cmake --build build/release -j"$(nproc)" --target print_measured_inputs >/dev/null
 
@@ -57,17 +62,30 @@ hash=$(cat "$work/hash.txt")
 (cd "$work" && pdflatex -interaction=nonstopmode -halt-on-error known.tex >/dev/null)
 grep '^D ' "$work/known.log" | cut -d' ' -f2 > "$work/known.txt"
 
-# Each known character typeset alone in each font; an error or a missing
-# glyph after its marker rules it out.
+# Each known character typeset alone in each font, directly and, for the
+# Cyrillic and Greek blocks, in its own encoding through \Cyr or \Grk; an
+# error or a missing glyph after its marker rules it out. Each probe ends a
+# paragraph, which keeps TeX's count of errors in one paragraph low.
 python3 - "$work" <<'PY'
 import sys
 work = sys.argv[1]
 head = open(work + '/known.tex', encoding='utf-8').read().split(r'\begin{document}')[0]
-lines = [head + r'\begin{document}']
+lines = [head + r'\begin{document}', r'\small']
+def script(code):
+    if 0x400 <= code <= 0x4FF:
+        return 'Cyr'
+    if 0x370 <= code <= 0x3FF or 0x1F00 <= code <= 0x1FFF:
+        return 'Grk'
+    return None
 for line in open(work + '/known.txt'):
     code = int(line, 16)
     for style in ('textrm', 'textit', 'textbf'):
-        lines.append(r'\typeout{C %X}\setbox0\hbox{\%s{%s}}' % (code, style, chr(code)))
+        lines.append(r'\typeout{C %X plain %s}\setbox0\vbox{\noindent\%s{%s}\par}' % (code, style, style, chr(code)))
+        macro = script(code)
+        if macro:
+            run = r'\%s{\%s{%s}{}}' % (style, macro, chr(code))
+            lines.append(r'\typeout{C %X %s %s}\setbox0\vbox{\noindent%s\par}\settowidth\w{%s}\typeout{W \the\w}'
+                         % (code, macro, style, run, run))
 lines.append(r'\typeout{C END}')
 lines.append(r'\end{document}')
 open(work + '/typeset.tex', 'w', encoding='utf-8').write('\n'.join(lines) + '\n')
@@ -75,23 +93,74 @@ PY
 (cd "$work" && pdflatex -interaction=nonstopmode typeset.tex >/dev/null || true)
 (cd "$work" && pdflatex -interaction=nonstopmode -halt-on-error widths.tex >/dev/null)
 
-python3 - "$work/typeset.log" "$hash" > latex/TypesetCharacters.h <<'PY'
-import sys
-current, good, bad = None, set(), set()
-for line in open(sys.argv[1], encoding='utf-8', errors='replace'):
+# Which characters typeset, in which way, and how wide the script letters are.
+python3 - "$work" <<'PY'
+import sys, json
+work = sys.argv[1]
+seen, bad, widths = set(), set(), {}
+current = None
+for line in open(work + '/typeset.log', encoding='utf-8', errors='replace'):
     if line.startswith('C '):
-        current = line.split()[1]
-        if current != 'END':
-            good.add(int(current, 16))
-    elif current not in (None, 'END') and (line.startswith('!') or 'Missing character' in line):
-        bad.add(int(current, 16))
-codes = sorted(good - bad)
-ranges = []
-for code in codes:
-    if ranges and ranges[-1][1] == code - 1:
-        ranges[-1][1] = code
-    else:
-        ranges.append([code, code])
+        parts = line.split()
+        current = None if parts[1] == 'END' else (int(parts[1], 16), parts[2], parts[3])
+        if current:
+            seen.add(current)
+    elif current and line.startswith('W '):
+        widths[current] = round(float(line.split()[1][:-2]) * 1000)
+    elif current and (line.startswith('!') or 'Missing character' in line):
+        bad.add(current)
+def good(kind):
+    codes = {c for c, k, _ in seen if k == kind}
+    return sorted(c for c in codes if all((c, kind, s) in seen and (c, kind, s) not in bad
+                                          for s in ('textrm', 'textit', 'textbf')))
+# Letters of the Cyrillic and Greek blocks are always written through \Cyr
+# and \Grk, whose second form prints where TeX lacks their encodings: none
+# of them may be written as it is, even where this installation could.
+blocks = lambda c: 0x370 <= c <= 0x4FF or 0x1F00 <= c <= 0x1FFF
+result = {'plain': [c for c in good('plain') if not blocks(c)], 'Cyr': good('Cyr'), 'Grk': good('Grk')}
+result['widths'] = {'%d' % c: [widths[(c, k, s)] for s in ('textrm', 'textit', 'textbf')]
+                    for k in ('Cyr', 'Grk') for c in result[k]}
+json.dump(result, open(work + '/typeset.json', 'w'))
+# Each script letter alone, to read the PDF's text back.
+head = open(work + '/known.tex', encoding='utf-8').read().split(r'\begin{document}')[0]
+lines = [head + r'\begin{document}', r'\raggedright\parindent0pt']
+for kind in ('Cyr', 'Grk'):
+    for code in result[kind]:
+        lines.append(r'R%X:\%s{%s}{}\par' % (code, kind, chr(code)))
+lines.append(r'\end{document}')
+open(work + '/readback.tex', 'w', encoding='utf-8').write('\n'.join(lines) + '\n')
+PY
+(cd "$work" && pdflatex -interaction=nonstopmode -halt-on-error readback.tex >/dev/null \
+  && pdftotext -raw -enc UTF-8 readback.pdf readback.txt)
+
+python3 - "$work" "$hash" > latex/TypesetCharacters.h <<'PY'
+import sys, json, unicodedata
+work, digest = sys.argv[1], sys.argv[2]
+result = json.load(open(work + '/typeset.json'))
+# A letter whose text does not read back as itself (accent and letter, or
+# a Latin look-alike) gets an ActualText span.
+misread = []
+for line in open(work + '/readback.txt', encoding='utf-8'):
+    if line.startswith('R') and ':' in line:
+        code_text, text = line[1:].rstrip('\n').split(':', 1)
+        code = int(code_text, 16)
+        if unicodedata.normalize('NFC', text.strip()) != unicodedata.normalize('NFC', chr(code)):
+            misread.append(code)
+def ranges(codes):
+    out = []
+    for code in sorted(codes):
+        if out and out[-1][1] == code - 1:
+            out[-1][1] = code
+        else:
+            out.append([code, code])
+    return out
+def table(name, comment, codes):
+    print(comment)
+    print('inline constexpr CharacterRange %s[] = {' % name)
+    for first, last in ranges(codes):
+        print('    {0x%04X, 0x%04X},' % (first, last))
+    print('};')
+    print()
 print('// Generated by scripts/measure-fonts.sh: the characters beyond ASCII that')
 print('// the preamble typesets in the upright, italic and bold fonts. Do not edit.')
 print('#ifndef LATEX_TYPESETCHARACTERS_H')
@@ -102,24 +171,27 @@ print()
 print('#include "latex/CharacterRange.h"')
 print()
 print('// The hash of what was measured (MeasuredInputs).')
-print('inline constexpr std::uint64_t kTypesetCharactersInputsHash = %su;' % sys.argv[2])
+print('inline constexpr std::uint64_t kTypesetCharactersInputsHash = %su;' % digest)
 print()
-print('// Sorted, each range inclusive.')
-print('inline constexpr CharacterRange kTypesetCharacters[] = {')
-for first, last in ranges:
-    print('    {0x%04X, 0x%04X},' % (first, last))
-print('};')
-print()
+print('// Each table is sorted, each range inclusive.')
+table('kTypesetCharacters', '// Set in the text font as they are.', result['plain'])
+table('kCyrillicLetters', '// Set through \\Cyr, in the T2A encoding, where TeX has it.', result['Cyr'])
+table('kGreekLetters', '// Set through \\Grk, in the LGR encoding, where TeX has it.', result['Grk'])
+table('kMisreadLetters', '// Cyrillic and Greek letters whose glyphs read back as something else.', misread)
 print('#endif')
 PY
 
-python3 - "$work/widths.log" "$hash" > latex/GlyphWidths.h <<'PY'
-import sys
+python3 - "$work" "$hash" > latex/GlyphWidths.h <<'PY'
+import sys, json
+work, digest = sys.argv[1], sys.argv[2]
 widths = {}
-for line in open(sys.argv[1], encoding='utf-8', errors='replace'):
+for line in open(work + '/widths.log', encoding='utf-8', errors='replace'):
     if line.startswith('W '):
         _, style, code, width = line.split()
-        widths[(style, int(code))] = round(float(width[:-2]) * 1000)
+        widths.setdefault(int(code), {})[style] = round(float(width[:-2]) * 1000)
+rows = {code: [w[s] for s in ('textrm', 'textit', 'textbf')] for code, w in widths.items()}
+for code, w in json.load(open(work + '/typeset.json'))['widths'].items():
+    rows[int(code)] = w
 print('// Generated by scripts/measure-fonts.sh: how wide the plant table sets each')
 print('// character in its 9 pt fonts, in thousandths of a point. Do not edit.')
 print('#ifndef LATEX_GLYPHWIDTHS_H')
@@ -128,7 +200,7 @@ print()
 print('#include <cstdint>')
 print()
 print('// The hash of what was measured (MeasuredInputs).')
-print('inline constexpr std::uint64_t kGlyphWidthsInputsHash = %su;' % sys.argv[2])
+print('inline constexpr std::uint64_t kGlyphWidthsInputsHash = %su;' % digest)
 print()
 print('struct GlyphWidth {')
 print('    char32_t code;')
@@ -136,11 +208,11 @@ print('    std::uint16_t upright, italic, bold;')
 print('};')
 print()
 print('// Sorted by code point: the printable ASCII characters (special characters as')
-print('// the converter escapes them), then the Polish letters and the euro sign.')
+print('// the converter escapes them), the Polish letters, the euro sign, and the')
+print('// Cyrillic and Greek letters in their own encodings.')
 print('inline constexpr GlyphWidth kGlyphWidths[] = {')
-for code in sorted({c for _, c in widths}):
-    w = [widths[(s, code)] for s in ('textrm', 'textit', 'textbf')]
-    print('    {0x%04X, %d, %d, %d},' % (code, *w))
+for code in sorted(rows):
+    print('    {0x%04X, %d, %d, %d},' % (code, *rows[code]))
 print('};')
 print()
 print('#endif')

@@ -328,6 +328,32 @@ inline const std::vector<Case>& ConversionCases()
             kBookHead + PricedLines([](int, const std::string& price) {
                 return R"(\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{)" + price + R"(}{\DATE{24}{12}{2015}})";
             }) + kBookTail},
+        // Cyrillic and Greek runs in both forms, in every kind of record. A
+        // column is sized for the wider form, the placeholders; a word too
+        // wide for its column breaks in both forms.
+        {"cyrillic_and_greek_runs",
+            Catalog("<PLANT><COMMON>Żółw Черепаха χελώνα</COMMON><BOTANICAL>Testudo</BOTANICAL><ZONE>5</ZONE>"
+                    "<LIGHT>Сонце</LIGHT><PRICE>2.50</PRICE><AVAILABILITY>Μάιος</AVAILABILITY></PLANT>"
+                    "<FOOD><NAME>Борщ</NAME><PRICE>3 грн</PRICE><DESCRIPTION>Суп</DESCRIPTION><CALORIES>2</CALORIES></FOOD>"
+                    "<BOOK><AUTHOR>Ὅμηρος</AUTHOR><TITLE>Ἰλιάς</TITLE><GENER>Эпос</GENER><PRICE>20</PRICE>"
+                    "<DATE>2015-24-12</DATE></BOOK>"),
+            0, "",
+            PlantHead({"305.05", "39.26", "19.53", "32.17", "20.70", "26.96"})
+                + R"(1 & \COMMON{Żółw \Cyr{Черепаха}{[U+0427]\BRK [U+0435]\BRK [U+0440]\BRK [U+0435]\BRK [U+043F]\BRK )"
+                  R"([U+0430]\BRK [U+0445]\BRK [U+0430]} \Grk{χελώνα}{[U+03C7]\BRK [U+03B5]\BRK [U+03BB]\BRK [U+03CE]\BRK )"
+                  R"([U+03BD]\BRK [U+03B1]}} & \BOTANICAL{Testudo} & \ZONE{5} & \LIGHT{\Cyr{С\BRK о\BRK н\BRK ц\BRK е}{[U+0421]\BRK [U+043E]\BRK )"
+                  R"([U+043D]\BRK [U+0446]\BRK [U+0435]}} & \PRICE{2.50} & \AVAILABILITY{\Grk{Μ\BRK ά\BRK ι\BRK ο\BRK ς}{[U+039C]\BRK )"
+                  R"([U+03AC]\BRK [U+03B9]\BRK [U+03BF]\BRK [U+03C2]}}\\
+)" + kPlantTail + kFoodHead
+                + R"(\item\Food{\NAME{\Cyr{Борщ}{[U+0411]\BRK [U+043E]\BRK [U+0440]\BRK [U+0449]}}}{\PRICEtext{3 )"
+                  R"(\Cyr{грн}{[U+0433]\BRK [U+0440]\BRK [U+043D]}}}{\DESCRIPTION{\Cyr{Суп}{[U+0421]\BRK [U+0443]\BRK )"
+                  R"([U+043F]}}}{\CALORIES{2}}
+)" + kFoodTail + kBookHead
+                + R"(\item[]\Book{\AUTHOR{\Grk{\AT{1F4D}{Ὅ}μηρος}{[U+1F4D]\BRK [U+03BC]\BRK [U+03B7]\BRK [U+03C1]\BRK )"
+                  R"([U+03BF]\BRK [U+03C2]}}}{\TITLE{\Grk{\AT{1F38}{Ἰ}λιάς}{[U+1F38]\BRK [U+03BB]\BRK [U+03B9]\BRK )"
+                  R"([U+03AC]\BRK [U+03C2]}}}{\GENER{\textnormal{\Cyr{Эпос}{[U+042D]\BRK [U+043F]\BRK [U+043E]\BRK )"
+                  R"([U+0441]}}}}{\PRICE{20}}{\DATE{24}{12}{2015}}
+)" + kBookTail},
         // Zones and months that are no whole number in range are printed as
         // written, through macros that do not read them as numbers.
         {"zone_and_month_that_are_not_numbers",

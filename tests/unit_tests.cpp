@@ -96,6 +96,19 @@ const EscapeCase kEscapeCases[] = {
         LetterStyle::text, 20},
     {"words_that_fit_stay_whole", "abc de", "abc de", LetterStyle::text, 30},
     {"placeholder_word_too_wide", "\x01&", "[U+0001]\\BRK \\&", LetterStyle::text, 10},
+    // A run of Cyrillic or Greek letters is written in both forms: letters
+    // for where TeX has the script, placeholders for where it has not.
+    {"mixed_scripts", "Żółw Черепаха-χελώνα", "Żółw \\Cyr{Черепаха}{[U+0427]\\BRK [U+0435]\\BRK [U+0440]\\BRK "
+        "[U+0435]\\BRK [U+043F]\\BRK [U+0430]\\BRK [U+0445]\\BRK [U+0430]}-\\Grk{χελώνα}{[U+03C7]\\BRK "
+        "[U+03B5]\\BRK [U+03BB]\\BRK [U+03CE]\\BRK [U+03BD]\\BRK [U+03B1]}"},
+    {"misread_letters_read_as_themselves", "Ὁἰ Іі", "\\Grk{\\AT{1F49}{Ὁ}ἰ}{[U+1F49]\\BRK [U+1F30]} "
+        "\\Cyr{\\AT{0406}{І}\\AT{0456}{і}}{[U+0406]\\BRK [U+0456]}"},
+    {"script_beside_placeholders", "\x01Ж\x02", "[U+0001]\\BRK \\Cyr{Ж}{[U+0416]}\\BRK [U+0002]"},
+    {"fraktur_script_in_text_font", "Epos Эпос", "Epos \\textnormal{\\Cyr{Эпос}{[U+042D]\\BRK [U+043F]\\BRK "
+        "[U+043E]\\BRK [U+0441]}}", LetterStyle::fraktur},
+    {"script_word_too_wide", "жж", "\\Cyr{ж\\BRK ж}{[U+0436]\\BRK [U+0436]}", LetterStyle::text, 5},
+    // Other scripts and symbols stay placeholders.
+    {"other_scripts_placeholders", "שלום ♥", "[U+05E9]\\BRK [U+05DC]\\BRK [U+05D5]\\BRK [U+05DD] [U+2665]"},
     {"fraktur_word_too_wide", "ab-c", "a\\BRK b\\BRK \\textnormal{-\\BRKz }c", LetterStyle::fraktur, 5},
 };
 
