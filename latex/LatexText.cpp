@@ -182,7 +182,7 @@ std::size_t WordEnd(std::string_view text, std::size_t i, double room, bool& too
         plain = plain && ClassOf(text[end]) <= kPlain;
     const std::string_view word = text.substr(i, end - i);
     too_wide = !(plain && static_cast<double>(word.size()) * TextWidth::WidestAsciiGlyph() <= room)
-        && TextWidth::Measure(word, TextWidth::Font::bold).whole > room;
+        && TextWidth::Measure(word, TextWidth::Font::bold, TextWidth::Forms::letters).whole > room;
     return end;
 }
 

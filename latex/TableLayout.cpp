@@ -83,10 +83,17 @@ TextWidth::Extent TableLayout::Measure(std::size_t column, std::string_view text
     const ColumnStyle& style = kStyles[column];
     TextWidth::Extent extent;
     std::string numeral;
-    if (column == kZone && RomanNumeral::ForZone(text, numeral))
+    if (column == kZone && RomanNumeral::ForZone(text, numeral)) {
         extent = TextWidth::Measure(numeral, style.font);
-    else
+    } else {
         extent = TextWidth::Measure(text, style.font);
+        // The column is as wide as the wider form of its Cyrillic and Greek
+        // letters, but a word needs only its letters' width not to break:
+        // the placeholders that print where TeX lacks the scripts may break
+        // between any two. Such letters start with a byte from 0xCD on.
+        if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xCD; }))
+            extent.longest_word = TextWidth::Measure(text, style.font, TextWidth::Forms::letters).longest_word;
+    }
     if (column == kPrice && FieldMacro::IsBareAmount(text)) {
         const double euro = TextWidth::Glyph(U'€', Font::upright);
         extent.whole += TextWidth::Glyph(' ', Font::upright) + euro;
@@ -165,51 +172,41 @@ TableLayout::Widths TableLayout::ColumnWidths() const
         return result;
     }
 
-    // Columns whose widest value takes no more than an equal share of the
-    // room keep their natural width. The others wrap, and share what is
-    // left in proportion to their widest values; each of them gets at least
-    // its longest word where the room allows, so that words do not run into
-    // the next column.
-    enum class Sizing { share, natural, word };
-    Sizing sizing[kColumns];
-    std::fill(std::begin(sizing), std::end(sizing), Sizing::share);
-    double width[kColumns] = {};
-    for (bool settled = false; !settled;) {
-        settled = true;
-        double shared_room = room;
-        double shared_natural = 0;
-        std::size_t sharing = 0;
-        for (std::size_t column = 0; column < kColumns; ++column) {
-            if (sizing[column] == Sizing::natural)
-                shared_room -= widest[column].whole;
-            else if (sizing[column] == Sizing::word)
-                shared_room -= widest[column].longest_word;
-            else {
-                shared_natural += widest[column].whole;
-                ++sharing;
-            }
-        }
-        for (std::size_t column = 0; column < kColumns && settled; ++column) {
-            if (sizing[column] != Sizing::share)
-                continue;
-            width[column] = shared_room * widest[column].whole / shared_natural;
-            if (widest[column].whole <= shared_room / sharing) {
-                sizing[column] = Sizing::natural;
-                settled = false;
-            } else if (widest[column].longest_word > width[column] && shared_room > widest[column].longest_word) {
-                sizing[column] = Sizing::word;
-                settled = false;
-            }
-        }
-    }
-
+    // Too wide: some columns wrap. Each column is at least as wide as its
+    // label, and as its longest word where the room allows, the shortest
+    // words first, so that words do not have to break; above that floor,
+    // every column gets its natural width up to a cap common to all, the
+    // largest cap that fits the line.
+    double floor[kColumns];
+    double floors = 0;
     for (std::size_t column = 0; column < kColumns; ++column) {
-        if (sizing[column] == Sizing::natural)
-            result.values[column] = widest[column].whole;
-        else if (sizing[column] == Sizing::word)
-            result.values[column] = widest[column].longest_word;
-        else
-            result.values[column] = width[column];
+        floor[column] = TextWidth::Measure(kStyles[column].header, Font::upright).whole + kCellSlack;
+        floors += floor[column];
     }
+    std::size_t by_word[kColumns];
+    for (std::size_t column = 0; column < kColumns; ++column)
+        by_word[column] = column;
+    std::sort(std::begin(by_word), std::end(by_word),
+        [&](std::size_t a, std::size_t b) { return widest[a].longest_word < widest[b].longest_word; });
+    for (std::size_t column : by_word) {
+        const double raised = std::max(floor[column], widest[column].longest_word);
+        if (floors - floor[column] + raised > room)
+            break;
+        floors += raised - floor[column];
+        floor[column] = raised;
+    }
+    auto width_under = [&](std::size_t column, double cap) {
+        return std::max(floor[column], std::min(widest[column].whole, cap));
+    };
+    double low = 0, high = room;
+    for (int step = 0; step < 60; ++step) {
+        const double cap = (low + high) / 2;
+        double total = 0;
+        for (std::size_t column = 0; column < kColumns; ++column)
+            total += width_under(column, cap);
+        (total <= room ? low : high) = cap;
+    }
+    for (std::size_t column = 0; column < kColumns; ++column)
+        result.values[column] = width_under(column, low);
     return result;
 }

@@ -6,6 +6,7 @@
 
 #include "latex/GlyphWidths.h"
 #include "latex/PrintedForm.h"
+#include "latex/TypesetCharacters.h"
 #include "loader/XmlSpace.h"
 
 namespace {
@@ -46,12 +47,24 @@ double PlainWidth(std::string_view text, Font font)
     return width;
 }
 
+bool IsScriptLetter(char32_t code) { return InRanges(code, kCyrillicLetters) || InRanges(code, kGreekLetters); }
+
 // The width of the character at text[i] as it is printed; advances i past
 // it.
-double CharacterWidth(std::string_view text, std::size_t& i, Font font)
+double CharacterWidth(std::string_view text, std::size_t& i, Font font, TextWidth::Forms forms)
 {
     const PrintedForm form(text, i);
-    return form.IsPlaceholder() ? PlainWidth(form.Text(), font) : TextWidth::Glyph(form.Code(), font);
+    if (!form.IsPlaceholder())
+        return TextWidth::Glyph(form.Code(), font);
+    const double placeholder = PlainWidth(form.Text(), font);
+    char32_t code;
+    std::size_t at = i - 1;
+    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+        --at;
+    if (!PrintedForm::DecodeUtf8(text, at, code) || !IsScriptLetter(code))
+        return placeholder;
+    const double letter = TextWidth::Glyph(code, font);
+    return forms == TextWidth::Forms::letters ? letter : std::max(letter, placeholder);
 }
 
 }  // namespace
@@ -71,7 +84,7 @@ double TextWidth::Glyph(char32_t code, Font font)
 
 double TextWidth::WidestAsciiGlyph() { return kAsciiWidths.widest / 1000.0; }
 
-TextWidth::Extent TextWidth::Measure(std::string_view text, Font font)
+TextWidth::Extent TextWidth::Measure(std::string_view text, Font font, Forms forms)
 {
     const std::uint16_t* ascii = kAsciiWidths.thousandths[static_cast<int>(font)];
     const double space = Glyph(' ', font);
@@ -99,7 +112,7 @@ TextWidth::Extent TextWidth::Measure(std::string_view text, Font font)
             run += ascii[byte];
             ++i;
         }
-        const double glyphs = run > 0 ? run / 1000.0 : CharacterWidth(text, i, font);
+        const double glyphs = run > 0 ? run / 1000.0 : CharacterWidth(text, i, font, forms);
         extent.whole += pending_space + glyphs;
         pending_space = 0;
         word += glyphs;

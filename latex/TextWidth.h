@@ -18,7 +18,13 @@ public:
         double whole = 0;
         double longest_word = 0;
     };
-    static Extent Measure(std::string_view text, Font font);
+    //
+    // A Cyrillic or Greek letter is written in two forms, the letter and
+    // its placeholder, of which the document prints one: a column is sized
+    // for the wider (`Forms::wider`); whether a word must break in its
+    // letters depends on the letters alone (`Forms::letters`).
+    enum class Forms { wider, letters };
+    static Extent Measure(std::string_view text, Font font, Forms forms = Forms::wider);
 
     // The width of one character's glyph; a character the tables do not
     // know counts as wide as the widest glyph, so that estimates err

@@ -235,7 +235,7 @@ inline const std::vector<Case>& ConversionCases()
                     "afternoon shade</LIGHT><PRICE>24.90</PRICE><AVAILABILITY>All year round in garden centres"
                     "</AVAILABILITY></PLANT><PLANT/>"),
             0, "Parser Error 1Parser Error 2Parser Error 3Parser Error 4Parser Error 5Parser Error 6",
-            PlantHead({"183.35", "60.24", "19.53", "76.75", "32.19", "71.61"}) + R"(1 & \COMMON{Hydrangea macrophylla Endless Summer BloomStruck, the reblooming bigleaf kind} & \BOTANICAL{Hydrangea macrophylla} & \ZONE{5} & \LIGHT{Morning sun, afternoon shade} & \PRICE{24.90} & \AVAILABILITY{All year round in garden centres}\\
+            PlantHead({"97.61", "97.61", "21.03", "97.61", "32.19", "97.61"}) + R"(1 & \COMMON{Hydrangea macrophylla Endless Summer BloomStruck, the reblooming bigleaf kind} & \BOTANICAL{Hydrangea macrophylla} & \ZONE{5} & \LIGHT{Morning sun, afternoon shade} & \PRICE{24.90} & \AVAILABILITY{All year round in garden centres}\\
 2 &  &  &  &  &  & \\
 )" + kPlantTail},
 
@@ -247,7 +247,7 @@ inline const std::vector<Case>& ConversionCases()
                 "<FOOD><NAME>" + Repeat("x", 90) + "</NAME><PRICE>1</PRICE><DESCRIPTION>" + Repeat("x", 60)
                 + "</DESCRIPTION><CALORIES>2</CALORIES></FOOD>"),
             0, "",
-            PlantHead({"302.12", "36.84", "19.53", "21.83", "20.70", "42.64"}) + "1 & \\COMMON{" + Broken("PN-" + Repeat("0123456789", 12))
+            PlantHead({"296.12", "36.84", "21.03", "23.33", "22.20", "44.14"}) + "1 & \\COMMON{" + Broken("PN-" + Repeat("0123456789", 12))
                 + "} & \\BOTANICAL{Mentha} & \\ZONE{5} & \\LIGHT{Sun} & \\PRICE{1} & \\AVAILABILITY{May}\\\\\n"
                 + kPlantTail + kFoodHead + "\\item\\Food{\\NAME{" + Broken(Repeat("x", 90)) + "}}{\\PRICE{1}}{\\DESCRIPTION{"
                 + Repeat("x", 60) + "}}{\\CALORIES{2}}\n" + kFoodTail},
@@ -329,8 +329,8 @@ inline const std::vector<Case>& ConversionCases()
                 return R"(\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{)" + price + R"(}{\DATE{24}{12}{2015}})";
             }) + kBookTail},
         // Cyrillic and Greek runs in both forms, in every kind of record. A
-        // column is sized for the wider form, the placeholders; a word too
-        // wide for its column breaks in both forms.
+        // column is sized for the wider form, the placeholders, as far as
+        // the line allows, and at least for the letters' longest word.
         {"cyrillic_and_greek_runs",
             Catalog("<PLANT><COMMON>Żółw Черепаха χελώνα</COMMON><BOTANICAL>Testudo</BOTANICAL><ZONE>5</ZONE>"
                     "<LIGHT>Сонце</LIGHT><PRICE>2.50</PRICE><AVAILABILITY>Μάιος</AVAILABILITY></PLANT>"
@@ -338,11 +338,11 @@ inline const std::vector<Case>& ConversionCases()
                     "<BOOK><AUTHOR>Ὅμηρος</AUTHOR><TITLE>Ἰλιάς</TITLE><GENER>Эпос</GENER><PRICE>20</PRICE>"
                     "<DATE>2015-24-12</DATE></BOOK>"),
             0, "",
-            PlantHead({"305.05", "39.26", "19.53", "32.17", "20.70", "26.96"})
+            PlantHead({"118.61", "39.26", "21.03", "118.61", "27.57", "118.61"})
                 + R"(1 & \COMMON{Żółw \Cyr{Черепаха}{[U+0427]\BRK [U+0435]\BRK [U+0440]\BRK [U+0435]\BRK [U+043F]\BRK )"
                   R"([U+0430]\BRK [U+0445]\BRK [U+0430]} \Grk{χελώνα}{[U+03C7]\BRK [U+03B5]\BRK [U+03BB]\BRK [U+03CE]\BRK )"
-                  R"([U+03BD]\BRK [U+03B1]}} & \BOTANICAL{Testudo} & \ZONE{5} & \LIGHT{\Cyr{С\BRK о\BRK н\BRK ц\BRK е}{[U+0421]\BRK [U+043E]\BRK )"
-                  R"([U+043D]\BRK [U+0446]\BRK [U+0435]}} & \PRICE{2.50} & \AVAILABILITY{\Grk{Μ\BRK ά\BRK ι\BRK ο\BRK ς}{[U+039C]\BRK )"
+                  R"([U+03BD]\BRK [U+03B1]}} & \BOTANICAL{Testudo} & \ZONE{5} & \LIGHT{\Cyr{Сонце}{[U+0421]\BRK [U+043E]\BRK )"
+                  R"([U+043D]\BRK [U+0446]\BRK [U+0435]}} & \PRICE{2.50} & \AVAILABILITY{\Grk{Μάιος}{[U+039C]\BRK )"
                   R"([U+03AC]\BRK [U+03B9]\BRK [U+03BF]\BRK [U+03C2]}}\\
 )" + kPlantTail + kFoodHead
                 + R"(\item\Food{\NAME{\Cyr{Борщ}{[U+0411]\BRK [U+043E]\BRK [U+0440]\BRK [U+0449]}}}{\PRICEtext{3 )"

@@ -194,8 +194,7 @@ std::vector<TypesetCase> Cases()
         {}, {"Science Fiction, Poezja łódzka, Children’s 1-2: x"}});
     cases.push_back({"characters_beyond_the_fonts",
         food_with("seed 🌱 漢字 αβ ящик ≈ ✓ zero&#x200B;width bell&#7; del&#127; end"), {},
-        {"seed [U+1F331] [U+6F22][U+5B57] [U+03B1][U+03B2] [U+044F][U+0449][U+0438][U+043A] [U+2248] [U+2713] "
-         "zero[U+200B]width bell[U+0007] del[U+007F] end"}});
+        {"seed [U+1F331] [U+6F22][U+5B57] αβ ящик [U+2248] [U+2713] zero[U+200B]width bell[U+0007] del[U+007F] end"}});
     cases.push_back({"invalid_utf8_and_surrogate", food_with("Zupa \xBF\xB3\xEA z &#xD800; koniec"), {},
         {"Zupa [0xBF][0xB3][0xEA] z [0xED][0xA0][0x80] koniec"}});
     // Lines of the document stay short however long a value is. A word
@@ -552,9 +551,14 @@ TEST(PlantTable, NoTextOverprintsOrLeavesThePaper)
         for (std::size_t j = i + 1; j < sorted.size() && sorted[j].page == a.page && sorted[j].y_min < a.y_max; ++j) {
             const Word& b = sorted[j];
             const double across = std::min(a.x_max, b.x_max) - std::max(a.x_min, b.x_min);
+            // Boxes are as tall as their font's ascent and descent, which
+            // for some fonts reach into the next line: words overprint when
+            // they share more than half the height of the smaller.
             const double down = std::min(a.y_max, b.y_max) - std::max(a.y_min, b.y_min);
-            EXPECT_FALSE(across > 0.5 && down > 0.5)
-                << a.text.substr(0, 40) << " over " << b.text.substr(0, 40) << " on page " << a.page;
+            const double height = std::min(a.y_max - a.y_min, b.y_max - b.y_min);
+            EXPECT_FALSE(across > 0.5 && down > height / 2)
+                << a.text.substr(0, 40) << " over " << b.text.substr(0, 40) << " on page " << a.page << " at " << a.x_min
+                << "," << a.y_min << " and " << b.x_min << "," << b.y_min;
         }
     }
     // Every character is still there, in order, only spread over lines.
@@ -619,6 +623,69 @@ TEST(Prices, PrintAsWrittenAndTheEuroSignReadsAsEuro)
     text = TypesetText(run);
     for (const char* price : {"7.25 €", "7.26 €", "7.27 €", "7.28 €"})
         EXPECT_NE(text.find(price), std::string::npos) << price << " in " << text;
+}
+
+// A catalog with Cyrillic and Greek in every kind of field, upright, italic,
+// bold, emphasised and in the genre, and a euro sign inside a value.
+std::string ScriptsCatalog()
+{
+    return "<CATALOG>" + Plant({"Черепаха", "χελώνα", "Зона", "Ὅμηρος", "5 грн", "Μάιος"})
+        + Record("FOOD", kFoodFields, {"Ἰλιάς", "20 €", "Суп әө", "ζωμός"})
+        + Record("BOOK", kBookFields, {"Іван Франко", "Ἄρης", "Эпос ἔπος", "2.50", "2015-24-Ιούνιος"})
+        + "</CATALOG>";
+}
+
+// Where TeX has the Cyrillic and Greek encodings, their letters print as
+// themselves in every field, in Type 1 fonts, and the PDF's text reads as the
+// catalog wrote it, the value's euro sign included.
+TEST(Scripts, CyrillicAndGreekPrintAsWrittenInType1Fonts)
+{
+    if (!OnPath("pdflatex") || !OnPath("pdftotext") || !OnPath("pdffonts"))
+        GTEST_SKIP() << "pdflatex, pdftotext or pdffonts is not installed";
+    ScratchRun run;
+    run.Run("kpsewhich", {"t2aenc.def", "lgrenc.def"});
+    if (run.status != 0)
+        GTEST_SKIP() << "TeX has no Cyrillic or no Greek encoding (texlive-lang-cyrillic, texlive-lang-greek)";
+    run.WriteFile("SampleTest.xml", ScriptsCatalog());
+    run.Run(ConverterPath());
+    ASSERT_EQ(run.status, 0);
+    const std::string text = TypesetText(run);
+    // Table cells come out of the PDF in no reliable order: their words are
+    // looked for one by one.
+    for (const char* printed : {"Черепаха", "χελώνα", "Зона", "Ὅμηρος", "грн", "Μάιος", "Ἰλιάς", "20 €",
+             "Суп әө", "ζωμός", "Іван Франко", "Ἄρης", "Эпос ἔπος", "24.Ιούνιος.2015"})
+        EXPECT_NE(text.find(printed), std::string::npos) << printed << " not in " << text;
+    EXPECT_EQ(text.find("[U+"), std::string::npos) << text;
+    run.Run("pdffonts", {"wynik.pdf"});
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.find("Type 3"), std::string::npos) << run.out;
+}
+
+// Where TeX lacks them, the same document still typesets, with placeholders.
+TEST(Scripts, TypesetAsPlaceholdersWhereTeXLacksThem)
+{
+    if (!OnPath("pdflatex") || !OnPath("pdftotext"))
+        GTEST_SKIP() << "pdflatex or pdftotext is not installed";
+    ScratchRun run;
+    run.WriteFile("SampleTest.xml", ScriptsCatalog());
+    run.Run(ConverterPath());
+    ASSERT_EQ(run.status, 0);
+    // The packages are hidden from TeX rather than removed: a search path
+    // without their folders.
+    run.Run("sh", {"-c",
+        "d=$(kpsewhich -var-value TEXMFDIST)/tex\n"
+        "TEXINPUTS=\".:$(ls -d $d/latex/* | grep -vE '/(cyrillic|greek-fontenc|greek-inputenc)$' | sed 's|$|//|' "
+        "| paste -sd: -):$d/generic//:$(kpsewhich -var-value TEXMFDEBIAN)/tex//:"
+        "$(kpsewhich -var-value TEXMFSYSCONFIG)/tex//\"\n"
+        "export TEXINPUTS\n"
+        "kpsewhich t2aenc.def lgrenc.def && exit 99\n"
+        "exec pdflatex wynik.tex"}, 240);
+    ASSERT_EQ(run.status, 0) << run.ReadFile("wynik.log").value_or("");
+    run.Run("pdftotext", {"-enc", "UTF-8", "wynik.pdf", "wynik.txt"});
+    const std::string text = Spaced(run.ReadFile("wynik.txt").value_or(""));
+    for (const char* printed : {"[U+0427]", "[U+03C7]", "[U+1F4D]", "[U+0433]", "20 €", "[U+04D9]", "Price: 2.50 €"})
+        EXPECT_NE(text.find(printed), std::string::npos) << printed << " not in " << text;
+    EXPECT_EQ(text.find("Черепаха"), std::string::npos);
 }
 
 }  // namespace
