@@ -138,6 +138,8 @@ enum class Build { sanitized, plain };
 
 std::string BinaryOf(Build build) { return build == Build::sanitized ? ConverterPath() : PlainConverterPath(); }
 
+void PrintTo(Build build, std::ostream* os) { *os << (build == Build::sanitized ? "sanitized" : "plain"); }
+
 void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
 
 // Each input runs the sanitized build and the build that ships, which takes
