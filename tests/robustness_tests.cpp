@@ -68,28 +68,45 @@ std::vector<std::string> Files(const ScratchRun& run)
     return names;
 }
 
-// `text` without the "%" line ends that break long values, which TeX reads
-// as nothing.
-std::string WithoutBreaks(const std::string& text)
+// The start of the document whose body begins with `body_start`: all of it
+// but the end of the frame.
+std::string DocStart(const std::string& body_start)
 {
-    std::string joined;
-    joined.reserve(text.size());
-    for (std::size_t at = 0;;) {
-        const std::size_t next = text.find("%\n", at);
-        joined.append(text, at, next == std::string::npos ? std::string::npos : next - at);
-        if (next == std::string::npos)
-            return joined;
-        at = next + 2;
-    }
+    const std::string end = "\\end{document}\n";
+    const std::string document = Doc(body_start);
+    return document.substr(0, document.size() - end.size());
 }
 
-// How often `text` holds `part`.
-std::size_t Count(const std::string& text, const std::string& part)
+// Compared in place, without copies: the large documents below take a good
+// part of the suite's time to copy.
+bool HasAt(const std::string& text, std::size_t at, const std::string& part)
+{
+    return text.compare(at, part.size(), part) == 0;
+}
+
+// How many times `item` follows itself in `text` from `at` on; moves `at`
+// past them.
+std::size_t Repeats(const std::string& text, std::size_t& at, const std::string& item)
 {
     std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+    for (; HasAt(text, at, item); at += item.size())
         ++count;
     return count;
+}
+
+// How many "x" letters stand in `text` from `at` on, broken by "%" line
+// ends alone; moves `at` past them.
+std::size_t LettersBrokenByPercent(const std::string& text, std::size_t& at)
+{
+    std::size_t letters = 0;
+    for (;;) {
+        const std::size_t run = text.find_first_not_of('x', at);
+        letters += (run == std::string::npos ? text.size() : run) - at;
+        at = run == std::string::npos ? text.size() : run;
+        if (!HasAt(text, at, "%\n"))
+            return letters;
+        at += 2;
+    }
 }
 
 struct BadInput {
@@ -121,15 +138,22 @@ std::vector<BadInput> BadInputCases()
             [] { return "<CATALOG><BOOK><TITLE>" + std::string(100 << 20, 'x') + "</TITLE></BOOK></CATALOG>"; }, 0,
             [] { return std::string("Parser Error 11Parser Error 13Parser Error 14Parser Error 14"); },
             [](const std::string& document) {
-                const std::string expected = Doc(kBookHead + "\\item[]\\Book{}{\\TITLE{" + std::string(100 << 20, 'x') + "}}{}{}{}\n" + kBookTail);
-                EXPECT_TRUE(WithoutBreaks(document) == expected) << "the value did not reach the document whole";
+                const std::string start = DocStart(kBookHead + "\\item[]\\Book{}{\\TITLE{");
+                ASSERT_TRUE(HasAt(document, 0, start)) << document.substr(0, start.size());
+                std::size_t at = start.size();
+                EXPECT_EQ(LettersBrokenByPercent(document, at), std::size_t(100) << 20);
+                const std::string end = "}}{}{}{}\n" + kBookTail + "\\end{document}\n";
+                EXPECT_TRUE(document.compare(at, std::string::npos, end) == 0) << document.substr(at, 200);
             }},
         // Every record is written, in order, each once.
         {"million_sibling_records", MillionFoods, 0, [] { return std::string(); },
             [](const std::string& document) {
-                EXPECT_EQ(Count(document, "\\item"), 1000000u);
-                EXPECT_TRUE(document == Doc(kFoodHead + Repeat(kTeaItem, 1000000) + kFoodTail))
-                    << "the document differs";
+                const std::string start = DocStart(kFoodHead);
+                ASSERT_TRUE(HasAt(document, 0, start)) << document.substr(0, start.size());
+                std::size_t at = start.size();
+                EXPECT_EQ(Repeats(document, at, kTeaItem), 1000000u);
+                const std::string end = kFoodTail + "\\end{document}\n";
+                EXPECT_TRUE(document.compare(at, std::string::npos, end) == 0) << document.substr(at, 200);
             }},
     };
 }
