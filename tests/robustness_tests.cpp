@@ -410,6 +410,7 @@ TEST_P(Environments, EndWithStatusMessageAndDocumentAsExpected)
     PrepareConversion(run, c.input);
     c.arrange(run);
     const std::vector<std::string> before = Files(run);
+    const std::string converted = c.left == Left::converted ? ConvertedDocument(c.input) : "";
     // Both the release build and the sanitized one, where they differ.
     for (const std::string& binary : {ConverterPath(), PlainConverterPath()}) {
         SCOPED_TRACE(binary);
@@ -425,7 +426,7 @@ TEST_P(Environments, EndWithStatusMessageAndDocumentAsExpected)
             EXPECT_EQ(run.ReadFile("wynik.tex").value_or("<no file>"), kPreviousDocument);
         }
         if (c.left == Left::converted) {
-            EXPECT_TRUE(run.ReadFile("wynik.tex").value_or("<no file>") == ConvertedDocument(c.input))
+            EXPECT_TRUE(run.ReadFile("wynik.tex").value_or("<no file>") == converted)
                 << "not the document that an undisturbed run writes";
         }
         if (c.left == Left::none) {
