@@ -163,6 +163,17 @@ inline const std::vector<Case>& ConversionCases()
             "|invalid numeric character entity|&#x10000000000000041;x</COMMON></PLANT>\n</CATALOG>\n"
             "Unable to open SampleTest.xml",
             ""},
+        // Hexadecimal digits A to F count as digits: in 64 bits these wrap to "J".
+        {"hexadecimal_reference_with_upper_case_digits",
+            Catalog("<PLANT><COMMON>&#x1000000000000004A;x</COMMON></PLANT>"), 1,
+            "|invalid numeric character entity|&#x1000000000000004A;x</COMMON></PLANT>\n</CATALOG>\n"
+            "Unable to open SampleTest.xml",
+            ""},
+        {"hexadecimal_reference_with_lower_case_digits",
+            Catalog("<PLANT><COMMON>&#x1000000000000004a;</COMMON></PLANT>"), 1,
+            "|invalid numeric character entity|&#x1000000000000004a;</COMMON></PLANT>\n</CATALOG>\n"
+            "Unable to open SampleTest.xml",
+            ""},
         {"reference_of_40_digits_after_another_reference",
             Catalog("<PLANT><COMMON>a&amp;b&#1234567890123456789012345678901234567890;</COMMON></PLANT>"), 1,
             "|invalid numeric character entity|mp;b&#1234567890123456789012345678901234567890;</COMMON></PLANT>\n"
@@ -273,6 +284,12 @@ inline const std::vector<Case>& ConversionCases()
 )" + kFoodTail},
         // Whitespace alone is an empty value however it is written: as
         // references, in CDATA, or padded with zeros; next to text it stays.
+        // Text next to a CDATA section of blanks keeps them.
+        {"text_then_blank_cdata",
+            Catalog("<FOOD><NAME>Tea<![CDATA[ ]]></NAME><PRICE><![CDATA[\t]]>3</PRICE>"
+                    "<DESCRIPTION>Green<!-- c --><![CDATA[ ]]><![CDATA[ ]]></DESCRIPTION><CALORIES>2</CALORIES></FOOD>"),
+            0, "",
+            kFoodHead + "\\item\\Food{\\NAME{Tea }}{\\PRICE{\t3}}{\\DESCRIPTION{Green  }}{\\CALORIES{2}}\n" + kFoodTail},
         {"blank_references_are_empty_plant",
             Catalog("<PLANT><COMMON>&#32;</COMMON><BOTANICAL>&#x20;</BOTANICAL><ZONE>&#9;</ZONE>"
                     "<LIGHT>&#10;</LIGHT><PRICE> &#9; </PRICE><AVAILABILITY>a&#32;</AVAILABILITY></PLANT>"),
@@ -372,6 +389,13 @@ inline const std::vector<Case>& ConversionCases()
                 + R"(\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATEtext{24}{Dec}{2015}}
 \item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATEtext{24}{13}{2015}}
 )" + kBookTail},
+        // Pretty-printed XML: a zone on a line of its own is still a number.
+        {"zone_written_over_several_lines",
+            Catalog("<PLANT>\n  <COMMON>Mint</COMMON>\n  <BOTANICAL>M</BOTANICAL>\n  <ZONE>\n    5\n  </ZONE>\n"
+                    "  <LIGHT>Sun</LIGHT>\n  <PRICE>1</PRICE>\n  <AVAILABILITY>May</AVAILABILITY>\n</PLANT>"),
+            0, "",
+            kPlantHead + "1 & \\COMMON{Mint} & \\BOTANICAL{M} & \\ZONE{\n    5\n  } & \\LIGHT{Sun} & \\PRICE{1} & "
+                         "\\AVAILABILITY{May}\\\\\n" + kPlantTail},
         {"latex_special_characters_escaped",
             Catalog(R"(<PLANT><COMMON>Fish &amp; Chips</COMMON><BOTANICAL>\input{/etc/hostname}</BOTANICAL>)"
                     "<ZONE>100% #1_a</ZONE><LIGHT>~^&lt;&gt;|</LIGHT><PRICE>$2.44</PRICE>"
@@ -413,6 +437,15 @@ inline const std::vector<Case>& ConversionCases()
 Served daily.
 Fresh}}{\CALORIES{90}}
 )"
+                + kFoodTail},
+
+        // Old Mac line ends: LF then a lone CR is two line breaks, closed up
+        // to one, at the end of the value too.
+        {"food_description_with_old_mac_line_ends",
+            Catalog("<FOOD><NAME>Soup</NAME><PRICE>5</PRICE><DESCRIPTION>Hot.\n\rServed daily.\n\r</DESCRIPTION>"
+                    "<CALORIES>90</CALORIES></FOOD>"),
+            0, "",
+            kFoodHead + "\\item\\Food{\\NAME{Soup}}{\\PRICE{5}}{\\DESCRIPTION{Hot.\nServed daily.\n}}{\\CALORIES{90}}\n"
                 + kFoodTail},
 
         // Books: the worked list; a missing field keeps its argument position,

@@ -146,6 +146,15 @@ void ExpectOutcome(const ScratchRun& run, int status, const std::string& out,
         EXPECT_EQ(left, expected);
 }
 
+std::string Doc(const std::string& body)
+{
+    static const std::string preamble = [] {
+        std::string golden = Slurp(TestsPath("golden/worked_run.tex"));
+        return golden.substr(0, golden.find("\\begin{document}\n"));
+    }();
+    return preamble + "\\begin{document}\n" + body + "\\end{document}\n";
+}
+
 std::string ConverterPath() { return CATALOG2TEX_BINARY; }
 
 std::string PlainConverterPath() { return CATALOG2TEX_PLAIN_BINARY; }

@@ -51,6 +51,10 @@ void PrepareConversion(const ScratchRun& run, const std::string& input);
 void ExpectOutcome(const ScratchRun& run, int status, const std::string& out,
     const std::optional<std::string>& document, bool out_is_prefix = false);
 
+// The document a conversion writes around `body`: the preamble, taken from
+// the golden file of the worked run, then the document's frame.
+std::string Doc(const std::string& body);
+
 // The path of the converter binary under test.
 std::string ConverterPath();
 // The same program built without sanitizers, for valgrind and for runs

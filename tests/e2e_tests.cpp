@@ -15,17 +15,6 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 namespace {
 
-// The expected document: the preamble, taken from the golden file of the
-// worked run, then the frame around `body`.
-std::string Doc(const std::string& body)
-{
-    static const std::string preamble = [] {
-        std::string golden = Slurp(TestsPath("golden/worked_run.tex"));
-        return golden.substr(0, golden.find("\\begin{document}\n"));
-    }();
-    return preamble + "\\begin{document}\n" + body + "\\end{document}\n";
-}
-
 class Conversion : public testing::TestWithParam<Case> { };
 
 // Each case runs the sanitized build and the build that ships, which takes

@@ -95,6 +95,7 @@ struct TypesetCase {
     std::string input;
     std::vector<std::string> printed;  // texts that must appear in the PDF, spaces aside
     std::vector<std::string> spaced = {};  // texts that must appear with their spaces
+    std::vector<std::string> words = {};  // texts that must appear as words of their own
 };
 
 const std::string kSpecials = "a\\b{c}$d&amp;e%f#g_h~i^j&lt;k&gt;l|m";
@@ -105,10 +106,6 @@ const std::string kPolish = "ąćęłńóśźż ĄĆĘŁŃÓŚŹŻ";
 std::vector<TypesetCase> Cases()
 {
     std::vector<TypesetCase> cases;
-
-    cases.push_back({"shipped_example", Slurp(TestsPath("../examples/SampleTest.xml")),
-        {"Peppermint", "Konwalia majowa", "Półcień", "Fish & Chips", "Osiem pierogów", "Żółkiewska, Łucja",
-            "Ogród w cieniu", "24.XII.2015", "Herbs_&_Spices: A {Field} Guide"}});
 
     // Every special character and a LaTeX command, in every text field. The
     // plant table is wide, so its cells share the characters out between
@@ -152,10 +149,13 @@ std::vector<TypesetCase> Cases()
         cases.push_back({"each_field_missing_in_turn", input, printed});
     }
 
-    const std::string plant = Record("PLANT", kPlantFields, {"Mint", "Mentha", "5", "Sun", "2.50", "May"});
+    // The zone as pretty-printed XML writes it, on a line of its own: "v"
+    // must stand as a word (the header's "Availabity" holds a "v" anyway).
+    const std::string plant = Record("PLANT", kPlantFields, {"Mint", "Mentha", "\n  5\n", "Sun", "2.50", "May"});
     const std::string food = Record("FOOD", kFoodFields, {"Tea", "3", "Green", "2"});
     const std::string book = Record("BOOK", kBookFields, {"Lee", "Roses", "Botany", "20", "2015-24-12"});
-    cases.push_back({"plants_only", "<CATALOG>" + plant + "</CATALOG>", {"Mint", "Mentha", "v", "Sun", "May"}});
+    cases.push_back(
+        {"plants_only", "<CATALOG>" + plant + "</CATALOG>", {"Mint", "Mentha", "Sun", "May"}, {}, {"v", "Mint"}});
     // With their spaces too: the record macros' separators are part of what
     // the reader sees.
     cases.push_back({"foods_only", "<CATALOG>" + food + "</CATALOG>", {"Tea, 2kcal, Price: 3", "Green"},
@@ -182,6 +182,8 @@ std::vector<TypesetCase> Cases()
     cases.push_back({"comments_instructions_and_nested_elements",
         food_with("before<!-- c -->after N<?x y?>ame before<b>bold</b>after"), {}, {"beforeafter Name beforeboldafter"}});
     cases.push_back({"nul_character", food_with("visible&#0;more"), {"visible[U+0000]more"}});
+    // Old Mac line ends, at the end of the value too, make no blank line.
+    cases.push_back({"old_mac_line_ends", food_with("one\n\rtwo\n\r"), {}, {"one two"}});
     cases.push_back({"zones_that_are_no_numbers",
         plant_zone({"Annual", "", "abc", "4-9", "3 - 5", "-5", "'17", "\"FF", "`a", "99999999999", "0", "12"}),
         {"Annual", "abc", "4-9", "3-5", "-5", "99999999999", "’17", "”FF", "‘a", "xii"}});
@@ -216,25 +218,34 @@ std::vector<TypesetCase> Cases()
 
 void PrintTo(const TypesetCase& c, std::ostream* os) { *os << c.name; }
 
-class Typesetting : public testing::TestWithParam<TypesetCase> { };
+// Every test here typesets; where pdflatex or pdftotext is missing, it is
+// skipped, not passed.
+class WithPdflatex : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!OnPath("pdflatex") || !OnPath("pdftotext"))
+            GTEST_SKIP() << "pdflatex or pdftotext is not installed";
+    }
+};
 
-TEST_P(Typesetting, DocumentTypesetsAndPrintsValues)
+// Converts `input` and typesets wynik.tex as users do: plain pdflatex, in
+// errorstop mode with no input, where the first error stops it without a
+// PDF.
+void ConvertAndTypeset(ScratchRun& run, const std::string& input)
 {
-    if (!OnPath("pdflatex") || !OnPath("pdftotext"))
-        GTEST_SKIP() << "pdflatex or pdftotext is not installed";
-    const TypesetCase& c = GetParam();
-    ScratchRun run;
-    run.WriteFile("SampleTest.xml", c.input);
+    run.WriteFile("SampleTest.xml", input);
     run.Run(ConverterPath());
     ASSERT_EQ(run.status, 0) << run.out;
-
-    // As users run it: in errorstop mode with no input, the first error
-    // stops pdflatex without a PDF.
     run.Run("pdflatex", {"wynik.tex"}, 240);
     ASSERT_EQ(run.status, 0) << run.ReadFile("wynik.log").value_or("") << "\n--- wynik.tex:\n"
                              << run.ReadFile("wynik.tex").value_or("").substr(0, 20000);
     ASSERT_TRUE(run.ReadFile("wynik.pdf")) << run.out;
+}
 
+// Checks the text of the typeset PDF for what `c` says must be printed.
+void ExpectPrinted(ScratchRun& run, const TypesetCase& c)
+{
     run.Run("pdftotext", {"-enc", "UTF-8", "wynik.pdf", "wynik.txt"});
     ASSERT_EQ(run.status, 0);
     const std::string text = Squeezed(run.ReadFile("wynik.txt").value_or(""));
@@ -252,6 +263,23 @@ TEST_P(Typesetting, DocumentTypesetsAndPrintsValues)
     const std::string spaced = Spaced(run.ReadFile("wynik.txt").value_or(""));
     for (const std::string& printed : c.spaced)
         EXPECT_NE(spaced.find(Spaced(printed)), std::string::npos) << "not printed: " << printed << "\nPDF text: " << spaced;
+    std::set<std::string> words;
+    std::istringstream text_words(spaced);
+    for (std::string word; text_words >> word;)
+        words.insert(word);
+    for (const std::string& word : c.words)
+        EXPECT_TRUE(words.count(word)) << "no word " << word << "\nPDF text: " << spaced;
+}
+
+class Typesetting : public WithPdflatex, public testing::WithParamInterface<TypesetCase> { };
+
+TEST_P(Typesetting, DocumentTypesetsAndPrintsValues)
+{
+    ScratchRun run;
+    ConvertAndTypeset(run, GetParam().input);
+    if (HasFatalFailure())
+        return;
+    ExpectPrinted(run, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Typesetting, testing::ValuesIn(Cases()),
@@ -275,11 +303,9 @@ double Attribute(const std::string& line, const std::string& name)
 // word of the PDF.
 std::vector<Word> TypesetWords(ScratchRun& run, const std::string& input)
 {
-    run.WriteFile("SampleTest.xml", input);
-    run.Run(ConverterPath());
-    EXPECT_EQ(run.status, 0) << run.out;
-    run.Run("pdflatex", {"wynik.tex"}, 240);
-    EXPECT_EQ(run.status, 0) << run.ReadFile("wynik.log").value_or("");
+    ConvertAndTypeset(run, input);
+    if (testing::Test::HasFatalFailure())
+        return {};
     run.Run("pdftotext", {"-bbox", "wynik.pdf", "words.html"});
     EXPECT_EQ(run.status, 0);
     std::vector<Word> words;
@@ -315,10 +341,10 @@ void ExpectInsideTextBlock(const std::vector<Word>& words)
     }
 }
 
-TEST(PlantTable, ContinuesOverPagesWithItsHeaderOnEachPage)
+class PlantTable : public WithPdflatex { };
+
+TEST_F(PlantTable, ContinuesOverPagesWithItsHeaderOnEachPage)
 {
-    if (!OnPath("pdflatex") || !OnPath("pdftotext"))
-        GTEST_SKIP() << "pdflatex or pdftotext is not installed";
     std::string input = "<CATALOG>\n";
     for (int i = 1; i <= 300; ++i)
         input += Plant({"Plant" + std::to_string(i) + "x", "Mentha spicata", "5", "Sun", "2.50", "May"});
@@ -358,10 +384,8 @@ std::string LongValue(std::size_t length, unsigned seed)
     return value.substr(0, length);
 }
 
-TEST(PlantTable, LongValuesWrapInsideTheTextBlock)
+TEST_F(PlantTable, LongValuesWrapInsideTheTextBlock)
 {
-    if (!OnPath("pdflatex") || !OnPath("pdftotext"))
-        GTEST_SKIP() << "pdflatex or pdftotext is not installed";
     std::string input = "<CATALOG>\n";
     std::set<std::string> values;
     for (unsigned i = 0; i < 12; ++i) {
@@ -397,16 +421,20 @@ TEST(PlantTable, LongValuesWrapInsideTheTextBlock)
     }
 }
 
-TEST(PlantTable, ShippedExampleSetsOneLinePerRow)
+// The shipped example, typeset once: its values are printed, and its plant
+// table sets one line per row inside the text block.
+TEST_F(PlantTable, ShippedExamplePrintsItsValuesOneLinePerRow)
 {
-    if (!OnPath("pdflatex") || !OnPath("pdftotext"))
-        GTEST_SKIP() << "pdflatex or pdftotext is not installed";
     const std::string input = Slurp(TestsPath("../examples/SampleTest.xml"));
     std::size_t plants = 0;
     for (std::size_t at = input.find("<PLANT>"); at != std::string::npos; at = input.find("<PLANT>", at + 1))
         ++plants;
     ScratchRun run;
     const std::vector<Word> words = TypesetWords(run, input);
+    ExpectPrinted(run,
+        {"shipped_example", input,
+            {"Peppermint", "Konwalia majowa", "Półcień", "Fish & Chips", "Osiem pierogów", "Żółkiewska, Łucja",
+                "Ogród w cieniu", "24.XII.2015", "Herbs_&_Spices: A {Field} Guide"}});
     ExpectInsideTextBlock(words);
     // The table runs from its header down to the next section's heading;
     // with no row wrapped it has one text line per plant below the header.

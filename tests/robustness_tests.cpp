@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ConversionCases.h"
 #include "Repeat.h"
 #include "ScratchRun.h"
 
@@ -42,63 +43,192 @@ std::string Garbage(std::size_t size)
     return bytes;
 }
 
+// kTea on a line of its own, which converts to kTeaItem.
 const std::string kFood = "<FOOD><NAME>Tea</NAME><PRICE>3</PRICE><DESCRIPTION>Green</DESCRIPTION>"
                           "<CALORIES>2</CALORIES></FOOD>\n";
 
 std::string MillionFoods() { return "<CATALOG>\n" + Repeat(kFood, 1000000) + "</CATALOG>\n"; }
 
+void LimitInChild(ScratchRun& run, int resource, rlim_t bytes)
+{
+    run.in_child = [resource, bytes] {
+        rlimit limit {bytes, bytes};
+        setrlimit(resource, &limit);
+    };
+}
+
+// The files left in the scratch directory, so that no temporary file
+// survives a failed run.
+std::vector<std::string> Files(const ScratchRun& run)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(run.dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The start of the document whose body begins with `body_start`: all of it
+// but the end of the frame.
+std::string DocStart(const std::string& body_start)
+{
+    const std::string end = "\\end{document}\n";
+    const std::string document = Doc(body_start);
+    return document.substr(0, document.size() - end.size());
+}
+
+// Compared in place, without copies: the large documents below take a good
+// part of the suite's time to copy.
+bool HasAt(const std::string& text, std::size_t at, const std::string& part)
+{
+    return text.compare(at, part.size(), part) == 0;
+}
+
+// How many times `item` follows itself in `text` from `at` on; moves `at`
+// past them.
+std::size_t Repeats(const std::string& text, std::size_t& at, const std::string& item)
+{
+    std::size_t count = 0;
+    for (; HasAt(text, at, item); at += item.size())
+        ++count;
+    return count;
+}
+
+// How many "x" letters stand in `text` from `at` on, broken by "%" line
+// ends alone; moves `at` past them.
+std::size_t LettersBrokenByPercent(const std::string& text, std::size_t& at)
+{
+    std::size_t letters = 0;
+    for (;;) {
+        const std::size_t run = text.find_first_not_of('x', at);
+        letters += (run == std::string::npos ? text.size() : run) - at;
+        at = run == std::string::npos ? text.size() : run;
+        if (!HasAt(text, at, "%\n"))
+            return letters;
+        at += 2;
+    }
+}
+
 struct BadInput {
     const char* name;
     std::function<std::string()> input;
     int status;
-    std::string out_starts_with;
+    std::function<std::string()> out;  // exact standard output
+    // For a conversion: checks the document, too large to spell out in the
+    // table.
+    std::function<void(const std::string&)> check_document = nullptr;
 };
 
-const BadInput kBadInputs[] = {
-    {"binary_garbage", [] { return Garbage(1 << 16); }, 1, "|expected <|\x01"},
-    {"truncated_file", [] { return Slurp(TestsPath("golden/worked_run.xml")).substr(0, 300); }, 1,
-        "|unexpected end of data|"},
-    {"unterminated_comment", [] { return std::string("<CATALOG><!-- <PLANT/>"); }, 1,
-        "|unexpected end of data|" + kUnableToOpen},
-    {"text_node_of_100_mb",
-        [] { return "<CATALOG><BOOK><TITLE>" + std::string(100 << 20, 'x') + "</TITLE></BOOK></CATALOG>"; }, 0,
-        "Parser Error 11Parser Error 13Parser Error 14Parser Error 14"},
-    {"million_sibling_records", MillionFoods, 0, ""},
-    // The deepest input accepted, and the first and a far deeper one refused.
-    {"nesting_at_limit", [] { return Nested(256); }, 0, "unknown type: a\n"},
-    {"nesting_past_limit", [] { return Nested(257); }, 1,
-        "|elements nested deeper than 256 levels|<a></a>" + Repeat("</a>", 255) + "</CATALOG>" + kUnableToOpen},
-    {"nesting_of_100000", [] { return Nested(100000); }, 1, "|elements nested deeper than 256 levels|<a><a>"},
-};
+std::vector<BadInput> BadInputCases()
+{
+    return {
+        // The parser stops at the first byte; its rest is echoed as it is, up
+        // to its first NUL byte.
+        {"binary_garbage", [] { return Garbage(1 << 16); }, 1,
+            [] {
+                const std::string garbage = Garbage(1 << 16);
+                return "|expected <|" + garbage.substr(0, garbage.find('\0')) + kUnableToOpen;
+            }},
+        {"truncated_file", [] { return Slurp(TestsPath("golden/worked_run.xml")).substr(0, 300); }, 1,
+            [] { return "|unexpected end of data|" + kUnableToOpen; }},
+        {"unterminated_comment", [] { return std::string("<CATALOG><!-- <PLANT/>"); }, 1,
+            [] { return "|unexpected end of data|" + kUnableToOpen; }},
+        // The whole value reaches the document, broken into short lines.
+        {"text_node_of_100_mb",
+            [] { return "<CATALOG><BOOK><TITLE>" + std::string(100 << 20, 'x') + "</TITLE></BOOK></CATALOG>"; }, 0,
+            [] { return std::string("Parser Error 11Parser Error 13Parser Error 14Parser Error 14"); },
+            [](const std::string& document) {
+                const std::string start = DocStart(kBookHead + "\\item[]\\Book{}{\\TITLE{");
+                ASSERT_TRUE(HasAt(document, 0, start)) << document.substr(0, start.size());
+                std::size_t at = start.size();
+                EXPECT_EQ(LettersBrokenByPercent(document, at), std::size_t(100) << 20);
+                const std::string end = "}}{}{}{}\n" + kBookTail + "\\end{document}\n";
+                EXPECT_TRUE(document.compare(at, std::string::npos, end) == 0) << document.substr(at, 200);
+            }},
+        // Every record is written, in order, each once.
+        {"million_sibling_records", MillionFoods, 0, [] { return std::string(); },
+            [](const std::string& document) {
+                const std::string start = DocStart(kFoodHead);
+                ASSERT_TRUE(HasAt(document, 0, start)) << document.substr(0, start.size());
+                std::size_t at = start.size();
+                EXPECT_EQ(Repeats(document, at, kTeaItem), 1000000u);
+                const std::string end = kFoodTail + "\\end{document}\n";
+                EXPECT_TRUE(document.compare(at, std::string::npos, end) == 0) << document.substr(at, 200);
+            }},
+    };
+}
+
+enum class Build { sanitized, plain };
+
+std::string BinaryOf(Build build) { return build == Build::sanitized ? ConverterPath() : PlainConverterPath(); }
+
+void PrintTo(Build build, std::ostream* os) { *os << (build == Build::sanitized ? "sanitized" : "plain"); }
 
 void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
 
-class BadInputs : public testing::TestWithParam<BadInput> { };
+// Each input runs the sanitized build and the build that ships, which takes
+// its memory from the huge-page arena.
+class BadInputs : public testing::TestWithParam<std::tuple<BadInput, Build>> { };
 
-TEST_P(BadInputs, EndWithStatusAndMessageWithinTimeout)
+TEST_P(BadInputs, EndWithStatusMessageAndDocumentWithinTimeout)
 {
-    const BadInput& c = GetParam();
+    const BadInput& c = std::get<0>(GetParam());
+    const Build build = std::get<1>(GetParam());
+    if (build == Build::plain && PlainConverterPath() == ConverterPath())
+        GTEST_SKIP() << "this build is the plain one: its run is the other case";
     ScratchRun run;
-    const std::string input = c.input();
-    PrepareConversion(run, input);
-    run.Run(ConverterPath(), {}, 30);
-    if (c.status != 0) {
-        ExpectOutcome(run, c.status, c.out_starts_with, std::nullopt, true);
+    PrepareConversion(run, c.input());
+    run.Run(BinaryOf(build), {}, 120);
+    if (!c.check_document) {
+        ExpectOutcome(run, c.status, c.out(), std::nullopt);
+        EXPECT_EQ(Files(run), (std::vector<std::string> {"SampleTest.xml", "wynik.tex"}));
         return;
     }
-    // A document too large to spell out: its frame must be whole.
     ASSERT_FALSE(run.timed_out);
     ASSERT_EQ(run.signal, 0);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out.substr(0, c.out_starts_with.size()), c.out_starts_with);
-    const std::string document = run.ReadFile("wynik.tex").value_or("<no file>");
-    const std::string end = "\\end{document}\n";
-    ASSERT_GE(document.size(), end.size());
-    EXPECT_EQ(document.substr(document.size() - end.size()), end);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.out());
+    c.check_document(run.ReadFile("wynik.tex").value_or("<no file>"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadInputs, testing::ValuesIn(kBadInputs),
-    [](const testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BadInputs,
+    testing::Combine(testing::ValuesIn(BadInputCases()), testing::Values(Build::sanitized, Build::plain)),
+    [](const testing::TestParamInfo<std::tuple<BadInput, Build>>& info) {
+        return std::string(std::get<0>(info.param).name)
+            + (std::get<1>(info.param) == Build::sanitized ? "_sanitized" : "_plain");
+    });
+
+// The nesting limit in both builds, within a 1 MiB stack: the deepest input
+// accepted converts; one level more, and a far deeper input, are refused at
+// the first element past the limit, leaving the previous document and no
+// file behind.
+TEST(Limits, NestingLimitHoldsInA1MiBStack)
+{
+    const struct {
+        const char* name;
+        int levels;
+        int status;
+        std::string out;
+    } cases[] = {
+        {"at_limit", 256, 0, "unknown type: a\n"},
+        {"one_past_limit", 257, 1,
+            "|elements nested deeper than 256 levels|<a></a>" + Repeat("</a>", 255) + "</CATALOG>" + kUnableToOpen},
+        {"100000_levels", 100000, 1,
+            "|elements nested deeper than 256 levels|" + Repeat("<a>", 100000 - 256) + Repeat("</a>", 99999)
+                + "</CATALOG>" + kUnableToOpen},
+    };
+    for (Build build : {Build::sanitized, Build::plain}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " in " + BinaryOf(build));
+            ScratchRun run;
+            PrepareConversion(run, Nested(c.levels));
+            LimitInChild(run, RLIMIT_STACK, 1 << 20);
+            run.Run(BinaryOf(build), {}, 30);
+            ExpectOutcome(run, c.status, c.out, c.status == 0 ? std::optional<std::string>(Doc("")) : std::nullopt);
+            EXPECT_EQ(Files(run), (std::vector<std::string> {"SampleTest.xml", "wynik.tex"}));
+        }
+    }
+}
 
 // Memory running out is reported, not a crash. The plain binary is used:
 // a sanitized one cannot start under an address-space limit.
@@ -153,15 +283,19 @@ const std::string kCatalogOut = "unknown type: NOTE\n";
 const std::string kUnableToWrite = "Unable to write wynik.tex";
 constexpr uid_t kNobody = 65534;
 
+// The document that `input` converts to in an undisturbed run.
+std::string ConvertedDocument(const std::string& input)
+{
+    ScratchRun run;
+    run.WriteFile("SampleTest.xml", input);
+    run.Run(ConverterPath());
+    return run.ReadFile("wynik.tex").value_or("<none>");
+}
+
 // The document that kCatalog converts to.
 const std::string& CatalogDocument()
 {
-    static const std::string document = [] {
-        ScratchRun run;
-        run.WriteFile("SampleTest.xml", kCatalog);
-        run.Run(ConverterPath());
-        return run.ReadFile("wynik.tex").value_or("<none>");
-    }();
+    static const std::string document = ConvertedDocument(kCatalog);
     return document;
 }
 
@@ -180,25 +314,6 @@ void AsOrdinaryUser(ScratchRun& run)
     };
 }
 
-void LimitInChild(ScratchRun& run, int resource, rlim_t bytes)
-{
-    run.in_child = [resource, bytes] {
-        rlimit limit {bytes, bytes};
-        setrlimit(resource, &limit);
-    };
-}
-
-// The files left in the scratch directory, so that no temporary file
-// survives a failed run.
-std::vector<std::string> Files(const ScratchRun& run)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(run.dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 enum class Left { previous, converted, none };
 
 struct Environment {
@@ -206,8 +321,9 @@ struct Environment {
     std::string input;
     std::function<void(ScratchRun&)> arrange;  // after SampleTest.xml and the previous wynik.tex are written
     int status;
-    std::string out;
+    std::string out;  // exact standard output, or its start with out_is_prefix
     Left left;
+    bool out_is_prefix = false;
 };
 
 std::vector<Environment> EnvironmentCases()
@@ -233,7 +349,7 @@ std::vector<Environment> EnvironmentCases()
                 fs::remove(run.dir + "/SampleTest.xml");
                 fs::create_symlink("/proc/self/status", run.dir + "/SampleTest.xml");
             },
-            1, "|expected <|Name:", Left::previous},
+            1, "|expected <|Name:", Left::previous, true},
         // A write that fails leaves the previous document as it was.
         {"file_size_limit", "<CATALOG>" + Repeat(kFood, 3000) + "</CATALOG>",
             [](ScratchRun& run) { LimitInChild(run, RLIMIT_FSIZE, 100 << 10); }, 2, kUnableToWrite, Left::previous},
@@ -280,13 +396,6 @@ std::vector<Environment> EnvironmentCases()
                 };
             },
             0, "", Left::converted},
-        // The nesting limit holds within a 1 MiB stack.
-        {"nesting_limit_in_1_mib_stack", Nested(256),
-            [](ScratchRun& run) { LimitInChild(run, RLIMIT_STACK, 1 << 20); }, 0, "unknown type: a\n",
-            Left::converted},
-        {"nesting_past_limit_in_1_mib_stack", Nested(100000),
-            [](ScratchRun& run) { LimitInChild(run, RLIMIT_STACK, 1 << 20); }, 1,
-            "|elements nested deeper than 256 levels|<a><a>", Left::previous},
     };
 }
 
@@ -301,6 +410,7 @@ TEST_P(Environments, EndWithStatusMessageAndDocumentAsExpected)
     PrepareConversion(run, c.input);
     c.arrange(run);
     const std::vector<std::string> before = Files(run);
+    const std::string converted = c.left == Left::converted ? ConvertedDocument(c.input) : "";
     // Both the release build and the sanitized one, where they differ.
     for (const std::string& binary : {ConverterPath(), PlainConverterPath()}) {
         SCOPED_TRACE(binary);
@@ -308,15 +418,19 @@ TEST_P(Environments, EndWithStatusMessageAndDocumentAsExpected)
         ASSERT_FALSE(run.timed_out);
         ASSERT_EQ(run.signal, 0);
         EXPECT_EQ(run.status, c.status);
-        EXPECT_EQ(run.out.substr(0, c.out.size()), c.out);
+        if (c.out_is_prefix)
+            EXPECT_EQ(run.out.substr(0, c.out.size()), c.out);
+        else
+            EXPECT_EQ(run.out, c.out);
         if (c.left == Left::previous) {
             EXPECT_EQ(run.ReadFile("wynik.tex").value_or("<no file>"), kPreviousDocument);
         }
-        if (c.left == Left::converted && c.input == kCatalog) {
-            EXPECT_EQ(run.ReadFile("wynik.tex").value_or("<no file>"), CatalogDocument());
-        }
         if (c.left == Left::converted) {
-            EXPECT_NE(run.ReadFile("wynik.tex").value_or("").find("\\end{document}"), std::string::npos);
+            EXPECT_TRUE(run.ReadFile("wynik.tex").value_or("<no file>") == converted)
+                << "not the document that an undisturbed run writes";
+        }
+        if (c.left == Left::none) {
+            EXPECT_FALSE(run.ReadFile("wynik.tex")) << "a document was written";
         }
         if (c.status != 0) {
             EXPECT_EQ(Files(run), before) << "a failed run left a file behind";
@@ -345,13 +459,62 @@ TEST(Replacement, KeepsWhatTheFileIs)
     EXPECT_EQ(run.ReadFile("real.tex").value_or(""), CatalogDocument());
     EXPECT_EQ(fs::status(run.dir + "/real.tex").permissions(), fs::perms(0640));
 
+    // Written in place from a previous document longer than the new one:
+    // nothing of it may be left after the new document's end.
     fs::remove(run.dir + "/wynik.tex");
     fs::create_hard_link(run.dir + "/real.tex", run.dir + "/wynik.tex");
-    run.WriteFile("wynik.tex", kPreviousDocument);
+    run.WriteFile("wynik.tex", Repeat(kPreviousDocument, 1000));
     run.Run(ConverterPath());
     EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.ReadFile("wynik.tex").value_or(""), CatalogDocument());
     EXPECT_EQ(run.ReadFile("real.tex").value_or(""), CatalogDocument()) << "the other link lost the document";
     EXPECT_EQ(Files(run), (std::vector<std::string> {"SampleTest.xml", "real.tex", "wynik.tex"}));
+}
+
+// Owner and group, as an ordinary user who is in a second group as well: a
+// file that the user owns is replaced by a new file with its owner, group
+// and permissions; a file of another owner that the user may write is
+// written in place, so that its owner stays, from its first byte to the new
+// document's end.
+TEST(Replacement, KeepsOwnerAndGroup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, to give files other owners";
+    constexpr gid_t kSecondGroup = 4242;  // any group but the user's own
+    const struct {
+        const char* name;
+        uid_t owner;
+        bool replaced;
+    } cases[] = {{"owned_by_the_user", kNobody, true}, {"owned_by_root", 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchRun run;
+        run.WriteFile("SampleTest.xml", kCatalog);
+        run.WriteFile("wynik.tex", Repeat(kPreviousDocument, 1000));
+        const std::string output = run.dir + "/wynik.tex";
+        ASSERT_EQ(::chown(run.dir.c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chown((run.dir + "/SampleTest.xml").c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chown(output.c_str(), c.owner, kSecondGroup), 0);
+        ASSERT_EQ(::chmod(output.c_str(), 0660), 0);  // writable through the second group
+        struct stat before;
+        ASSERT_EQ(::stat(output.c_str(), &before), 0);
+        run.in_child = [] {
+            const gid_t groups[] = {kSecondGroup};
+            if (::setgroups(1, groups) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+                _exit(126);
+        };
+        run.Run(ConverterPath());
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, kCatalogOut);
+        EXPECT_EQ(run.ReadFile("wynik.tex").value_or("<no file>"), CatalogDocument());
+        struct stat after;
+        ASSERT_EQ(::stat(output.c_str(), &after), 0);
+        EXPECT_EQ(after.st_uid, c.owner);
+        EXPECT_EQ(after.st_gid, kSecondGroup);
+        EXPECT_EQ(after.st_mode & 07777, 0660u);
+        EXPECT_EQ(after.st_ino != before.st_ino, c.replaced) << "replaced by a new file, or written in place";
+        EXPECT_EQ(Files(run), (std::vector<std::string> {"SampleTest.xml", "wynik.tex"}));
+    }
 }
 
 // A full disk: a tiny tmpfs where the machine lets the tests mount one.
@@ -429,6 +592,16 @@ TEST(Terminal, ControlCharactersFromTheInputAreEscaped)
     EXPECT_NE(run.out.find("unknown type: a\\xc2\\x9b2J"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
     EXPECT_EQ(run.out.find("\xC2\x9B"), std::string::npos);
+
+    // The ends of the C1 range and DEL; the character after it, U+00A0,
+    // is printable and stays.
+    run.WriteFile("SampleTest.xml", "<CATALOG><a\xC2\x80\x7F/><b\xC2\x9F\xC2\xA0/></CATALOG>");
+    run.Run("script", {"-qec", ConverterPath(), "/dev/null"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("unknown type: a\\xc2\\x80\\x7f\r\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("unknown type: b\\xc2\\x9f\xC2\xA0\r\n"), std::string::npos) << run.out;
+    for (const char* raw : {"\xC2\x80", "\xC2\x9F", "\x7F"})
+        EXPECT_EQ(run.out.find(raw), std::string::npos) << "unescaped on the terminal: " << run.out;
 
     run.WriteFile("SampleTest.xml", "<CATALOG>\x1b[2J");
     run.Run("script", {"-qec", ConverterPath(), "/dev/null"});

@@ -81,6 +81,11 @@ const EscapeCase kEscapeCases[] = {
     {"lone_carriage_returns", "a\r\rb", "a\nb"},
     {"leading_and_trailing_runs", "\n\n a \n\n", "\na\n"},
     {"two_separate_runs", "a\n\nb\r\n c\n\n\nd", "a\nb\r\n c\nd"},
+    // Old Mac line ends: a CR alone is a line break of its own, at the end of
+    // a value too, where written as it is it would make a blank line.
+    {"lf_then_lone_cr_at_end", "a\n\r", "a\n"},
+    {"lf_then_lone_cr_inside", "a\n\rb", "a\nb"},
+    {"lone_cr_at_end", "a\r", "a\r"},
     // In the genre only letters and digits are set in Fraktur; every other
     // character, escaped or not, goes to the text font, and spaces stay.
     {"fraktur_letters_and_spaces", "Science Fiction 2", "Science Fiction 2", LetterStyle::fraktur},
@@ -268,6 +273,8 @@ TEST(RomanNumeral, AcceptsOnlyWholeNumbersInRange)
         {"13", 12, 0}, {"0", 3999, 0}, {"", 3999, 0}, {"  ", 3999, 0}, {"Annual", 3999, 0}, {"4-9", 3999, 0},
         {"3 5", 3999, 0}, {"-5", 3999, 0}, {"+5", 3999, 0}, {"'17", 3999, 0}, {"\"FF", 3999, 0}, {"`a", 3999, 0},
         {"99999999999999999999999", 3999, 0}, {"1.5", 3999, 0},
+        // Pretty-printed XML: the number on a line of its own, indented.
+        {"\n  5\n", 3999, 5}, {"\r\n\t12\r\n", 12, 12}, {"\n  5\n  6\n", 3999, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -276,6 +283,9 @@ TEST(RomanNumeral, AcceptsOnlyWholeNumbersInRange)
     EXPECT_EQ(RomanNumeral::Lower(3888), "mmmdccclxxxviii");
     EXPECT_EQ(RomanNumeral::Lower(1994), "mcmxciv");
     EXPECT_EQ(RomanNumeral::Lower(4), "iv");
+    std::string numeral;
+    EXPECT_TRUE(RomanNumeral::ForZone("\n  5\n", numeral));
+    EXPECT_EQ(numeral, "v");
 }
 
 // Parses `xml` and captures what building a node from its first element
@@ -392,6 +402,31 @@ TEST(MarkupScan, FindsTheFirstElementPastTheNestingLimit)
     }
 }
 
+// A numeric reference whose number does not fit in 64 bits is found, in
+// text and in attribute values, whichever digits it has; one that fits is
+// left to the parser.
+TEST(MarkupScan, FindsReferencesTooLargeFor64Bits)
+{
+    const struct {
+        const char* text;
+        long at;  // offset of the reference's "&", or -1 for none
+    } cases[] = {
+        {"<a>&#x1000000000000004A;</a>", 3},
+        {"<a>&#x1000000000000004a;</a>", 3},
+        {"<a>&#xFFFFFFFFFFFFFFFF;&#xABCDEF0123456789A;</a>", 23},
+        {"<a>&#xFFFFFFFFFFFFFFFF;</a>", -1},
+        {"<a>&#18446744073709551615;</a>", -1},
+        {"<a>&#18446744073709551616;</a>", 3},
+        {"<a x='&#x1000000000000004A;'/>", 6},
+        {"<a>&#x4A;&#74;</a>", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const char* found = ScanMarkup(c.text).overflowing_reference;
+        EXPECT_EQ(found ? found - c.text : -1, c.at);
+    }
+}
+
 // The kinds and names of the top-level nodes and of the first element's
 // children, the nodes that the catalog walks over.
 std::string Outline(rapidxml::xml_document<char>& document)
@@ -432,6 +467,50 @@ TEST(MyRapid, ParseLeavesTheNodesTheCatalogWalksAsAFullParseDoes)
         if (document.first_node() && document.first_node()->type() == rapidxml::node_element) {
             EXPECT_STREQ(document.first_node()->value(), reference.first_node()->value());
         }
+    }
+}
+
+// Each field's value is all its character data joined in document order:
+// text runs, CDATA sections and the text of nested elements, comments and
+// processing instructions adding nothing; whitespace alone, however it is
+// written, is the empty value, but whitespace next to text stays.
+TEST(MyRapid, JoinsTheCharacterDataOfEachField)
+{
+    const struct {
+        const char* content;
+        const char* value;
+    } cases[] = {
+        {"Tea", "Tea"},
+        {"Tea<![CDATA[ ]]>", "Tea "},
+        {"<![CDATA[ \t ]]>Tea", " \t Tea"},
+        {"Tea<!-- c --><![CDATA[ ]]><?pi x?>", "Tea "},
+        {"<![CDATA[a]]><![CDATA[ ]]>", "a "},
+        {"a<b>b<c>c</c></b><![CDATA[d]]>e", "abcde"},
+        {"x&#32;<![CDATA[y]]>", "x y"},
+        {"<![CDATA[ ]]> <!-- c --> <![CDATA[\n]]>", ""},
+        {"&#32;&#x9;&#10;", ""},
+        {"<b>&#32;</b><![CDATA[ ]]>", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        // The field between two others, so that its neighbours must keep
+        // their own values.
+        const std::string xml = std::string("<CATALOG><FOOD><NAME>n</NAME><DESCRIPTION>") + c.content
+            + "</DESCRIPTION><PRICE>p</PRICE></FOOD></CATALOG>";
+        std::vector<char> text(xml.begin(), xml.end());
+        text.push_back('\0');
+        rapidxml::xml_document<char> document;
+        ASSERT_TRUE(MyRapid::Parse(document, text.data()));
+        rapidxml::xml_node<char>* food = document.first_node()->first_node("FOOD");
+        ASSERT_NE(food, nullptr);
+        auto value = [food](const char* name) {
+            rapidxml::xml_node<char>* field = food->first_node(name);
+            return field ? std::string(field->value(), field->value_size()) : std::string("<no field>");
+        };
+        EXPECT_EQ(value("DESCRIPTION"), c.value);
+        EXPECT_EQ(value("NAME"), "n");
+        EXPECT_EQ(value("PRICE"), "p");
     }
 }
 
