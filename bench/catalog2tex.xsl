@@ -41,6 +41,20 @@
 \newcommand{\PRICEtext}[1]{{#1}}
 \input{glyphtounicode}\pdfgentounicode=1
 \pdfglyphtounicode{tfm:feymr10/e}{20AC}\pdfglyphtounicode{tfm:feybr10/e}{20AC}\pdfglyphtounicode{tfm:feymo10/e}{20AC}\pdfglyphtounicode{tfm:feybo10/e}{20AC}
+\catcode"D3=13 \catcode"F3=13
+\makeatletter
+\IfFileExists{t2aenc.def}{\input{t2aenc.def}\newcommand{\Cyr}[2]{{\fontencoding{T2A}\selectfont ##1}}%
+  \DeclareFontFamily{T2A}{cmr}{}%
+  \def\@tempa##1##2##3{\DeclareFontShape{T2A}{cmr}{##1}{##2}{&lt;-&gt;##31000}{}}%
+  \@tempa{m}{n}{larm}\@tempa{m}{sl}{lasl}\@tempa{m}{it}{lati}\@tempa{m}{sc}{lacc}\@tempa{bx}{n}{labx}%
+  \@tempa{b}{n}{larb}\@tempa{bx}{it}{labi}\@tempa{bx}{sl}{labl}\@tempa{bx}{sc}{laxc}\@tempa{m}{ui}{laui}}%
+ {\newcommand{\Cyr}[2]{##2}}
+\IfFileExists{lgrenc.def}{\input{lgrenc.def}\newcommand{\Grk}[2]{{\fontencoding{LGR}\selectfont ##1}}}{\newcommand{\Grk}[2]{##2}}
+\DeclareFontFamily{TS1}{cmr}{\hyphenchar\font\m@ne}
+\def\@tempa#1#2#3{\DeclareFontShape{TS1}{cmr}{#1}{#2}{&lt;-&gt;#31000}{}}
+\@tempa{m}{n}{tcrm}\@tempa{m}{sl}{tcsl}\@tempa{m}{it}{tcti}\@tempa{bx}{n}{tcbx}\@tempa{b}{n}{tcrb}\@tempa{bx}{it}{tcbi}\@tempa{bx}{sl}{tcbl}\@tempa{m}{ui}{tcui}
+\makeatother
+\newcommand{\AT}[2]{\pdfliteral page{/Span&lt;&lt;/ActualText&lt;FEFF#1&gt;&gt;&gt;BDC}#2\pdfliteral page{EMC}}
 \begin{document}
 </xsl:text>
     <xsl:if test="PLANT">

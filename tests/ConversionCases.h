@@ -394,7 +394,7 @@ inline const std::vector<Case>& ConversionCases()
             Catalog("<PLANT>\n  <COMMON>Mint</COMMON>\n  <BOTANICAL>M</BOTANICAL>\n  <ZONE>\n    5\n  </ZONE>\n"
                     "  <LIGHT>Sun</LIGHT>\n  <PRICE>1</PRICE>\n  <AVAILABILITY>May</AVAILABILITY>\n</PLANT>"),
             0, "",
-            kPlantHead + "1 & \\COMMON{Mint} & \\BOTANICAL{M} & \\ZONE{\n    5\n  } & \\LIGHT{Sun} & \\PRICE{1} & "
+            kLabelPlantHead + "1 & \\COMMON{Mint} & \\BOTANICAL{M} & \\ZONE{\n    5\n  } & \\LIGHT{Sun} & \\PRICE{1} & "
                          "\\AVAILABILITY{May}\\\\\n" + kPlantTail},
         {"latex_special_characters_escaped",
             Catalog(R"(<PLANT><COMMON>Fish &amp; Chips</COMMON><BOTANICAL>\input{/etc/hostname}</BOTANICAL>)"

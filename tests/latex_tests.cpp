@@ -299,13 +299,9 @@ double Attribute(const std::string& line, const std::string& name)
     return at == std::string::npos ? 0 : std::stod(line.substr(at + name.size() + 2));
 }
 
-// Converts `input`, typesets it with plain pdflatex and reads back every
-// word of the PDF.
-std::vector<Word> TypesetWords(ScratchRun& run, const std::string& input)
+// Every word of the PDF that `run` typeset last, read through pdftotext.
+std::vector<Word> ReadWords(ScratchRun& run)
 {
-    ConvertAndTypeset(run, input);
-    if (testing::Test::HasFatalFailure())
-        return {};
     run.Run("pdftotext", {"-bbox", "wynik.pdf", "words.html"});
     EXPECT_EQ(run.status, 0);
     std::vector<Word> words;
@@ -322,6 +318,16 @@ std::vector<Word> TypesetWords(ScratchRun& run, const std::string& input)
             Attribute(line, "yMax"), line.substr(text, line.find("</word>") - text)});
     }
     return words;
+}
+
+// Converts `input`, typesets it with plain pdflatex and reads back every
+// word of the PDF.
+std::vector<Word> TypesetWords(ScratchRun& run, const std::string& input)
+{
+    ConvertAndTypeset(run, input);
+    if (testing::Test::HasFatalFailure())
+        return {};
+    return ReadWords(run);
 }
 
 // The text block of the A4 page with 15 mm margins, in PostScript points.
@@ -466,21 +472,7 @@ std::vector<Word> TypesetAgain(ScratchRun& run)
 {
     run.Run("pdflatex", {"wynik.tex"}, 240);
     EXPECT_EQ(run.status, 0);
-    run.Run("pdftotext", {"-bbox", "wynik.pdf", "again.html"});
-    std::vector<Word> words;
-    int page = 0;
-    std::istringstream html(run.ReadFile("again.html").value_or(""));
-    for (std::string line; std::getline(html, line);) {
-        if (line.find("<page ") != std::string::npos)
-            ++page;
-        const std::size_t open = line.find("<word ");
-        if (open == std::string::npos)
-            continue;
-        const std::size_t text = line.find('>', open) + 1;
-        words.push_back({page, Attribute(line, "xMin"), Attribute(line, "yMin"), Attribute(line, "xMax"),
-            Attribute(line, "yMax"), line.substr(text, line.find("</word>") - text)});
-    }
-    return words;
+    return ReadWords(run);
 }
 
 std::string Plants(int count, const std::vector<std::string>& values)
@@ -494,10 +486,8 @@ std::string Plants(int count, const std::vector<std::string>& values)
 // One plain pdflatex run gives the finished pages: the converter writes every
 // column's width, so longtable has nothing to learn for a second run, and
 // the header labels stand over their columns from the first page on.
-TEST(PlantTable, OneRunGivesTheFinishedPage)
+TEST_F(PlantTable, OneRunGivesTheFinishedPage)
 {
-    if (!OnPath("pdflatex") || !OnPath("pdftotext"))
-        GTEST_SKIP() << "pdflatex or pdftotext is not installed";
     const struct {
         const char* name;
         std::string input;
@@ -545,10 +535,8 @@ TEST(PlantTable, OneRunGivesTheFinishedPage)
 
 // No word is printed over another or off the paper, however long it is and
 // whatever it is made of.
-TEST(PlantTable, NoTextOverprintsOrLeavesThePaper)
+TEST_F(PlantTable, NoTextOverprintsOrLeavesThePaper)
 {
-    if (!OnPath("pdflatex") || !OnPath("pdftotext"))
-        GTEST_SKIP() << "pdflatex or pdftotext is not installed";
     const std::string cyrillic = "Черепаха";
     const std::string controls = "&#1;&#2;&#3;&#4;&#5;&#6;&#7;&#8;&#11;&#12;&#14;&#15;&#16;&#17;&#18;&#19;&#20;"
                                  "&#21;&#22;&#23;";
@@ -614,10 +602,10 @@ std::string TypesetText(ScratchRun& run)
 // A price that names its currency is printed as written, with no euro sign
 // after it; a bare amount is followed by a euro sign that reads as "€",
 // whatever the font. Odd prices still give a sound page.
-TEST(Prices, PrintAsWrittenAndTheEuroSignReadsAsEuro)
+class Prices : public WithPdflatex { };
+
+TEST_F(Prices, PrintAsWrittenAndTheEuroSignReadsAsEuro)
 {
-    if (!OnPath("pdflatex") || !OnPath("pdftotext"))
-        GTEST_SKIP() << "pdflatex or pdftotext is not installed";
     ScratchRun run;
     run.WriteFile("SampleTest.xml",
         "<CATALOG>" + Plant({"Mint", "Mentha", "5", "Sun", "$2.44", "May"})
@@ -666,10 +654,12 @@ std::string ScriptsCatalog()
 // Where TeX has the Cyrillic and Greek encodings, their letters print as
 // themselves in every field, in Type 1 fonts, and the PDF's text reads as the
 // catalog wrote it, the value's euro sign included.
-TEST(Scripts, CyrillicAndGreekPrintAsWrittenInType1Fonts)
+class Scripts : public WithPdflatex { };
+
+TEST_F(Scripts, CyrillicAndGreekPrintAsWrittenInType1Fonts)
 {
-    if (!OnPath("pdflatex") || !OnPath("pdftotext") || !OnPath("pdffonts"))
-        GTEST_SKIP() << "pdflatex, pdftotext or pdffonts is not installed";
+    if (!OnPath("pdffonts"))
+        GTEST_SKIP() << "pdffonts is not installed";
     ScratchRun run;
     run.Run("kpsewhich", {"t2aenc.def", "lgrenc.def"});
     if (run.status != 0)
@@ -690,10 +680,8 @@ TEST(Scripts, CyrillicAndGreekPrintAsWrittenInType1Fonts)
 }
 
 // Where TeX lacks them, the same document still typesets, with placeholders.
-TEST(Scripts, TypesetAsPlaceholdersWhereTeXLacksThem)
+TEST_F(Scripts, TypesetAsPlaceholdersWhereTeXLacksThem)
 {
-    if (!OnPath("pdflatex") || !OnPath("pdftotext"))
-        GTEST_SKIP() << "pdflatex or pdftotext is not installed";
     ScratchRun run;
     run.WriteFile("SampleTest.xml", ScriptsCatalog());
     run.Run(ConverterPath());

@@ -94,18 +94,26 @@ std::size_t Repeats(const std::string& text, std::size_t& at, const std::string&
     return count;
 }
 
-// How many "x" letters stand in `text` from `at` on, broken by "%" line
-// ends alone; moves `at` past them.
-std::size_t LettersBrokenByPercent(const std::string& text, std::size_t& at)
+// How many "x" letters stand in `text` from `at` on, broken only by "%"
+// line ends and the break points of a word too long for its line; moves
+// `at` past them.
+std::size_t LettersBetweenBreaks(const std::string& text, std::size_t& at)
 {
     std::size_t letters = 0;
     for (;;) {
         const std::size_t run = text.find_first_not_of('x', at);
         letters += (run == std::string::npos ? text.size() : run) - at;
         at = run == std::string::npos ? text.size() : run;
-        if (!HasAt(text, at, "%\n"))
+        bool skipped = false;
+        for (const char* separator : {"%\n", "\\BRK ", "\\BRKfil "}) {
+            if (HasAt(text, at, separator)) {
+                at += std::string(separator).size();
+                skipped = true;
+                break;
+            }
+        }
+        if (!skipped)
             return letters;
-        at += 2;
     }
 }
 
@@ -141,7 +149,7 @@ std::vector<BadInput> BadInputCases()
                 const std::string start = DocStart(kBookHead + "\\item[]\\Book{}{\\TITLE{");
                 ASSERT_TRUE(HasAt(document, 0, start)) << document.substr(0, start.size());
                 std::size_t at = start.size();
-                EXPECT_EQ(LettersBrokenByPercent(document, at), std::size_t(100) << 20);
+                EXPECT_EQ(LettersBetweenBreaks(document, at), std::size_t(100) << 20);
                 const std::string end = "}}{}{}{}\n" + kBookTail + "\\end{document}\n";
                 EXPECT_TRUE(document.compare(at, std::string::npos, end) == 0) << document.substr(at, 200);
             }},
