@@ -1,5 +1,7 @@
 #include "latex/FieldMacro.h"
 
+#include <array>
+
 #include "latex/LatexText.h"
 #include "latex/Preamble.h"
 #include "latex/PrintedForm.h"
@@ -13,6 +15,19 @@ namespace {
 // How wide a word of a food or book may be before it must break: the list's
 // line, in the 9 pt measure of the glyph tables.
 constexpr double kListWordRoom = (Preamble::kLineWidth - Preamble::kListIndent) / Preamble::kListToTableSize;
+
+// The ASCII part of the table of letters and currency signs, for prices
+// written in ASCII, which are looked up a byte at a time.
+constexpr std::array<bool, 128> AsciiLettersAndCurrencySigns()
+{
+    std::array<bool, 128> ascii {};
+    for (const CharacterRange& range : kLettersAndCurrencySigns)
+        for (char32_t code = range.first; code <= range.last && code < 128; ++code)
+            ascii[code] = true;
+    return ascii;
+}
+
+constexpr std::array<bool, 128> kAsciiLettersAndCurrencySigns = AsciiLettersAndCurrencySigns();
 
 // In a plant row, the room its column gives; elsewhere, the list's line.
 double WordRoom(std::ostream& out, std::string_view name)
@@ -46,8 +61,15 @@ bool FieldMacro::IsBareAmount(std::string_view price)
     bool blank = true;
     std::size_t i = 0;
     while (i < price.size()) {
-        const char byte = price[i];
-        blank = blank && IsXmlSpace(byte);
+        const auto byte = static_cast<unsigned char>(price[i]);
+        if (byte < 0x80) {
+            if (kAsciiLettersAndCurrencySigns[byte])
+                return false;
+            blank = blank && IsXmlSpace(static_cast<char>(byte));
+            ++i;
+            continue;
+        }
+        blank = false;
         char32_t code;
         // A byte that is not UTF-8 names nothing; its placeholder's letters
         // are the converter's, not the catalog's.

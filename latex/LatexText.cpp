@@ -172,19 +172,24 @@ constexpr std::string_view kLineEndBreak = "\\BRKfil ";
 
 bool BreaksFreelyAfter(char c) { return c == '-' || c == '/' || c == '_' || c == '.'; }
 
-// The end of the word that starts at text[i], and whether the word is wider
-// than `room` as the bold 9 pt font sets it (the widest of the fonts).
-std::size_t WordEnd(std::string_view text, std::size_t i, double room, bool& too_wide)
+// The end of the word that runs through text[i].
+std::size_t WordEnd(std::string_view text, std::size_t i)
 {
-    std::size_t end = i;
-    bool plain = true;  // printable ASCII only: no placeholders, known widths
-    for (; end < text.size() && ClassOf(text[end]) != kSpace; ++end)
-        plain = plain && ClassOf(text[end]) <= kPlain;
-    const std::string_view word = text.substr(i, end - i);
-    too_wide = !(plain && static_cast<double>(word.size()) * TextWidth::WidestAsciiGlyph() <= room)
-        && TextWidth::Measure(word, TextWidth::Font::bold, TextWidth::Forms::letters).whole > room;
-    return end;
+    while (i < text.size() && ClassOf(text[i]) != kSpace)
+        ++i;
+    return i;
 }
+
+// Whether `word` is wider than `room` in the bold 9 pt font, the widest of
+// the fonts, its Cyrillic and Greek letters as letters.
+bool TooWide(std::string_view word, double room)
+{
+    return TextWidth::Measure(word, TextWidth::Font::bold, TextWidth::Forms::letters).whole > room;
+}
+
+// A bound on how wide `bytes` bytes that are not printable ASCII can print:
+// a control character prints as eight characters, "[U+0001]".
+constexpr double kPlaceholderPerByte = 8;
 
 enum class Script { none, cyrillic, greek };
 
@@ -313,6 +318,10 @@ void WriteLatexText(std::ostream& out, std::string_view text, LetterStyle style,
     const std::size_t size = text.size();
     bool after_placeholder = false;
     std::size_t break_budget = kBreakBudget;
+    std::size_t word_start = 0;
+    double word_bound = 0;  // the widest that the current word can print so far
+    const double widest_glyph = TextWidth::WidestAsciiGlyph();
+    bool word_fits = false;  // measured, and not too wide
     std::size_t i = 0;
     while (i < size) {
         const unsigned char byte_class = ClassOf(text[i]);
@@ -330,19 +339,32 @@ void WriteLatexText(std::ostream& out, std::string_view text, LetterStyle style,
             writer.Whitespace(text.data() + i, end - i, line_breaks, line_start == i ? end - i : end - line_start);
             after_placeholder = false;
             i = end;
+            word_start = end;
+            word_bound = 0;
+            word_fits = false;
             continue;
         }
-        if (limited && (i == 0 || ClassOf(text[i - 1]) == kSpace)) {
-            // A word wider than the room it has would run over the next
-            // column or off the paper: it may break anywhere.
-            bool too_wide;
-            const std::size_t end = WordEnd(text, i, word_room, too_wide);
-            if (too_wide) {
-                WriteBrokenWord(writer, text.substr(i, end - i), word_room, break_budget);
-                i = end;
-                continue;
-            }
-        }
+        // A word wider than the room it has would run over the next column
+        // or off the paper: it may break anywhere. A word is measured only
+        // once a bound on what it prints so far exceeds the room, so that
+        // the common short word costs next to nothing; a word found too wide
+        // breaks from there on, what was written of it fitting the room.
+        auto broke_rest = [&](std::size_t piece_bytes, bool plain) {
+            if (!limited || word_fits)
+                return false;
+            word_bound += static_cast<double>(piece_bytes) * (plain ? widest_glyph : widest_glyph * kPlaceholderPerByte);
+            if (word_bound <= word_room)
+                return false;
+            const std::size_t end = WordEnd(text, i);
+            word_fits = !TooWide(text.substr(word_start, end - word_start), word_room);
+            if (word_fits)
+                return false;
+            if (i > word_start)
+                writer.BreakPoint(kBreak);
+            WriteBrokenWord(writer, text.substr(i, end - i), word_room, break_budget);
+            i = end;
+            return true;
+        };
         if (byte_class == kLetter || byte_class == kPlain) {
             // Outside the genre letters and other printable ASCII go out as
             // one run; in it, each kind is a run of its own.
@@ -353,6 +375,8 @@ void WriteLatexText(std::ostream& out, std::string_view text, LetterStyle style,
                     break;
                 ++end;
             }
+            if (broke_rest(end - i, true))
+                continue;
             writer.Copy(text.data() + i, end - i, byte_class == kLetter);
             after_placeholder = false;
             i = end;
@@ -360,6 +384,11 @@ void WriteLatexText(std::ostream& out, std::string_view text, LetterStyle style,
             // Markup, control characters and everything beyond ASCII. A
             // run of placeholders may break between any two of them.
             const std::size_t run_end = ScriptRunEnd(text, i);
+            std::size_t unit_end = i;
+            char32_t code;
+            PrintedForm::DecodeUtf8(text, unit_end, code);
+            if (broke_rest((run_end > i ? run_end : unit_end) - i, false))
+                continue;
             if (run_end > i) {
                 if (after_placeholder)
                     writer.BreakPoint(kBreak);

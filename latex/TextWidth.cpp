@@ -87,7 +87,7 @@ double TextWidth::WidestAsciiGlyph() { return kAsciiWidths.widest / 1000.0; }
 TextWidth::Extent TextWidth::Measure(std::string_view text, Font font, Forms forms)
 {
     const std::uint16_t* ascii = kAsciiWidths.thousandths[static_cast<int>(font)];
-    const double space = Glyph(' ', font);
+    const double space = ascii[static_cast<unsigned char>(' ')] / 1000.0;
     Extent extent;
     double word = 0;
     double pending_space = 0;  // a space counts only when a word follows it
