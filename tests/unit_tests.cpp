@@ -20,6 +20,7 @@
 #include "latex/MeasuredInputs.h"
 #include "latex/TextWidth.h"
 #include "latex/RomanNumeral.h"
+#include "latex/TableLayout.h"
 #include "latex/TypesetCharacters.h"
 #include "catalog/_DATE.h"
 #include "driver/OutputFile.h"
@@ -246,6 +247,53 @@ TEST(LatexText, BreaksLongValuesWithoutChangingThem)
             EXPECT_TRUE(unbroken % c.unit == 0 || unbroken % c.unit == c.second)
                 << "inside a character: " << written.substr(at - 10, 20);
         }
+    }
+}
+
+// The plant table's columns: natural widths when the table fits the line;
+// otherwise no column narrower than its label or, where the line allows,
+// than its longest word, wherever that word stands in the value, and the
+// whole never wider than the line.
+TEST(TableLayout, SizesColumnsToTheirValuesWithinTheLine)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> row;
+    } cases[] = {
+        {"fits", {"Mint", "Mentha spicata", "5", "Sun", "2.50", "May"}},
+        {"longest_word_last", {Repeat("ab ", 40) + "Hydrangeamacrophylla", Repeat("cd ", 40), "5",
+                                  Repeat("ef ", 40), "2.50", Repeat("gh ", 40) + "Availabilities"}},
+        {"longest_word_first", {"Hydrangeamacrophylla " + Repeat("ab ", 40), Repeat("cd ", 40), "5",
+                                   Repeat("ef ", 40), "2.50", Repeat("gh ", 40)}},
+        {"one_word_wider_than_a_share", {Repeat("ab ", 60) + Repeat("X", 25), Repeat("cd ", 60), "5",
+                                            Repeat("ef ", 60), "2.50", Repeat("gh ", 60)}},
+        {"one_column_wider_than_the_line", {Repeat("x", 400), "M", "5", "Sun", "2.50", "May"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableLayout layout;
+        std::string_view values[TableLayout::kColumns];
+        const std::string_view* cells[TableLayout::kColumns];
+        double natural = 0;
+        for (std::size_t column = 0; column < TableLayout::kColumns; ++column) {
+            values[column] = c.row[column];
+            cells[column] = &values[column];
+            natural += TableLayout::Measure(column, c.row[column]).whole;
+        }
+        layout.AddRow(cells);
+        const TableLayout::Widths widths = layout.ColumnWidths();
+        double total = widths.number + 8 + 0.4;
+        for (std::size_t column = 0; column < TableLayout::kColumns; ++column) {
+            const TextWidth::Extent extent = TableLayout::Measure(column, c.row[column]);
+            total += widths.values[column] + 8;
+            EXPECT_LE(widths.values[column], std::max(extent.whole, 45.0) + 1e-9) << column;
+            if (std::string(c.name) == "fits") {
+                EXPECT_GE(widths.values[column], extent.whole - 1e-9) << column;
+            } else if (extent.longest_word < 200) {
+                EXPECT_GE(widths.values[column], extent.longest_word - 1e-9) << column;
+            }
+        }
+        EXPECT_LE(total, 512.15079);  // the line
     }
 }
 
