@@ -187,8 +187,8 @@ bool TooWide(std::string_view word, double room)
     return TextWidth::Measure(word, TextWidth::Font::bold, TextWidth::Forms::letters).whole > room;
 }
 
-// A bound on how wide `bytes` bytes that are not printable ASCII can print:
-// a control character prints as eight characters, "[U+0001]".
+// How many characters a byte that is not printable ASCII prints as at the
+// most: a control character prints as eight, "[U+0001]".
 constexpr double kPlaceholderPerByte = 8;
 
 enum class Script { none, cyrillic, greek };
