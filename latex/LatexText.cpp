@@ -184,7 +184,7 @@ std::size_t WordEnd(std::string_view text, std::size_t i)
 // the fonts, its Cyrillic and Greek letters as letters.
 bool TooWide(std::string_view word, double room)
 {
-    return TextWidth::Measure(word, TextWidth::Font::bold, TextWidth::Forms::letters).whole > room;
+    return TextWidth::Measure(word, TextWidth::Font::bold).longest_word > room;
 }
 
 // How many characters a byte that is not printable ASCII prints as at the
@@ -323,6 +323,27 @@ void WriteLatexText(std::ostream& out, std::string_view text, LetterStyle style,
     const double widest_glyph = TextWidth::WidestAsciiGlyph();
     bool word_fits = false;  // measured, and not too wide
     std::size_t i = 0;
+    // A word wider than the room it has would run over the next column
+    // or off the paper: it may break anywhere. A word is measured only
+    // once a bound on what it prints so far exceeds the room, so that
+    // the common short word costs next to nothing; a word found too wide
+    // breaks from there on, what was written of it fitting the room.
+    auto broke_rest = [&](std::size_t piece_bytes, bool plain) {
+        if (!limited || word_fits)
+            return false;
+        word_bound += static_cast<double>(piece_bytes) * (plain ? widest_glyph : widest_glyph * kPlaceholderPerByte);
+        if (word_bound <= word_room)
+            return false;
+        const std::size_t end = WordEnd(text, i);
+        word_fits = !TooWide(text.substr(word_start, end - word_start), word_room);
+        if (word_fits)
+            return false;
+        if (i > word_start)
+            writer.BreakPoint(kBreak);
+        WriteBrokenWord(writer, text.substr(i, end - i), word_room, break_budget);
+        i = end;
+        return true;
+    };
     while (i < size) {
         const unsigned char byte_class = ClassOf(text[i]);
         if (byte_class == kSpace) {
@@ -344,27 +365,6 @@ void WriteLatexText(std::ostream& out, std::string_view text, LetterStyle style,
             word_fits = false;
             continue;
         }
-        // A word wider than the room it has would run over the next column
-        // or off the paper: it may break anywhere. A word is measured only
-        // once a bound on what it prints so far exceeds the room, so that
-        // the common short word costs next to nothing; a word found too wide
-        // breaks from there on, what was written of it fitting the room.
-        auto broke_rest = [&](std::size_t piece_bytes, bool plain) {
-            if (!limited || word_fits)
-                return false;
-            word_bound += static_cast<double>(piece_bytes) * (plain ? widest_glyph : widest_glyph * kPlaceholderPerByte);
-            if (word_bound <= word_room)
-                return false;
-            const std::size_t end = WordEnd(text, i);
-            word_fits = !TooWide(text.substr(word_start, end - word_start), word_room);
-            if (word_fits)
-                return false;
-            if (i > word_start)
-                writer.BreakPoint(kBreak);
-            WriteBrokenWord(writer, text.substr(i, end - i), word_room, break_budget);
-            i = end;
-            return true;
-        };
         if (byte_class == kLetter || byte_class == kPlain) {
             // Outside the genre letters and other printable ASCII go out as
             // one run; in it, each kind is a run of its own.
@@ -385,8 +385,7 @@ void WriteLatexText(std::ostream& out, std::string_view text, LetterStyle style,
             // run of placeholders may break between any two of them.
             const std::size_t run_end = ScriptRunEnd(text, i);
             std::size_t unit_end = i;
-            char32_t code;
-            PrintedForm::DecodeUtf8(text, unit_end, code);
+            const PrintedForm form(text, unit_end);
             if (broke_rest((run_end > i ? run_end : unit_end) - i, false))
                 continue;
             if (run_end > i) {
@@ -397,11 +396,11 @@ void WriteLatexText(std::ostream& out, std::string_view text, LetterStyle style,
                 i = run_end;
                 continue;
             }
-            const PrintedForm form(text, i);
             if (form.IsPlaceholder() && after_placeholder)
                 writer.BreakPoint(kBreak);
             writer.Character(form.Text());
             after_placeholder = form.IsPlaceholder();
+            i = unit_end;
         }
     }
     writer.Finish();

@@ -22,7 +22,7 @@ public:
     std::string_view Text() const { return placeholder_size > 0 ? std::string_view(placeholder, placeholder_size) : text; }
     // Whether that is a placeholder rather than the character's own glyph.
     bool IsPlaceholder() const { return placeholder_size > 0; }
-    // The character, when its own glyph is printed.
+    // The character; 0 for a byte that is not part of valid UTF-8.
     char32_t Code() const { return code; }
 
     // The command that prints `byte` where LaTeX would read it as markup, or

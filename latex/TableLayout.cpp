@@ -53,7 +53,7 @@ std::size_t DecimalDigits(unsigned long n)
     return digits;
 }
 
-// A width for the column specification, in points with two decimals:
+// A width for the table's column line, in points with two decimals:
 // rounded down, so that the columns never add up to more than the line,
 // or up, where the text must fit.
 std::string Points(double points, bool round_up)
@@ -74,8 +74,10 @@ int StreamSlot()
 
 TableLayout::TableLayout()
 {
-    for (std::size_t column = 0; column < kColumns; ++column)
-        widest[column] = TextWidth::Measure(kStyles[column].header, Font::upright);
+    for (std::size_t column = 0; column < kColumns; ++column) {
+        label[column] = TextWidth::Measure(kStyles[column].header, Font::upright).whole;
+        widest[column] = {label[column], label[column]};
+    }
 }
 
 TextWidth::Extent TableLayout::Measure(std::size_t column, std::string_view text)
@@ -87,12 +89,6 @@ TextWidth::Extent TableLayout::Measure(std::size_t column, std::string_view text
         extent = TextWidth::Measure(numeral, style.font);
     } else {
         extent = TextWidth::Measure(text, style.font);
-        // The column is as wide as the wider form of its Cyrillic and Greek
-        // letters, but a word needs only its letters' width not to break:
-        // the placeholders that print where TeX lacks the scripts may break
-        // between any two. Such letters start with a byte from 0xCD on.
-        if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xCD; }))
-            extent.longest_word = TextWidth::Measure(text, style.font, TextWidth::Forms::letters).longest_word;
     }
     if (column == kPrice && FieldMacro::IsBareAmount(text)) {
         const double euro = TextWidth::Glyph(U'€', Font::upright);
@@ -180,7 +176,7 @@ TableLayout::Widths TableLayout::ColumnWidths() const
     double floor[kColumns];
     double floors = 0;
     for (std::size_t column = 0; column < kColumns; ++column) {
-        floor[column] = TextWidth::Measure(kStyles[column].header, Font::upright).whole + kCellSlack;
+        floor[column] = label[column] + kCellSlack;
         floors += floor[column];
     }
     std::size_t by_word[kColumns];

@@ -8,7 +8,7 @@
 #include "latex/TextWidth.h"
 
 // Sizes the columns of the plant table so that the table fits the width of
-// the text block, and writes every width into the column specification, so
+// the text block, and writes every width into the table's column line, so
 // that longtable has nothing to learn between runs and the first pdflatex
 // run gives the finished page. Each cell's width is estimated from its
 // characters with the widths that the preamble's fonts give them; when the
@@ -57,6 +57,7 @@ public:
 
 private:
     unsigned long rows = 0;
+    double label[kColumns];  // the header labels' widths, each one word
     TextWidth::Extent widest[kColumns];
     Widths widths;
 };

@@ -49,22 +49,26 @@ double PlainWidth(std::string_view text, Font font)
 
 bool IsScriptLetter(char32_t code) { return InRanges(code, kCyrillicLetters) || InRanges(code, kGreekLetters); }
 
-// The width of the character at text[i] as it is printed; advances i past
-// it.
-double CharacterWidth(std::string_view text, std::size_t& i, Font font, TextWidth::Forms forms)
+// How wide the character at text[i] prints, as the wider of its forms
+// (`whole`) and as a letter where it is a Cyrillic or Greek one (`letter`);
+// advances i past it.
+struct CharacterWidths {
+    double whole;
+    double letter;
+};
+
+CharacterWidths CharacterWidth(std::string_view text, std::size_t& i, Font font)
 {
     const PrintedForm form(text, i);
-    if (!form.IsPlaceholder())
-        return TextWidth::Glyph(form.Code(), font);
+    if (!form.IsPlaceholder()) {
+        const double glyph = TextWidth::Glyph(form.Code(), font);
+        return {glyph, glyph};
+    }
     const double placeholder = PlainWidth(form.Text(), font);
-    char32_t code;
-    std::size_t at = i - 1;
-    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
-        --at;
-    if (!PrintedForm::DecodeUtf8(text, at, code) || !IsScriptLetter(code))
-        return placeholder;
-    const double letter = TextWidth::Glyph(code, font);
-    return forms == TextWidth::Forms::letters ? letter : std::max(letter, placeholder);
+    if (!IsScriptLetter(form.Code()))
+        return {placeholder, placeholder};
+    const double letter = TextWidth::Glyph(form.Code(), font);
+    return {std::max(letter, placeholder), letter};
 }
 
 }  // namespace
@@ -84,7 +88,7 @@ double TextWidth::Glyph(char32_t code, Font font)
 
 double TextWidth::WidestAsciiGlyph() { return kAsciiWidths.widest / 1000.0; }
 
-TextWidth::Extent TextWidth::Measure(std::string_view text, Font font, Forms forms)
+TextWidth::Extent TextWidth::Measure(std::string_view text, Font font)
 {
     const std::uint16_t* ascii = kAsciiWidths.thousandths[static_cast<int>(font)];
     const double space = ascii[static_cast<unsigned char>(' ')] / 1000.0;
@@ -112,10 +116,10 @@ TextWidth::Extent TextWidth::Measure(std::string_view text, Font font, Forms for
             run += ascii[byte];
             ++i;
         }
-        const double glyphs = run > 0 ? run / 1000.0 : CharacterWidth(text, i, font, forms);
-        extent.whole += pending_space + glyphs;
+        const CharacterWidths glyphs = run > 0 ? CharacterWidths {run / 1000.0, run / 1000.0} : CharacterWidth(text, i, font);
+        extent.whole += pending_space + glyphs.whole;
         pending_space = 0;
-        word += glyphs;
+        word += glyphs.letter;
     }
     extent.longest_word = std::max(extent.longest_word, word);
     return extent;

@@ -14,17 +14,16 @@ public:
     // The width of the whole text, whitespace runs counting as one space
     // and leading and trailing ones as none, and of its widest word, in
     // points.
+    //
+    // A Cyrillic or Greek letter is written in two forms, the letter and
+    // its placeholder, of which the document prints one: the whole text is
+    // measured with the wider, which a column must hold; its words with the
+    // letters, since the placeholders may break between any two anyway.
     struct Extent {
         double whole = 0;
         double longest_word = 0;
     };
-    //
-    // A Cyrillic or Greek letter is written in two forms, the letter and
-    // its placeholder, of which the document prints one: a column is sized
-    // for the wider (`Forms::wider`); whether a word must break in its
-    // letters depends on the letters alone (`Forms::letters`).
-    enum class Forms { wider, letters };
-    static Extent Measure(std::string_view text, Font font, Forms forms = Forms::wider);
+    static Extent Measure(std::string_view text, Font font);
 
     // The width of one character's glyph; a character the tables do not
     // know counts as wide as the widest glyph, so that estimates err

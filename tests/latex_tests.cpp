@@ -493,6 +493,7 @@ TEST_F(PlantTable, OneRunGivesTheFinishedPage)
         std::string input;
     } cases[] = {
         {"one_plant", Plants(1, {"Mint", "Mentha spicata", "5", "Sun", "2.50", "May"})},
+        {"shipped_example", Slurp(TestsPath("../examples/SampleTest.xml"))},
         {"several_pages", Plants(150, {"Lavender", "Lavandula angustifolia", "5", "Full sun", "4.80", "June"})},
         // The number column widens with four-digit row numbers.
         {"over_999_rows", Plants(1005, {"Ivy", "Hedera helix", "6", "Shade", "3.10", "all year"})},

@@ -250,6 +250,19 @@ TEST(LatexText, BreaksLongValuesWithoutChangingThem)
     }
 }
 
+// A byte that is not part of valid UTF-8 is measured as the placeholder it
+// prints as, also where it follows a Cyrillic letter (whose second byte it
+// looks like).
+TEST(TextWidth, MeasuresStrayBytesAsTheirPlaceholders)
+{
+    for (const TextWidth::Font font : {TextWidth::Font::upright, TextWidth::Font::italic, TextWidth::Font::bold}) {
+        const double letter = TextWidth::Measure("\xD0\xBF", font).longest_word;  // п
+        const double stray = TextWidth::Measure("[0xB5]", font).whole;
+        EXPECT_DOUBLE_EQ(TextWidth::Measure("\xD0\xBF\xB5\xB5", font).longest_word, letter + 2 * stray);
+        EXPECT_DOUBLE_EQ(TextWidth::Measure("a\xB5", font).whole, TextWidth::Measure("a", font).whole + stray);
+    }
+}
+
 // The plant table's columns: natural widths when the table fits the line;
 // otherwise no column narrower than its label or, where the line allows,
 // than its longest word, wherever that word stands in the value, and the
