@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "catalog/CatalogDiagnostics.h"
 #include "latex/FieldMacro.h"
 #include "latex/LatexText.h"
 #include "loader/HugePageArena.h"
@@ -61,16 +62,26 @@ void Xnode::Scrivane(std::ostream& out, int mode)
     }
 }
 
-void Xnode::AddField(const RecordField& field)
+void Xnode::AddField(const RecordField& field, const RecordField* fields, std::size_t count)
 {
     // The slot is appended before the node is created, so that a failed
     // allocation cannot leave a node that nobody owns.
     children.push_back(nullptr);
     rapidxml::xml_node<char>* found = element->first_node(field.name);
-    if (!found)
+    if (!found) {
         std::cout << field.missing_message;
-    else if (field.make)
+        CatalogDiagnostics::MissingField(element, field, fields, count);
+        return;
+    }
+    if (field.make)
         children.back() = field.make(found);
     else
         children.back() = new Xnode(found);
+}
+
+void Xnode::ReportFieldsGivenTwice()
+{
+    for (const Xnode* child : children)
+        if (child)
+            CatalogDiagnostics::FieldGivenTwice(child->element);
 }

@@ -69,16 +69,22 @@ protected:
     // Appends a node for each of `fields`, in that order: one built from the
     // first child element of `element` with the field's name, or, when there
     // is none, a null entry, after the field's message on standard output.
+    // Standard error explains a missing field and a field given twice.
     template <std::size_t N>
     void AddFields(const RecordField (&fields)[N])
     {
         children.reserve(N);
         for (const RecordField& field : fields)
-            AddField(field);
+            AddField(field, fields, N);
+        ReportFieldsGivenTwice();
     }
 
 private:
-    void AddField(const RecordField& field);
+    // `fields`, `count`: all the record's fields, for what is reported.
+    void AddField(const RecordField& field, const RecordField* fields, std::size_t count);
+    // Reports each field that the record gives twice; after the missing
+    // fields, which are reported at the record's start.
+    void ReportFieldsGivenTwice();
 };
 
 #endif

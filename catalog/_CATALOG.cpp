@@ -4,6 +4,7 @@
 #include <string_view>
 #include <iostream>
 
+#include "catalog/CatalogDiagnostics.h"
 #include "catalog/_BOOK.h"
 #include "catalog/_FOOD.h"
 #include "catalog/_PLANT.h"
@@ -20,6 +21,7 @@ void AddRecord(TYPE*& slot, const char* title, rapidxml::xml_node<char>* element
         slot = new TYPE(title);
     // Reserve the entry first so that a failed allocation leaves no orphan.
     slot->children.push_back(nullptr);
+    CatalogDiagnostics::StartRecord(element->name(), slot->children.size());
     slot->children.back() = new R(element);
 }
 
@@ -52,6 +54,7 @@ void _CATALOG::AddChildren(rapidxml::xml_node<char>* catalog)
             std::cout << "unknown type: ";
             EchoedInput::Write(std::cout, std::string_view(name, child->name_size()));
             std::cout << '\n';
+            CatalogDiagnostics::NotARecord(child);
         }
     }
 }

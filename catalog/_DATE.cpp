@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "catalog/CatalogDiagnostics.h"
 #include "latex/FieldMacro.h"
 
 namespace {
@@ -24,17 +25,23 @@ _DATE::_DATE(rapidxml::xml_node<char>* date) : Xnode(date)
     const char* text = date->value();
     const std::size_t size = date->value_size();
 
+    int hyphens = 2;
     std::size_t p = TakePart(text, size, 0, year);
-    if (p == size)
+    if (p == size) {
         std::cout << "date error 1";
+        hyphens = 0;
+    }
     ++p;  // past the hyphen, or past the end
     if (p < size)
         p = TakePart(text, size, p, day);
-    if (p == size)
+    if (p == size) {
         std::cout << "date error 2";
+        hyphens = 1;
+    }
     ++p;
     if (p < size)
         TakePart(text, size, p, month);
+    CatalogDiagnostics::DateNotYearDayMonth(date, hyphens, day, month);
 }
 
 void _DATE::Scrivane(std::ostream& out, int /*mode*/) { FieldMacro::WriteDate(out, day, month, year); }

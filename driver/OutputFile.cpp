@@ -13,6 +13,10 @@ namespace {
 
 constexpr std::size_t kBufferSize = std::size_t(1) << 20;
 
+// The reason kept for a path that is neither a directory nor a regular file
+// (a FIFO, a device), for which errno has no word.
+constexpr int kNotRegular = -1;
+
 std::string DirectoryOf(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
@@ -33,8 +37,12 @@ bool ResolveLinks(const std::string& path, std::string& resolved)
             if (errno != ENOENT)
                 return false;
             struct stat directory;
-            if (::stat(DirectoryOf(current).c_str(), &directory) != 0 || !S_ISDIR(directory.st_mode))
+            if (::stat(DirectoryOf(current).c_str(), &directory) != 0)
                 return false;
+            if (!S_ISDIR(directory.st_mode)) {
+                errno = ENOTDIR;
+                return false;
+            }
             resolved = current;
             return true;
         }
@@ -49,6 +57,7 @@ bool ResolveLinks(const std::string& path, std::string& resolved)
         const std::string next(link, static_cast<std::size_t>(length));
         current = next[0] == '/' ? next : DirectoryOf(current) + "/" + next;
     }
+    errno = ELOOP;
     return false;
 }
 
@@ -112,16 +121,18 @@ bool OutputFile::Open(const std::string& path)
     // file changed.
     buffer.resize(kBufferSize);
     if (!ResolveLinks(path, target))
-        return false;
+        return Fail(errno);
     struct stat old;
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (!exists && errno != ENOENT)
-        return false;
+        return Fail(errno);
     // Anything but a regular file could block the run (a FIFO without a
     // reader) or is no document at all. A file the user may not write stays
     // as it is, whatever its directory allows.
-    if (exists && (!S_ISREG(old.st_mode) || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0))
-        return false;
+    if (exists && !S_ISREG(old.st_mode))
+        return Fail(S_ISDIR(old.st_mode) ? EISDIR : kNotRegular);
+    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        return Fail(errno);
 
     // Replacing the file by rename would cut its other hard links loose or
     // change its owner, so such a file is written in place.
@@ -131,15 +142,17 @@ bool OutputFile::Open(const std::string& path)
             setp(buffer.data(), buffer.data() + buffer.size());
             return true;
         }
+        const int reason = errno;
         fresh.clear();
         if (!exists)
-            return false;
+            return Fail(reason);
     }
     // In place, as a last resort: for a file that the directory allows no
     // new file beside, and for shared or foreign files.
     fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return Fail(errno);
+    in_place = true;
     setp(buffer.data(), buffer.data() + buffer.size());
     return true;
 }
@@ -148,7 +161,7 @@ bool OutputFile::Close()
 {
     bool ok = Drain() && !failed;
     if (fd >= 0 && ::close(fd) != 0)
-        ok = false;
+        ok = Fail(errno);
     fd = -1;
     // No fsync before the rename: the document can always be made again from
     // the catalog, and what the rename guards against is a failed or
@@ -157,7 +170,7 @@ bool OutputFile::Close()
         if (ok && ::rename(fresh.c_str(), target.c_str()) == 0)
             fresh.clear();
         else
-            ok = false;
+            ok = ok ? Fail(errno) : false;
     }
     Discard();
     return ok;
@@ -176,7 +189,7 @@ bool OutputFile::Drain()
         return false;
     const std::size_t pending = static_cast<std::size_t>(pptr() - pbase());
     if (pending > 0 && !WriteAll(fd, pbase(), pending))
-        failed = true;
+        failed = !Fail(errno);
     setp(buffer.data(), buffer.data() + buffer.size());
     return !failed;
 }
@@ -205,7 +218,7 @@ std::streamsize OutputFile::xsputn(const char* bytes, std::streamsize count)
     if (size >= buffer.size()) {
         // Too large to buffer: straight to the file.
         if (!WriteAll(fd, bytes, size)) {
-            failed = true;
+            failed = !Fail(errno);
             return 0;
         }
         return count;
@@ -216,3 +229,20 @@ std::streamsize OutputFile::xsputn(const char* bytes, std::streamsize count)
 }
 
 int OutputFile::sync() { return Drain() ? 0 : -1; }
+
+bool OutputFile::Fail(int number)
+{
+    if (error_number == 0)
+        error_number = number;
+    return false;
+}
+
+std::string OutputFile::Failure() const
+{
+    std::string why = error_number == kNotRegular ? "it is not a regular file"
+        : error_number != 0                  ? std::strerror(error_number)
+                                             : "it could not be written";
+    if (in_place)
+        return why + "; it was written in place and is left incomplete";
+    return why + "; the previous one, if any, is left as it was";
+}

@@ -32,6 +32,10 @@ public:
     // one is as it was.
     bool Close();
 
+    // Why Open or Close failed, in words, and what became of the file:
+    // "Permission denied; the previous wynik.tex is left as it was".
+    std::string Failure() const;
+
 protected:
     // Writes all `size` bytes to `fd`, resuming after interruptions and
     // short writes; false when a write fails. Tests put failures in here.
@@ -47,9 +51,14 @@ private:
     // Removes the new file, if there is one.
     void Discard();
 
+    // Keeps errno as the reason for a failure; returns false.
+    bool Fail(int number);
+
     std::vector<char> buffer;
     int fd = -1;
     bool failed = false;
+    int error_number = 0;  // the first failure's errno
+    bool in_place = false;  // the file itself was truncated for writing
     std::string target;  // the file to replace, behind any symbolic links
     std::string fresh;  // the new file beside it, while there is one
 };

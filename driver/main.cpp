@@ -4,9 +4,11 @@
 #include <new>
 #include <string>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "driver/Scrivane.h"
+#include "loader/Diagnostics.h"
 #include "loader/EchoedInput.h"
 
 // Converts SampleTest.xml in the current directory into wynik.tex. Command
@@ -20,6 +22,19 @@ int main()
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
     EchoedInput::SetTerminal(::isatty(STDOUT_FILENO) == 1);
+    // A closed standard error must not become the next file opened, the
+    // document's among them: it is kept open on /dev/null instead.
+    if (::fcntl(STDERR_FILENO, F_GETFD) == -1) {
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null >= 0 && null != STDERR_FILENO) {
+            ::dup2(null, STDERR_FILENO);
+            if (null > STDERR_FILENO)
+                ::close(null);
+        }
+    }
+    const bool terminal = ::isatty(STDERR_FILENO) == 1;
+    const char* no_colour = std::getenv("NO_COLOR");
+    Diagnostics::Process().SetStream(&std::cerr, terminal, terminal && (!no_colour || !*no_colour));
     try {
         Scrivane driver(std::string("SampleTest"));
         if (!driver.CreateText())

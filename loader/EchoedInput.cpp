@@ -17,9 +17,11 @@ void WriteEscaped(std::ostream& out, unsigned char byte)
 
 }  // namespace
 
-void EchoedInput::Write(std::ostream& out, std::string_view bytes)
+void EchoedInput::Write(std::ostream& out, std::string_view bytes) { Write(out, bytes, to_terminal); }
+
+void EchoedInput::Write(std::ostream& out, std::string_view bytes, bool terminal)
 {
-    if (!to_terminal) {
+    if (!terminal) {
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return;
     }

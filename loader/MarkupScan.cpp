@@ -1,6 +1,7 @@
 #include "loader/MarkupScan.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "loader/XmlSpace.h"
 
@@ -111,8 +112,26 @@ bool IsBlankAfterReferences(const char* p, const char* end)
     return true;
 }
 
+// Whether `amp` begins a reference to a named entity that the parser does
+// not know: "&", a name, ";", and the name none of lt, gt, amp, apos, quot.
+bool IsUndeclaredReference(const char* amp, const char* end)
+{
+    const char* name = amp + 1;
+    const char* p = name;
+    const auto is_name_char = [&](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':'
+            || static_cast<unsigned char>(c) >= 0x80 || (p > name && ((c >= '0' && c <= '9') || c == '-' || c == '.'));
+    };
+    while (p < end && is_name_char(*p))
+        ++p;
+    if (p == name || p == end || *p != ';')
+        return false;
+    const std::string_view found(name, static_cast<std::size_t>(p - name));
+    return found != "lt" && found != "gt" && found != "amp" && found != "apos" && found != "quot";
+}
+
 // Notes the first reference in [p, end) that overflows, unless one was
-// found earlier.
+// found earlier, and the references to entities the parser does not know.
 void FindOverflowingReference(const char* p, const char* end, MarkupScan& scan)
 {
     if (scan.overflowing_reference)
@@ -122,6 +141,9 @@ void FindOverflowingReference(const char* p, const char* end, MarkupScan& scan)
             scan.overflowing_reference = p;
             return;
         }
+        if (p[1] != '#' && IsUndeclaredReference(p, end)
+            && ++scan.undeclared_count <= Diagnostics::kShownPerKind)
+            scan.undeclared_references.push_back(p);
     }
 }
 
@@ -159,7 +181,8 @@ const char* SkipAttributes(const char* p, MarkupScan& scan)
 // at the end of the text, at an error, or past the nesting limit.
 class Scanner {
 public:
-    explicit Scanner(const char* text) : text(text) { }
+    // With `open`, the scan keeps the "<" of every element open there.
+    explicit Scanner(const char* text, std::vector<const char*>* open = nullptr) : text(text), open(open) { }
 
     MarkupScan Run()
     {
@@ -171,15 +194,16 @@ public:
             // Between markup: at top level only whitespace may stand
             // (parse(): past it, the end of the text or "expected <"); inside
             // an element, text that is not all whitespace is a text node.
+            const char* run = p;
             p = SkipSpace(p);
             if (*p != '<') {
                 if (depth == 0)
                     break;
-                p = ParseAndAppendData(p);
+                p = ParseAndAppendData(run, p);
                 if (!p)
                     break;
             }
-            const char* open = p++;
+            const char* tag = p++;
             const bool closes = depth > 0 && *p == '/';
             if (field && !(closes && depth == 3))
                 field_to_join = true;
@@ -190,7 +214,7 @@ public:
             else if (*p == '!')
                 p = ParseMarkupDeclaration(p);
             else
-                p = ParseElement(open, p);
+                p = ParseElement(tag, p);
         }
         return scan;
     }
@@ -200,12 +224,12 @@ private:
     // inside an element is "unexpected end of data"; otherwise the text runs
     // up to the next "<", its references replaced by
     // skip_and_expand_character_refs().
-    const char* ParseAndAppendData(const char* p)
+    const char* ParseAndAppendData(const char* value, const char* p)
     {
         if (*p == '\0')
             return nullptr;
         if (in_first && depth == 1)
-            scan.in_first_element.push_back({false, first_children});
+            scan.in_first_element.push_back({false, first_children, value});
         const char* run = p;
         p = std::strchr(p, '<');
         if (!p)
@@ -236,6 +260,8 @@ private:
         }
         if (--depth == 0)
             in_first = false;
+        if (open && !open->empty())
+            open->pop_back();
         return p;
     }
 
@@ -261,18 +287,19 @@ private:
     // parse_cdata(): a node of its own, up to "]]>".
     const char* ParseCdata(const char* p)
     {
+        const char* value = p;
         p = SkipPast(p, "]]>");
         if (p && depth == 0)
-            scan.top_level.push_back({true, top_elements});
+            scan.top_level.push_back({true, top_elements, value});
         else if (p && in_first && depth == 1)
-            scan.in_first_element.push_back({true, first_children});
+            scan.in_first_element.push_back({true, first_children, value});
         return p;
     }
 
     // parse_element(): a name ("expected element name" without one), the
     // attributes, then ">" opens the element, "/>" closes it at once, and
     // anything else is "expected >".
-    const char* ParseElement(const char* open, const char* p)
+    const char* ParseElement(const char* open_at, const char* p)
     {
         const char* name = p;
         while (IsNameChar(*p))
@@ -299,18 +326,21 @@ private:
         } else if (in_first && depth == 1) {
             ++first_children;
         }
+        if (opens && open)
+            open->push_back(open_at);
         if (opens && ++depth > kMaxNestingDepth) {
-            scan.too_deep = open;
+            scan.too_deep = open_at;
             return nullptr;
         }
         if (opens && in_first && depth == 3) {
-            field = open;
+            field = open_at;
             field_to_join = false;
         }
         return p;
     }
 
     const char* const text;
+    std::vector<const char*>* const open;
     MarkupScan scan;
     int depth = 0;
     bool in_first = false;  // inside the first top-level element, at any depth
@@ -326,6 +356,13 @@ private:
 }  // namespace
 
 MarkupScan ScanMarkup(const char* text) { return Scanner(text).Run(); }
+
+const char* UnclosedElement(const char* text)
+{
+    std::vector<const char*> open;
+    Scanner(text, &open).Run();
+    return open.empty() ? nullptr : open.back();
+}
 
 OverflowingReference::OverflowingReference(char* reference)
 {

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "loader/Diagnostics.h"
+
 // The parser descends by recursion, one level per open element, so a deep
 // enough input would overflow the stack. Inputs nested deeper than this are
 // refused before they are parsed; a catalog needs four levels. At about 250
@@ -19,6 +21,9 @@ constexpr const char* kNestingMessage = "elements nested deeper than 256 levels"
 struct TextNodePlace {
     bool cdata;
     std::size_t elements_before;
+    // Where its value starts: the run's first character, blanks included,
+    // or the first character inside the CDATA section.
+    const char* value;
 };
 
 // Where an element stands in the raw input: from its "<" to just past the
@@ -51,6 +56,11 @@ struct MarkupScan {
     // parser would let it wrap around into some other character instead of
     // refusing it as past U+10FFFF.
     const char* overflowing_reference = nullptr;
+    // References to named entities other than the five predefined ones
+    // ("&nbsp;"), in text and attribute values: the parser leaves them as
+    // written. The first kShownPerKind of them, and how many there are.
+    std::vector<const char*> undeclared_references;
+    std::size_t undeclared_count = 0;
     // How many elements and attributes the parser will make nodes for, as
     // far as the scan went: the loader sizes its memory from them.
     std::size_t elements = 0;
@@ -63,6 +73,11 @@ struct MarkupScan {
 // innermost element. Stops at the first element past the nesting limit, and
 // at the first place where the parser will stop with an error of its own.
 MarkupScan ScanMarkup(const char* text);
+
+// The "<" of the innermost element still open where a scan of `text` stops
+// (for a text that ends too soon, the element that the end leaves open), or
+// null when none is.
+const char* UnclosedElement(const char* text);
 
 // Makes the parser refuse a reference too large for 64 bits the way it
 // refuses one past U+10FFFF: while it exists, the reference's digits read

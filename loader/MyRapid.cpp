@@ -2,15 +2,19 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <algorithm>
 #include <iostream>
 #include <memory>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "loader/Diagnostics.h"
 #include "loader/EchoedInput.h"
+#include "loader/EncodingCheck.h"
 #include "loader/HugePageArena.h"
 #include "loader/MarkupScan.h"
 #include "loader/XmlSpace.h"
@@ -21,20 +25,38 @@ namespace {
 void* AllocatePoolBlock(std::size_t size) { return HugePageArena::Process().Allocate(size); }
 void FreePoolBlock(void*) { }
 
-// Reads the whole regular file at `path` into `out`. Returns false when the
-// path cannot be opened or is not a regular file (a directory, say), or when
-// reading fails.
-bool ReadRegularFile(const std::string& path, std::vector<char>*& out)
+// Reads the whole regular file at `path` into `out`, and maps it as it is
+// into `original` (left empty where it cannot be). Returns false, with the
+// reason in `why`, when the path cannot be opened or is not a regular file
+// (a directory, say), or when reading fails.
+bool ReadRegularFile(const std::string& path, std::vector<char>*& out, std::string_view& original, std::string& why)
 {
     // Without O_NONBLOCK, opening a FIFO would wait for a writer forever;
     // for a regular file the flag changes nothing.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        why = std::string("it cannot be opened: ") + std::strerror(errno);
         return false;
+    }
     struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0) {
+        why = std::string("it cannot be read: ") + std::strerror(errno);
         ::close(fd);
         return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        why = S_ISDIR(info.st_mode) ? "it is a directory, not a file"
+                                    : "it is not a regular file (a FIFO or a device, say), so it is not read";
+        ::close(fd);
+        return false;
+    }
+    // The parse changes the buffer in place; the places that diagnostics
+    // name are counted in the file as it is. Mapping it costs nothing until
+    // a diagnostic reads it.
+    if (info.st_size > 0) {
+        void* mapped = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (mapped != MAP_FAILED)
+            original = std::string_view(static_cast<const char*>(mapped), static_cast<std::size_t>(info.st_size));
     }
     // The buffer belongs to the loader from the start, which releases it
     // when reading fails or memory runs out. Its capacity leaves room
@@ -65,6 +87,7 @@ bool ReadRegularFile(const std::string& path, std::vector<char>*& out)
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0) {
+                why = std::string("it cannot be read: ") + std::strerror(errno);
                 ok = false;
                 break;
             }
@@ -99,6 +122,9 @@ void InsertTextNodes(
         }
         rapidxml::xml_node<char>* node
             = document.allocate_node(place.cdata ? rapidxml::node_cdata : rapidxml::node_data);
+        // Nothing reads these values but the diagnostics, which take their
+        // place from where they start, as in a full parse.
+        node->value(place.value, 0);
         if (element)
             parent->insert_node(element, node);
         else
@@ -226,16 +252,22 @@ MyRapid::~MyRapid()
     document->clear();
     delete document;
     delete buffer;
+    if (!original.empty())
+        ::munmap(const_cast<char*>(original.data()), original.size());
 }
 
 bool MyRapid::read_xml_file(std::string base_name, std::string extension)
 {
     const std::string path = base_name + extension;
-    if (!ReadRegularFile(path, buffer)) {
+    std::string why;
+    if (!ReadRegularFile(path, buffer, original, why)) {
         std::cout << "file " << path << " no exists";
+        if (Diagnostics::Process().Admit(Diagnostics::kInput))
+            Diagnostics::Process().SayAbout(path, Diagnostics::Severity::error, why);
         return false;
     }
     buffer->push_back('\0');
+    Diagnostics::Process().SetSource(path, buffer->data(), buffer->size() - 1, original);
     return parse_buffer();
 }
 
@@ -248,8 +280,9 @@ bool MyRapid::Parse(rapidxml::xml_document<char>& document, char* text)
     if (scan.too_deep) {
         std::cout << '|' << kNestingMessage << '|';
         EchoedInput::Write(std::cout, scan.too_deep);
-        return false;
     }
+    if (!ExplainScan(scan, text))
+        return false;
     // The parsed document takes a node per element and attribute, and the
     // catalog tree at most one node and one list entry per element: the
     // arena makes room for all of it at once, and faults it in as it goes.
@@ -272,6 +305,7 @@ bool MyRapid::Parse(rapidxml::xml_document<char>& document, char* text)
         overflowing.Restore();
         std::cout << '|' << error.what() << '|';
         EchoedInput::Write(std::cout, error.where<char>());
+        ExplainParseError(error.what(), error.where<char>());
         return false;
     }
     overflowing.Restore();
@@ -283,4 +317,74 @@ bool MyRapid::Parse(rapidxml::xml_document<char>& document, char* text)
     InsertTextNodes(document, &document, scan.top_level);
     JoinFieldValues(document, text, scan.fields_to_join, field_copies);
     return true;
+}
+
+bool MyRapid::ExplainScan(const MarkupScan& scan, const char* text)
+{
+    Diagnostics& diagnostics = Diagnostics::Process();
+    if (scan.too_deep) {
+        if (diagnostics.Admit(Diagnostics::kParse)) {
+            diagnostics.Say(Diagnostics::Severity::error, scan.too_deep,
+                "elements are nested deeper than 256 levels here; a catalog needs 4 [" + std::string(kNestingMessage)
+                    + "]");
+            diagnostics.ShowSource(scan.too_deep);
+        }
+        diagnostics.Finish();
+        return false;
+    }
+    for (const char* reference : scan.undeclared_references) {
+        const std::string_view name(reference, std::strchr(reference, ';') + 1 - reference);
+        diagnostics.Defer(Diagnostics::kEntity, reference,
+            "the entity " + diagnostics.Quote(name) + " is not declared; it is printed as written");
+    }
+    // Past the first hundred only the count is kept: admitting the rest
+    // counts them for the line that says how many more there were.
+    for (std::size_t more = scan.undeclared_references.size(); more < scan.undeclared_count; ++more)
+        diagnostics.Admit(Diagnostics::kEntity);
+    EncodingCheck::Report(std::string_view(text, std::strlen(text)));
+    return true;
+}
+
+void MyRapid::ExplainParseError(const char* message, const char* where)
+{
+    // What the parser says, in words.
+    static const struct {
+        const char* message;
+        const char* words;
+    } kWords[] = {
+        {"unexpected end of data", "the file ends before its markup is complete"},
+        {"expected <", "text outside the root element: only markup may stand there"},
+        {"expected >", "expected \">\" to end the tag"},
+        {"expected element name", "expected an element name after \"<\""},
+        {"expected ;", "a character reference must end with \";\""},
+        {"invalid numeric character entity", "a character reference names no character (past U+10FFFF)"},
+        {"expected =", "expected \"=\" after the attribute's name"},
+        {"expected ' or \"", "expected the attribute's value in quotes"},
+        {"expected ?>", "a processing instruction must end with \"?>\""},
+        {"expected PI target", "expected a name after \"<?\""},
+        {"expected attribute name", "expected an attribute's name"},
+    };
+    std::string text = message;
+    for (const auto& known : kWords)
+        if (std::strcmp(known.message, message) == 0)
+            text = known.words;
+    text += std::string(" [") + message + "]";
+
+    Diagnostics& diagnostics = Diagnostics::Process();
+    if (diagnostics.Admit(Diagnostics::kParse)) {
+        diagnostics.Say(Diagnostics::Severity::error, where, text);
+        diagnostics.ShowSource(where);
+        if (std::strcmp(message, "unexpected end of data") == 0) {
+            // The element left open, found by a scan of the text as it was.
+            const std::string whole(diagnostics.Original());
+            if (const char* open = UnclosedElement(whole.c_str())) {
+                std::size_t length = 1;
+                while (open[length] && !IsXmlSpace(open[length]) && open[length] != '>' && open[length] != '/')
+                    ++length;
+                diagnostics.Say(Diagnostics::Severity::note, diagnostics.Parsed() + (open - whole.c_str()),
+                    '<' + diagnostics.Quote(std::string_view(open + 1, length - 1)) + "> opened here is never closed");
+            }
+        }
+    }
+    diagnostics.Finish();
 }

@@ -3,9 +3,12 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <rapidxml/rapidxml.hpp>
+
+#include "loader/MarkupScan.h"
 
 // Loads one XML file: reads it whole into `buffer`, parses it in place into
 // `document`, and keeps both alive, since the names and values of the parsed
@@ -41,6 +44,17 @@ public:
     // recursion can safely go.
     static bool Parse(rapidxml::xml_document<char>& document, char* text);
 
+    // Explains on standard error what the scan of `text` found before the
+    // parse: an input nested too deeply (then false: it is not parsed), and
+    // references to undeclared entities and bytes that are not UTF-8, whose
+    // lines are held back until the reports reach their place.
+    static bool ExplainScan(const MarkupScan& scan, const char* text);
+
+    // Explains on standard error the parser's `message` at `where`: in
+    // words, with the source line and a caret; for a text that ends too
+    // soon, with the element left open and where it opened.
+    static void ExplainParseError(const char* message, const char* where);
+
     // What the catalog tree built from the document takes of the arena for
     // each element at most: one node, and one entry in its parent's list.
     static constexpr std::size_t kTreeNodeBytes = 64;
@@ -48,6 +62,9 @@ public:
 
     rapidxml::xml_document<char>* document;
     std::vector<char>* buffer;
+    // The file as it is on disk, mapped, for the places that diagnostics
+    // name; empty where it could not be mapped.
+    std::string_view original;
 };
 
 #endif

@@ -51,12 +51,16 @@ void ScratchRun::Run(const std::string& program, const std::vector<std::string>&
     unsigned long memory_limit_bytes)
 {
     out.clear();
+    err.clear();
     status = -1;
     signal = 0;
     timed_out = false;
 
     int pipe_fds[2];
+    int err_fds[2];
     if (pipe2(pipe_fds, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
+    if (pipe2(err_fds, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
     std::vector<std::string> argv_strings {program};
     argv_strings.insert(argv_strings.end(), args.begin(), args.end());
@@ -70,6 +74,7 @@ void ScratchRun::Run(const std::string& program, const std::vector<std::string>&
         throw std::runtime_error("fork failed");
     if (pid == 0) {
         dup2(pipe_fds[1], STDOUT_FILENO);
+        dup2(err_fds[1], STDERR_FILENO);
         // Nothing reads standard input, and a program that stops to ask
         // (pdflatex at an error) must see its end at once.
         int no_input = open("/dev/null", O_RDONLY);
@@ -90,28 +95,38 @@ void ScratchRun::Run(const std::string& program, const std::vector<std::string>&
         _exit(127);
     }
     close(pipe_fds[1]);
+    close(err_fds[1]);
 
+    // Both pipes are read as they fill, so that neither can block the
+    // program, until both are closed.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
     char chunk[65536];
-    for (;;) {
+    pollfd waiting[2] = {{pipe_fds[0], POLLIN, 0}, {err_fds[0], POLLIN, 0}};
+    std::string* into[2] = {&out, &err};
+    while (waiting[0].fd >= 0 || waiting[1].fd >= 0) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             timed_out = true;
             kill(pid, SIGKILL);
             break;
         }
-        pollfd waiting {pipe_fds[0], POLLIN, 0};
-        int ready = poll(&waiting, 1, static_cast<int>(left.count()));
+        int ready = poll(waiting, 2, static_cast<int>(left.count()));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0)
             continue;
-        ssize_t got = read(pipe_fds[0], chunk, sizeof chunk);
-        if (got <= 0)
-            break;
-        out.append(chunk, static_cast<std::size_t>(got));
+        for (int i = 0; i < 2; ++i) {
+            if (waiting[i].fd < 0 || waiting[i].revents == 0)
+                continue;
+            ssize_t got = read(waiting[i].fd, chunk, sizeof chunk);
+            if (got <= 0)
+                waiting[i].fd = -1;
+            else
+                into[i]->append(chunk, static_cast<std::size_t>(got));
+        }
     }
     close(pipe_fds[0]);
+    close(err_fds[0]);
 
     int wait_status = 0;
     waitpid(pid, &wait_status, 0);

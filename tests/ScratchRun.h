@@ -21,7 +21,7 @@ public:
     // cannot be read as a file.
     std::optional<std::string> ReadFile(const std::string& name) const;
     // Runs `program` (a path, or a name looked up on PATH) with `args` in the scratch directory, with standard
-    // input from /dev/null, collecting its standard output and exit status; kills it after `timeout_seconds`.
+    // input from /dev/null, collecting its standard output, standard error and exit status; kills it after `timeout_seconds`.
     // `memory_limit_bytes`, when non-zero, caps its address space.
     void Run(const std::string& program, const std::vector<std::string>& args = {}, int timeout_seconds = 60,
         unsigned long memory_limit_bytes = 0);
@@ -33,6 +33,7 @@ public:
 
     std::string dir;
     std::string out;  // standard output of the last run
+    std::string err;  // its standard error
     int status = -1;  // exit status (0 to 255), or -1 when it did not exit
     int signal = 0;  // the signal that ended it, if any
     bool timed_out = false;

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "ConversionCases.h"
+#include "DiagnosticCases.h"
 #include "ScratchRun.h"
 
 // Names the case in test listings instead of dumping its bytes.
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DiagnosticCase& c, std::ostream* os) { *os << c.name; }
 
 namespace {
 
@@ -33,6 +35,49 @@ TEST_P(Conversion, MatchesExpectedOutputAndDocument)
 
 INSTANTIATE_TEST_SUITE_P(Cases, Conversion, testing::ValuesIn(ConversionCases()),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// Standard error explains each problem; standard output, the status and
+// the document are as they always were.
+class Explanation : public testing::TestWithParam<DiagnosticCase> { };
+
+TEST_P(Explanation, StandardErrorSaysWhereAndWhat)
+{
+    const DiagnosticCase& c = GetParam();
+    for (const std::string& binary : {ConverterPath(), PlainConverterPath()}) {
+        SCOPED_TRACE(binary);
+        ScratchRun run;
+        PrepareConversion(run, c.input);
+        run.Run(binary);
+        ExpectOutcome(run, c.status, c.out, c.body ? std::optional<std::string>(Doc(*c.body)) : std::nullopt);
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Explanation, testing::ValuesIn(DiagnosticCases()),
+    [](const testing::TestParamInfo<DiagnosticCase>& info) { return std::string(info.param.name); });
+
+// A hundred problems of a kind are shown, then one line counts the rest;
+// other kinds keep their own hundred, and the summary counts every warning.
+TEST(Cap, AHundredOfAKindThenHowManyMore)
+{
+    const std::string record = "<PLANT><BOTANICAL/><ZONE/><LIGHT/><PRICE/><AVAILABILITY/></PLANT>\n";
+    for (const std::string& binary : {ConverterPath(), PlainConverterPath()}) {
+        SCOPED_TRACE(binary);
+        ScratchRun run;
+        PrepareConversion(run, "<CATALOG>\n" + Repeat(record, 1000) + "<NOTE/>\n</CATALOG>\n");
+        run.Run(binary);
+        EXPECT_EQ(run.status, 0);
+        std::string expected;
+        for (int plant = 1; plant <= 100; ++plant)
+            expected += "SampleTest.xml:" + std::to_string(plant + 1) + ":1: warning: PLANT " + std::to_string(plant)
+                + " has no COMMON; its cell is left empty [Parser Error 1]\n";
+        expected += "SampleTest.xml:1002:1: warning: <NOTE> is not a record: a child of <CATALOG> is <PLANT>, <FOOD> "
+                    "or <BOOK> (upper case); it is left out [unknown type]\n"
+                    "SampleTest.xml: note: 900 more missing fields not shown\n"
+                    "wynik.tex: 1000 plants, 0 foods, 0 books; 1001 warnings\n";
+        EXPECT_EQ(run.err, expected);
+    }
+}
 
 TEST(Conversion, WorkedRunMatchesGoldenDocument)
 {
@@ -59,6 +104,11 @@ TEST(Surroundings, InputMissingOrNotAFileCreatesNoOutput)
         run.Run(ConverterPath());
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.out, message);
+        EXPECT_EQ(run.err, std::string("SampleTest.xml: error: ")
+                + (shape == std::string("missing")         ? "it cannot be opened: No such file or directory\n"
+                        : shape == std::string("directory") ? "it is a directory, not a file\n"
+                                                            : "it is not a regular file (a FIFO or a device, say), so "
+                                                              "it is not read\n"));
         EXPECT_FALSE(std::filesystem::exists(run.dir + "/wynik.tex"));
     }
 }
@@ -86,6 +136,11 @@ TEST(Surroundings, UnwritableOutputIsReported)
         run.Run(ConverterPath());
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "Parser Error 7Parser Error 8Parser Error 9Parser Error 10Unable to write wynik.tex");
+        const std::string written = to_full_device
+            ? "it is not a regular file; the previous one, if any, is left as it was"
+            : "Is a directory; the previous one, if any, is left as it was";
+        EXPECT_EQ(run.err.substr(run.err.find("wynik.tex: error")),
+            "wynik.tex: error: cannot be written: " + written + " [Unable to write wynik.tex]\n");
     }
 }
 

@@ -404,6 +404,31 @@ std::vector<Environment> EnvironmentCases()
                 };
             },
             0, "", Left::converted},
+        // Nor does standard error, closed or gone away, with more to say
+        // than a pipe holds; a closed one never becomes the document's file.
+        {"standard_error_closed", "<CATALOG>" + Repeat("<NOTE/>", 1000) + kFood + "</CATALOG>",
+            [](ScratchRun& run) { run.in_child = [] { ::close(STDERR_FILENO); }; }, 0,
+            Repeat("unknown type: NOTE\n", 1000), Left::converted},
+        {"standard_output_and_error_closed", "<CATALOG>" + Repeat("<NOTE/>", 1000) + kFood + "</CATALOG>",
+            [](ScratchRun& run) {
+                run.in_child = [] {
+                    ::close(STDOUT_FILENO);
+                    ::close(STDERR_FILENO);
+                };
+            },
+            0, "", Left::converted},
+        {"standard_error_broken_pipe", "<CATALOG>" + Repeat("<NOTE/>", 1000) + "<PLANT/>" + kFood + "</CATALOG>",
+            [](ScratchRun& run) {
+                run.in_child = [] {
+                    int fds[2];
+                    if (::pipe(fds) == 0) {
+                        ::close(fds[0]);
+                        ::dup2(fds[1], STDERR_FILENO);
+                    }
+                };
+            },
+            0, Repeat("unknown type: NOTE\n", 1000) + "Parser Error 1Parser Error 2Parser Error 3Parser Error 4"
+                "Parser Error 5Parser Error 6", Left::converted},
     };
 }
 
@@ -592,6 +617,9 @@ TEST(Terminal, ControlCharactersFromTheInputAreEscaped)
     if (!OnPath("script"))
         GTEST_SKIP() << "script is not installed";
     ScratchRun run;
+    // Standard error shares the terminal; uncoloured, it holds no escape
+    // sequence of its own either.
+    run.in_child = [] { ::setenv("NO_COLOR", "1", 1); };
     // C0 controls, and the C1 controls as UTF-8 encodes them.
     run.WriteFile("SampleTest.xml", "<CATALOG><\x1b]0;OWNED\x07/><a\xC2\x9B" "2J/></CATALOG>");
     run.Run("script", {"-qec", ConverterPath(), "/dev/null"});
@@ -619,6 +647,37 @@ TEST(Terminal, ControlCharactersFromTheInputAreEscaped)
     run.Run("script", {"-qec", ConverterPath(), "/dev/null"});
     EXPECT_NE(run.out.find("|expected <|\\x1b[2J"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+}
+
+// On a terminal, standard error colours the kind of each line unless
+// NO_COLOR is set, and escapes what it quotes from the catalog; elsewhere it
+// writes the bytes as they are, uncoloured.
+TEST(Terminal, StandardErrorIsColouredAndEscapedOnlyThere)
+{
+    if (!OnPath("script"))
+        GTEST_SKIP() << "script is not installed";
+    ScratchRun run;
+    run.WriteFile("SampleTest.xml", "<CATALOG><a\x1b]0;OWNED\x07/></CATALOG>");
+    const std::string escaped = "SampleTest.xml:1:10: \x1b[1;35mwarning\x1b[0m: <a\\x1b]0;OWNED\\x07> is not a record";
+    run.Run("script", {"-qec", ConverterPath(), "/dev/null"});
+    EXPECT_NE(run.out.find(escaped), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("\x1b]0"), std::string::npos) << run.out;
+
+    for (const char* value : {"1", ""}) {
+        SCOPED_TRACE(std::string("NO_COLOR=") + value);
+        run.in_child = [value] { ::setenv("NO_COLOR", value, 1); };
+        run.Run("script", {"-qec", ConverterPath(), "/dev/null"});
+        // An empty NO_COLOR asks for nothing.
+        const bool coloured = *value == '\0';
+        EXPECT_EQ(run.out.find("\x1b[1;35m") != std::string::npos, coloured) << run.out;
+        EXPECT_NE(run.out.find("<a\\x1b]0;OWNED\\x07> is not a record"), std::string::npos) << run.out;
+    }
+
+    run.in_child = nullptr;
+    run.Run(ConverterPath());
+    EXPECT_EQ(run.err.find("\x1b[1;35m"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("SampleTest.xml:1:10: warning: <a\x1b]0;OWNED\x07> is not a record"), std::string::npos)
+        << run.err;
 }
 
 // Memory running out at any point of a conversion ends it cleanly: for

@@ -1,0 +1,168 @@
+#include "catalog/CatalogDiagnostics.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "latex/RomanNumeral.h"
+#include "loader/Diagnostics.h"
+#include "loader/XmlSpace.h"
+
+namespace {
+
+const char* record_kind = "";
+std::size_t record_number = 0;
+
+// "PLANT 3".
+std::string ThisRecord() { return std::string(record_kind) + ' ' + std::to_string(record_number); }
+
+// Where an element starts: the "<" before its name.
+const char* Start(rapidxml::xml_node<char>* element) { return element->name() - 1; }
+
+std::string Element(std::string_view name) { return '<' + Diagnostics::Process().Quote(name) + '>'; }
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The edit distance between `a` and `b` with adjacent swaps, letters
+// compared without case; anything past 2 counts as 3.
+std::size_t Distance(std::string_view a, std::string_view b)
+{
+    if (a.size() > b.size() + 2 || b.size() > a.size() + 2)
+        return 3;
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i)
+        d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        d[0][j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t change = Upper(a[i - 1]) == Upper(b[j - 1]) ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+            if (i > 1 && j > 1 && Upper(a[i - 1]) == Upper(b[j - 2]) && Upper(a[i - 2]) == Upper(b[j - 1]))
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    return std::min<std::size_t>(d[a.size()][b.size()], 3);
+}
+
+}  // namespace
+
+void CatalogDiagnostics::StartRecord(const char* kind, std::size_t number)
+{
+    record_kind = kind;
+    record_number = number;
+}
+
+rapidxml::xml_node<char>* CatalogDiagnostics::CloseName(rapidxml::xml_node<char>* record, std::string_view wanted,
+    const Xnode::RecordField* fields, std::size_t count)
+{
+    rapidxml::xml_node<char>* best = nullptr;
+    std::size_t best_distance = 3;
+    for (rapidxml::xml_node<char>* child = record->first_node(); child; child = child->next_sibling()) {
+        if (child->type() != rapidxml::node_element)
+            continue;
+        const std::string_view name(child->name(), child->name_size());
+        const bool a_field = std::any_of(fields, fields + count, [&](const Xnode::RecordField& field) {
+            return name == field.name;
+        });
+        if (a_field)
+            continue;
+        // The same letters in another case come first of all.
+        const std::size_t distance = Distance(name, wanted);
+        const bool same_letters = distance == 0;
+        if (same_letters)
+            return child;
+        if (distance < best_distance) {
+            best = child;
+            best_distance = distance;
+        }
+    }
+    return best;
+}
+
+void CatalogDiagnostics::MissingField(rapidxml::xml_node<char>* record, const Xnode::RecordField& field,
+    const Xnode::RecordField* fields, std::size_t count)
+{
+    Diagnostics& diagnostics = Diagnostics::Process();
+    if (!diagnostics.Admit(Diagnostics::kMissingField))
+        return;
+    const bool in_table = std::strcmp(record_kind, "PLANT") == 0;
+    diagnostics.Say(Diagnostics::Severity::warning, Start(record),
+        ThisRecord() + " has no " + field.name + (in_table ? "; its cell is left empty [" : "; its place is left empty [")
+            + field.missing_message + "]");
+    if (rapidxml::xml_node<char>* close = CloseName(record, field.name, fields, count))
+        diagnostics.Say(Diagnostics::Severity::note, Start(close),
+            "it has " + Element(std::string_view(close->name(), close->name_size())) + ": did you mean "
+                + Element(field.name) + "?");
+}
+
+void CatalogDiagnostics::FieldGivenTwice(rapidxml::xml_node<char>* first)
+{
+    rapidxml::xml_node<char>* second = first->next_sibling(first->name(), first->name_size());
+    Diagnostics& diagnostics = Diagnostics::Process();
+    if (!second || !diagnostics.Admit(Diagnostics::kDuplicateField))
+        return;
+    const std::string_view name(first->name(), first->name_size());
+    diagnostics.Say(Diagnostics::Severity::warning, Start(second),
+        ThisRecord() + " has " + Element(name) + " twice; this one is left out");
+    diagnostics.Say(Diagnostics::Severity::note, Start(first), "the first, which is used, is here");
+}
+
+void CatalogDiagnostics::NotARecord(rapidxml::xml_node<char>* child)
+{
+    Diagnostics& diagnostics = Diagnostics::Process();
+    if (!diagnostics.Admit(Diagnostics::kUnknownChild))
+        return;
+    const char* where;
+    std::string what;
+    if (child->type() == rapidxml::node_element) {
+        where = Start(child);
+        what = Element(std::string_view(child->name(), child->name_size()))
+            + " is not a record: a child of <CATALOG> is <PLANT>, <FOOD> or <BOOK> (upper case)";
+    } else if (child->type() == rapidxml::node_cdata) {
+        where = child->value() - std::strlen("<![CDATA[");
+        what = "a CDATA section directly in <CATALOG> is no record";
+    } else {
+        // The place of the text's first character that is not blank.
+        where = child->value();
+        const std::string_view original = diagnostics.Original();
+        std::size_t at = static_cast<std::size_t>(where - diagnostics.Parsed());
+        while (at < original.size() && IsXmlSpace(original[at]))
+            ++at;
+        where = diagnostics.Parsed() + at;
+        std::size_t end = at;
+        while (end < original.size() && original[end] != '<' && original[end] != '\n' && original[end] != '\r')
+            ++end;
+        what = "text directly in <CATALOG> is no record: \"" + diagnostics.Quote(original.substr(at, end - at)) + "\"";
+    }
+    diagnostics.Say(Diagnostics::Severity::warning, where, what + "; it is left out [unknown type]");
+}
+
+void CatalogDiagnostics::DateNotYearDayMonth(
+    rapidxml::xml_node<char>* date, int hyphens, std::string_view day, std::string_view month)
+{
+    Diagnostics& diagnostics = Diagnostics::Process();
+    std::string problem;
+    if (hyphens == 0) {
+        problem = "it has no hyphen";
+    } else if (hyphens == 1) {
+        problem = "it has one hyphen only";
+    } else {
+        if (RomanNumeral::WholeNumber(month, RomanNumeral::kLargestMonth) == 0)
+            problem = "\"" + diagnostics.Quote(month) + "\" is no month";
+        const unsigned day_number = RomanNumeral::WholeNumber(day, 1000000);
+        if (day_number > 31)
+            problem += (problem.empty() ? "" : " and ") + std::string("no month has a day ") + std::to_string(day_number);
+        if (problem.empty())
+            return;
+    }
+    if (!diagnostics.Admit(Diagnostics::kDate))
+        return;
+    std::string text = ThisRecord() + " has DATE \""
+        + diagnostics.Quote(std::string_view(date->value(), date->value_size())) + "\": " + problem
+        + "; dates are written YEAR-DAY-MONTH, such as 2015-24-12";
+    if (hyphens < 2)
+        text += std::string(" [date error ") + (hyphens == 0 ? "1" : "2") + "]";
+    diagnostics.Say(Diagnostics::Severity::warning, Start(date), text);
+}

@@ -1,0 +1,44 @@
+#ifndef CATALOG_CATALOGDIAGNOSTICS_H
+#define CATALOG_CATALOGDIAGNOSTICS_H
+
+#include <cstddef>
+#include <string_view>
+
+#include <rapidxml/rapidxml.hpp>
+
+#include "catalog/Xnode.h"
+
+// What the catalog tree explains on standard error while it is built: a
+// record that lacks a field (with a child whose name is close to it), a
+// field given twice, a child of CATALOG that is no record, a date that is
+// not year-day-month. Each names the record by its kind and its number
+// among the records of its kind, as the document numbers them.
+class CatalogDiagnostics {
+public:
+    // The record being built from now on: its kind and its number.
+    static void StartRecord(const char* kind, std::size_t number);
+
+    // `record` has no child named `field.name`; `fields` are all of its
+    // kind's fields, whose names are never offered as a misspelling.
+    static void MissingField(rapidxml::xml_node<char>* record, const Xnode::RecordField& field,
+        const Xnode::RecordField* fields, std::size_t count);
+
+    // `first` is the field that is used, and a later sibling has its name.
+    static void FieldGivenTwice(rapidxml::xml_node<char>* first);
+
+    // `child` of CATALOG is no record: an element, text or CDATA.
+    static void NotARecord(rapidxml::xml_node<char>* child);
+
+    // A DATE whose text has no hyphen (`hyphens` 0) or one, or whose month
+    // or day is no month or day.
+    static void DateNotYearDayMonth(rapidxml::xml_node<char>* date, int hyphens, std::string_view day,
+        std::string_view month);
+
+    // The child of `record` whose name is closest to `wanted` (the same
+    // letters in another case, or at most two letters inserted, left out,
+    // changed or swapped) and is none of `fields`; null when none is.
+    static rapidxml::xml_node<char>* CloseName(rapidxml::xml_node<char>* record, std::string_view wanted,
+        const Xnode::RecordField* fields, std::size_t count);
+};
+
+#endif

@@ -1,0 +1,224 @@
+#include "loader/Diagnostics.h"
+
+#include <algorithm>
+#include <iostream>
+#include <sstream>
+#include <utility>
+
+#include "loader/EchoedInput.h"
+
+namespace {
+
+struct KindFacts {
+    Diagnostics::Severity severity;
+    const char* plural;  // what the line about the ones not shown calls them
+};
+
+// Indexed by Diagnostics::Kind.
+constexpr KindFacts kKindFacts[Diagnostics::kKinds] = {
+    {Diagnostics::Severity::error, "errors reading the catalog"},
+    {Diagnostics::Severity::error, "parse errors"},
+    {Diagnostics::Severity::error, "errors about the root"},
+    {Diagnostics::Severity::warning, "warnings about the encoding"},
+    {Diagnostics::Severity::warning, "undeclared entities"},
+    {Diagnostics::Severity::warning, "children of CATALOG that are no record"},
+    {Diagnostics::Severity::warning, "missing fields"},
+    {Diagnostics::Severity::warning, "fields given twice"},
+    {Diagnostics::Severity::warning, "dates not in the order YEAR-DAY-MONTH"},
+    {Diagnostics::Severity::warning, "elements after the root"},
+    {Diagnostics::Severity::error, "errors writing wynik.tex"},
+};
+
+const char* SeverityName(Diagnostics::Severity severity)
+{
+    switch (severity) {
+    case Diagnostics::Severity::error: return "error";
+    case Diagnostics::Severity::warning: return "warning";
+    case Diagnostics::Severity::note: break;
+    }
+    return "note";
+}
+
+const char* SeverityColour(Diagnostics::Severity severity)
+{
+    switch (severity) {
+    case Diagnostics::Severity::error: return "\x1b[1;31m";
+    case Diagnostics::Severity::warning: return "\x1b[1;35m";
+    case Diagnostics::Severity::note: break;
+    }
+    return "\x1b[1;36m";
+}
+
+constexpr std::size_t kQuotedBytes = 80;
+
+}  // namespace
+
+Diagnostics& Diagnostics::Process()
+{
+    static Diagnostics diagnostics;
+    if (!diagnostics.out)
+        diagnostics.out = &std::cerr;
+    return diagnostics;
+}
+
+void Diagnostics::SetStream(std::ostream* stream, bool to_terminal, bool coloured)
+{
+    out = stream;
+    terminal = to_terminal;
+    colour = coloured;
+}
+
+void Diagnostics::Reset()
+{
+    reported = false;
+    file.clear();
+    parsed = nullptr;
+    parsed_size = 0;
+    original = std::string_view();
+    cursor.Reset(original);
+    std::fill(std::begin(counts), std::end(counts), 0ul);
+    held.clear();
+}
+
+void Diagnostics::SetSource(std::string name, const char* text, std::size_t size, std::string_view before_parse)
+{
+    file = std::move(name);
+    parsed = text;
+    parsed_size = size;
+    // Without the text as it was, the places are counted in the parsed
+    // text, which is the same but where the parse wrote into it.
+    original = before_parse.size() >= size ? before_parse.substr(0, size) : std::string_view(text, size);
+    cursor.Reset(original);
+}
+
+bool Diagnostics::Admit(Kind kind) { return ++counts[kind] <= kShownPerKind; }
+
+unsigned long Diagnostics::Warnings() const
+{
+    unsigned long warnings = 0;
+    for (int kind = 0; kind < kKinds; ++kind)
+        if (kKindFacts[kind].severity == Severity::warning)
+            warnings += counts[kind];
+    return warnings;
+}
+
+std::string Diagnostics::Quote(std::string_view bytes) const
+{
+    std::size_t end = 0;
+    while (end < bytes.size() && end < kQuotedBytes)
+        end += SourceCursor::CharacterBytes(bytes, end);
+    std::ostringstream quoted;
+    EchoedInput::Write(quoted, bytes.substr(0, end), terminal);
+    if (end < bytes.size())
+        quoted << "...";
+    return quoted.str();
+}
+
+std::string Diagnostics::Location(const char* where)
+{
+    std::string location = file;
+    if (where && parsed && where >= parsed && where <= parsed + parsed_size) {
+        const SourceCursor::Place place = cursor.MoveTo(static_cast<std::size_t>(where - parsed));
+        location += ':' + std::to_string(place.line) + ':' + std::to_string(place.column);
+    }
+    return location;
+}
+
+void Diagnostics::Write(const std::string& line)
+{
+    reported = true;
+    // One write for each line: a closed or broken standard error only
+    // leaves the stream failed, and the run goes on.
+    if (out) {
+        out->write(line.data(), static_cast<std::streamsize>(line.size()));
+        out->flush();
+    }
+}
+
+void Diagnostics::SayAbout(std::string_view name, Severity severity, std::string_view text)
+{
+    std::string line(name);
+    line += ": ";
+    if (colour)
+        line += SeverityColour(severity);
+    line += SeverityName(severity);
+    if (colour)
+        line += "\x1b[0m";
+    line += ": ";
+    line += text;
+    line += '\n';
+    Write(line);
+}
+
+void Diagnostics::Say(Severity severity, const char* where, std::string_view text)
+{
+    if (severity != Severity::note)
+        Release(where);
+    SayAbout(Location(where), severity, text);
+}
+
+void Diagnostics::ShowSource(const char* where)
+{
+    if (!where || !parsed || where < parsed || where > parsed + parsed_size)
+        return;
+    const std::size_t offset = static_cast<std::size_t>(where - parsed);
+    const std::string_view line = cursor.LineAt(offset);
+    std::size_t start = static_cast<std::size_t>(line.data() - original.data());
+    std::size_t end = start + line.size();
+    // A long line is shown around the place only.
+    constexpr std::size_t kAround = 60;
+    const bool cut_before = offset > start + kAround;
+    if (cut_before) {
+        start = offset - kAround;
+        while (start < offset && (static_cast<unsigned char>(original[start]) & 0xC0) == 0x80)
+            ++start;
+    }
+    const bool cut_after = end > offset + kAround;
+    if (cut_after) {
+        end = offset + kAround;
+        while (end > offset && (static_cast<unsigned char>(original[end]) & 0xC0) == 0x80)
+            --end;
+    }
+    std::ostringstream shown;
+    shown << (cut_before ? "..." : "");
+    EchoedInput::Write(shown, original.substr(start, end - start), terminal);
+    shown << (cut_after ? "..." : "") << '\n';
+    // The caret stands under the place: a tab where the line has one, a
+    // blank for every other character.
+    std::string caret(cut_before ? 3 : 0, ' ');
+    for (std::size_t i = start; i < offset && i < original.size(); i += SourceCursor::CharacterBytes(original, i))
+        caret += original[i] == '\t' ? '\t' : ' ';
+    shown << caret << "^\n";
+    Write(shown.str());
+}
+
+bool Diagnostics::Defer(Kind kind, const char* where, std::string text)
+{
+    if (!Admit(kind))
+        return false;
+    Held line {where, kind, std::move(text)};
+    auto at = std::upper_bound(
+        held.begin(), held.end(), where, [](const char* place, const Held& h) { return place < h.where; });
+    held.insert(at, std::move(line));
+    return true;
+}
+
+void Diagnostics::Release(const char* where)
+{
+    std::size_t released = 0;
+    while (released < held.size() && (!where || held[released].where <= where)) {
+        const Held& line = held[released++];
+        SayAbout(Location(line.where), kKindFacts[line.kind].severity, line.text);
+    }
+    held.erase(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(released));
+}
+
+void Diagnostics::Finish()
+{
+    Release(nullptr);
+    for (int kind = 0; kind < kKinds; ++kind) {
+        if (counts[kind] > kShownPerKind)
+            SayAbout(file, Severity::note,
+                std::to_string(counts[kind] - kShownPerKind) + " more " + kKindFacts[kind].plural + " not shown");
+    }
+}
