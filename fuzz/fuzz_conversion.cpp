@@ -4,8 +4,8 @@
 // program would end the process, the target returns instead.
 //
 // Each input also takes the reference path, a plain parse with rapidxml's
-// default flags, and the two must agree on every diagnostic and every byte
-// of the document: the loader leaves text nodes out and puts back only
+// default flags, and the two must agree on every diagnostic, on standard
+// output and on standard error, and every byte of the document: the loader leaves text nodes out and puts back only
 // those that can be seen, and joins the character data of fields that hold
 // markup from a second parse of their own text, which this checks against
 // the text and CDATA nodes of the full parse.
@@ -22,38 +22,66 @@
 
 #include "catalog/_CATALOG.h"
 #include "driver/Scrivane.h"
+#include "loader/Diagnostics.h"
 #include "loader/MarkupScan.h"
 #include "loader/MyRapid.h"
 
 namespace {
 
-// Diagnostics are collected rather than printed, so they still run.
-std::ostringstream& Diagnostics()
+// Standard output is collected rather than printed, so it still runs.
+std::ostringstream& Output()
 {
-    static std::ostringstream diagnostics;
-    static std::streambuf* const silenced = std::cout.rdbuf(diagnostics.rdbuf());
+    static std::ostringstream output;
+    static std::streambuf* const silenced = std::cout.rdbuf(output.rdbuf());
     (void)silenced;
-    return diagnostics;
+    return output;
+}
+
+// Standard error likewise, from the run's diagnostics.
+std::ostringstream& Errors()
+{
+    static std::ostringstream errors;
+    return errors;
+}
+
+// Starts a path over: nothing printed, nothing counted, and the places of
+// its diagnostics counted in `original` for the `text` that it parses.
+void StartPath(std::vector<char>& text, const std::string& original)
+{
+    Output().str(std::string());
+    Errors().str(std::string());
+    Diagnostics& diagnostics = Diagnostics::Process();
+    diagnostics.Reset();
+    diagnostics.SetStream(&Errors(), false, false);
+    diagnostics.SetSource("SampleTest.xml", text.data(), text.size() - 1, original);
 }
 
 // What a run of the program shows for the parsed document: the status it
-// would end with, then its standard output and the document.
+// would end with, then its standard output, its standard error and the
+// document.
 std::string Convert(rapidxml::xml_document<char>& document, bool parsed)
 {
-    std::ostringstream& diagnostics = Diagnostics();
+    Output();
     if (!parsed)
-        return "status 1\n" + diagnostics.str();
+        return "status 1\n" + Output().str() + "\n--- stderr:\n" + Errors().str();
     rapidxml::xml_node<char>* first = document.first_node();
-    if (!first || std::strcmp(first->name(), "CATALOG") != 0)
-        return "status -20\n" + diagnostics.str();
+    if (!first || std::strcmp(first->name(), "CATALOG") != 0) {
+        Scrivane::ExplainWrongRoot(document);
+        return "status -20\n" + Output().str() + "\n--- stderr:\n" + Errors().str();
+    }
     _CATALOG* catalog = new _CATALOG(first);
+    Scrivane::ExplainLaterTopLevel(first);
+    Diagnostics& diagnostics = Diagnostics::Process();
+    diagnostics.Finish();
     std::ostringstream out;
     Scrivane::WriteDocument(out, *catalog);
+    if (diagnostics.AnyReported())
+        diagnostics.Line(Scrivane::Summary(*catalog, diagnostics.Warnings()));
     // The parsed document goes first, as in the program: no destructor of
     // the tree may read it.
     document.clear();
     delete catalog;
-    return "status 0\n" + diagnostics.str() + "\n" + out.str();
+    return "status 0\n" + Output().str() + "\n--- stderr:\n" + Errors().str() + "\n" + out.str();
 }
 
 // The character data below `node`, in document order.
@@ -92,21 +120,22 @@ void JoinFieldValues(rapidxml::xml_document<char>& document)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const std::string original(reinterpret_cast<const char*>(data), size);
     std::vector<char> text(data, data + size);
     text.push_back('\0');
     std::vector<char> reference_text = text;
 
-    Diagnostics().str(std::string());
+    StartPath(text, original);
     rapidxml::xml_document<char> document;
     const std::string converted = Convert(document, MyRapid::Parse(document, text.data()));
 
-    Diagnostics().str(std::string());
+    StartPath(reference_text, original);
     rapidxml::xml_document<char> reference_document;
     bool parsed = false;
     const MarkupScan scan = ScanMarkup(reference_text.data());
-    if (scan.too_deep) {
+    if (scan.too_deep)
         std::cout << '|' << kNestingMessage << '|' << scan.too_deep;
-    } else {
+    if (MyRapid::ExplainScan(scan, reference_text.data())) {
         // A reference too large for 64 bits is refused like one past
         // U+10FFFF, not read as the character it wraps around to.
         OverflowingReference overflowing(const_cast<char*>(scan.overflowing_reference));
@@ -118,6 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         } catch (const rapidxml::parse_error& error) {
             overflowing.Restore();
             std::cout << '|' << error.what() << '|' << error.where<char>();
+            MyRapid::ExplainParseError(error.what(), error.where<char>());
         }
     }
     const std::string reference = Convert(reference_document, parsed);

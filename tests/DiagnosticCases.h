@@ -63,9 +63,9 @@ inline const std::vector<DiagnosticCase>& DiagnosticCases()
                 + "2:3: note: <PLANT> opened here is never closed\n",
             std::nullopt},
         {"parse_counts_characters_not_bytes", "<CATALOG>\n<FOOD><NAME>Żółw</NAME>x<</FOOD></CATALOG>", 1,
-            "|expected element name|</FOOD></CATALOG>Unable to open SampleTest.xml",
-            kAt + "2:26: error: expected an element name after \"<\" [expected element name]\n"
-                  "<FOOD><NAME>Żółw</NAME>x<</FOOD></CATALOG>\n                         ^\n",
+            "|expected >|FOOD></CATALOG>Unable to open SampleTest.xml",
+            kAt + "2:28: error: expected \">\" to end the tag [expected >]\n"
+                  "<FOOD><NAME>Żółw</NAME>x<</FOOD></CATALOG>\n                           ^\n",
             std::nullopt},
         {"parse_text_after_root_on_crlf_lines", "<CATALOG>\r\n</CATALOG>\r\nx\r\n", 1,
             "|expected <|x\r\nUnable to open SampleTest.xml",
@@ -98,7 +98,7 @@ inline const std::vector<DiagnosticCase>& DiagnosticCases()
                 + "5:1: warning: BOOK 1 has no GENER; its place is left empty [Parser Error 13]\n" + kAt
                 + "5:41: note: it has <GENRE>: did you mean <GENER>?\n"
                 + "wynik.tex: 2 plants, 0 foods, 1 book; 2 warnings\n",
-            kPlantHead + "1" + kMintRow + R"(2 &  & \BOTANICAL{} & \ZONE{} & \LIGHT{} & \PRICEtext{} & \AVAILABILITY{}\\
+            kPlantHead + "1" + kMintRow + R"(2 &  & \BOTANICAL{} & \ZONEtext{} & \LIGHT{} & \PRICEtext{} & \AVAILABILITY{}\\
 )" + kPlantTail + kBookHead
                 + R"(\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{}{\PRICE{1}}{\DATE{24}{12}{2015}}
 )" + kBookTail},
@@ -149,16 +149,19 @@ inline const std::vector<DiagnosticCase>& DiagnosticCases()
             kAt + "2:1: warning: FOOD 1 has no PRICE; its place is left empty [Parser Error 8]\n" + kAt
                 + "2:1: warning: FOOD 1 has no DESCRIPTION; its place is left empty [Parser Error 9]\n" + kAt
                 + "2:1: warning: FOOD 1 has no CALORIES; its place is left empty [Parser Error 10]\n" + kAt
-                + "2:17: warning: the entity &eacute; is not declared; it is printed as written\n" + kAt
-                + "2:33: warning: the entity &nbsp; is not declared; it is printed as written\n"
+                + "2:16: warning: the entity &eacute; is not declared; it is printed as written\n" + kAt
+                + "2:31: warning: the entity &nbsp; is not declared; it is printed as written\n"
                 + "wynik.tex: 0 plants, 1 food, 0 books; 5 warnings\n",
-            std::nullopt},
+            kFoodHead + "\\item\\Food{\\NAME{caf\\&eacute; \\& \\&nbsp;}}{}{}{}\n" + kFoodTail},
         {"byte_that_is_not_utf8_without_declaration",
-            "<CATALOG>\n" + BookDated("2015-24-12").insert(14, "\xAF" "eromski") + "\n</CATALOG>", 0, "",
+            "<CATALOG>\n<BOOK><AUTHOR>\xAF" "eromski</AUTHOR><TITLE>T</TITLE><GENER>G</GENER><PRICE>1</PRICE>"
+            "<DATE>2015-24-12</DATE></BOOK>\n</CATALOG>",
+            0, "",
             kAt + "2:15: warning: byte 0xAF is not UTF-8 and prints as [0xAF]; if the catalog is in another encoding, "
                   "declare it in its first line, for instance <?xml version=\"1.0\" encoding=\"windows-1250\"?>\n"
                   "wynik.tex: 0 plants, 0 foods, 1 book; 1 warning\n",
-            std::nullopt},
+            kBookHead + R"(\item[]\Book{\AUTHOR{[0xAF]eromski}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATE{24}{12}{2015}}
+)" + kBookTail},
         {"utf16_declared_on_single_bytes", "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<CATALOG></CATALOG>", 0, "",
             kAt + "1:31: warning: the declaration says UTF-16, but the file is written in single bytes; it is read as "
                   "UTF-8\nwynik.tex: 0 plants, 0 foods, 0 books; 1 warning\n",
