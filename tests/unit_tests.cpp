@@ -22,10 +22,13 @@
 #include "latex/RomanNumeral.h"
 #include "latex/TableLayout.h"
 #include "latex/TypesetCharacters.h"
+#include "catalog/CatalogDiagnostics.h"
 #include "catalog/_DATE.h"
 #include "driver/OutputFile.h"
+#include "loader/EncodingCheck.h"
 #include "loader/MarkupScan.h"
 #include "loader/MyRapid.h"
+#include "loader/SourceCursor.h"
 
 #include "Repeat.h"
 
@@ -620,6 +623,132 @@ TEST(OutputFile, OneFailedWriteFailsTheFile)
         EXPECT_EQ(contents, "previous\n");
     }
     std::filesystem::remove_all(dir);
+}
+
+// Places visited in the order given, forward and back, as the reports of
+// one run visit them.
+struct PlaceCase {
+    const char* name;
+    std::string text;
+    std::vector<std::size_t> offsets;
+    std::vector<SourceCursor::Place> places;
+};
+
+TEST(SourceCursor, CountsLinesAndCharactersForwardAndBack)
+{
+    const std::vector<PlaceCase> cases = {
+        {"start_and_end", "ab", {0, 2}, {{1, 1}, {1, 3}}},
+        // LF, CR LF and a CR alone each end one line.
+        {"line_ends", "a\nb\r\nc\rd", {2, 5, 7}, {{2, 1}, {3, 1}, {4, 1}}},
+        {"back_over_line_ends", "a\nb\r\nc\rd", {7, 2, 6, 0}, {{4, 1}, {2, 1}, {3, 2}, {1, 1}}},
+        // A UTF-8 sequence is one character; a byte that begins none (a
+        // Latin-2 letter, a cut or overlong sequence, a surrogate) is one too.
+        {"utf8_sequences", "Żółw😀<", {7, 11, 12}, {{1, 5}, {1, 6}, {1, 7}}},
+        {"bytes_that_are_no_utf8", "\xAF" "e \xC3 \xC0\x80 \xED\xA0\x80 x", {3, 5, 8, 12}, {{1, 4}, {1, 6}, {1, 9}, {1, 13}}},
+        {"tab_is_one_character", "\t\t<", {2}, {{1, 3}}},
+        {"same_place_twice", "a\nbc", {3, 3}, {{2, 2}, {2, 2}}},
+        {"past_the_end_stops_there", "a\n", {99}, {{2, 1}}},
+    };
+    for (const PlaceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SourceCursor cursor;
+        cursor.Reset(c.text);
+        for (std::size_t i = 0; i < c.offsets.size(); ++i) {
+            const SourceCursor::Place place = cursor.MoveTo(c.offsets[i]);
+            EXPECT_EQ(place.line, c.places[i].line) << "offset " << c.offsets[i];
+            EXPECT_EQ(place.column, c.places[i].column) << "offset " << c.offsets[i];
+        }
+    }
+    SourceCursor cursor;
+    const std::string text = "one\r\ntwo\rthree";
+    cursor.Reset(text);
+    EXPECT_EQ(cursor.LineAt(0), "one");
+    EXPECT_EQ(cursor.LineAt(6), "two");
+    EXPECT_EQ(cursor.LineAt(14), "three");
+}
+
+// A child whose name is close to a missing field is offered; one that is a
+// field of the record itself, or too far off, never is.
+TEST(CatalogDiagnostics, OffersACloseNameThatIsNoField)
+{
+    const Xnode::RecordField book[] = {{"AUTHOR", ""}, {"TITLE", ""}, {"GENER", ""}, {"PRICE", ""}, {"DATE", ""}};
+    const struct {
+        const char* record;
+        const char* wanted;
+        const char* offered;  // empty when nothing is
+    } cases[] = {
+        {"<BOOK><genre/><GENRE/></BOOK>", "GENER", "genre"},  // two letters swapped, the first such child
+        {"<BOOK><GENRE/><gener/></BOOK>", "GENER", "gener"},  // the same letters first of all
+        {"<BOOK><GENE/></BOOK>", "GENER", "GENE"},  // one left out
+        {"<BOOK><GENERS/></BOOK>", "GENER", "GENERS"},  // one added
+        {"<BOOK><GONAR/></BOOK>", "GENER", "GONAR"},  // two changed
+        {"<BOOK><GONARS/></BOOK>", "GENER", ""},  // three off
+        {"<BOOK><KIND/></BOOK>", "GENER", ""},
+        {"<BOOK><DATE/><PRISE/></BOOK>", "PRICE", "PRISE"},
+        {"<BOOK><PRICE/></BOOK>", "PRIZE", ""},  // a field of its own is never a misspelling
+        {"<BOOK>text<![CDATA[DATE]]></BOOK>", "DATE", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        Parsed parsed(c.record);
+        rapidxml::xml_node<char>* close = CatalogDiagnostics::CloseName(parsed.first(), c.wanted, book, 5);
+        EXPECT_EQ(close ? std::string(close->name()) : std::string(), c.offered);
+    }
+}
+
+TEST(MarkupScan, FindsUndeclaredEntitiesAndTheElementLeftOpen)
+{
+    const std::string text = "<a x='&bad;'>&amp;&lt;&gt;&apos;&quot;&#65; &nbsp; &a-1.b; & x &; &eacute</a>";
+    const MarkupScan scan = ScanMarkup(text.c_str());
+    ASSERT_EQ(scan.undeclared_count, 3u);
+    EXPECT_EQ(scan.undeclared_references[0] - text.c_str(), 6);
+    EXPECT_EQ(scan.undeclared_references[1] - text.c_str(), 44);
+    EXPECT_EQ(scan.undeclared_references[2] - text.c_str(), 51);
+
+    const std::string many = "<a>" + Repeat("&x;", 150) + "</a>";
+    EXPECT_EQ(ScanMarkup(many.c_str()).undeclared_count, 150u);
+    EXPECT_EQ(ScanMarkup(many.c_str()).undeclared_references.size(), Diagnostics::kShownPerKind);
+
+    const struct {
+        std::string text;
+        long open_at;  // -1: none
+    } open_cases[] = {
+        {"<a><b></b><c>", 10},
+        {"<a><b x='</b>'>", 3},
+        {"<a/><b><!-- <c> -->", 4},
+        {"<a></a>", -1},
+    };
+    for (const auto& c : open_cases) {
+        SCOPED_TRACE(c.text);
+        const char* open = UnclosedElement(c.text.c_str());
+        EXPECT_EQ(open ? open - c.text.c_str() : -1, c.open_at);
+    }
+}
+
+TEST(EncodingCheck, ReadsTheDeclarationAndFindsTheFirstByteThatIsNoUtf8)
+{
+    EXPECT_EQ(EncodingCheck::Declared("<?xml version=\"1.0\" encoding=\"windows-1250\"?><a/>"), "windows-1250");
+    EXPECT_EQ(EncodingCheck::Declared("\xEF\xBB\xBF<?xml version='1.0' encoding = 'UTF-16' ?>"), "UTF-16");
+    EXPECT_EQ(EncodingCheck::Declared("<?xml version=\"1.0\"?><a encoding='x'/>"), "");
+    EXPECT_EQ(EncodingCheck::Declared(" <?xml version=\"1.0\" encoding=\"UTF-8\"?>"), "");
+    const struct {
+        std::string text;
+        long first_invalid;  // -1: none
+    } cases[] = {
+        {"plain ASCII, longer than a word of eight bytes", -1},
+        {"Zażółć gęślą jaźń 😀", -1},
+        {"12345678\xAF" "eromski", 8},
+        {"\xC3", 0},
+        {"ok \xE2\x82", 3},
+        {"abcdefg\xC0\x80", 7},
+        {"\xED\xA0\x80", 0},
+        {"\xF4\x90\x80\x80", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const char* invalid = EncodingCheck::FirstInvalidByte(c.text);
+        EXPECT_EQ(invalid ? invalid - c.text.data() : -1, c.first_invalid);
+    }
 }
 
 }  // namespace
