@@ -81,6 +81,17 @@ void Xnode::AddField(const RecordField& field, const RecordField* fields, std::s
 
 void Xnode::ReportFieldsGivenTwice()
 {
+    // Where the record has no more child elements than fields found, each
+    // of them is one of those fields: none is given twice.
+    std::size_t found = 0;
+    for (const Xnode* child : children)
+        found += child != nullptr;
+    std::size_t elements = 0;
+    for (rapidxml::xml_node<char>* child = element->first_node(); child && elements <= found;
+         child = child->next_sibling())
+        elements += child->type() == rapidxml::node_element;
+    if (elements <= found)
+        return;
     for (const Xnode* child : children)
         if (child)
             CatalogDiagnostics::FieldGivenTwice(child->element);

@@ -55,12 +55,12 @@ const char* EncodingCheck::FirstInvalidByte(std::string_view text)
 {
     std::size_t i = 0;
     while (i < text.size()) {
-        // Eight bytes of ASCII at a time: most of a catalog is.
-        if (i + 8 <= text.size()) {
-            std::uint64_t word;
-            std::memcpy(&word, text.data() + i, 8);
-            if ((word & 0x8080808080808080u) == 0) {
-                i += 8;
+        // Thirty-two bytes of ASCII at a time: most of a catalog is.
+        if (i + 32 <= text.size()) {
+            std::uint64_t words[4];
+            std::memcpy(words, text.data() + i, sizeof words);
+            if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080u) == 0) {
+                i += 32;
                 continue;
             }
         }

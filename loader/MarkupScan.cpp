@@ -197,8 +197,10 @@ public:
             const char* run = p;
             p = SkipSpace(p);
             if (*p != '<') {
-                if (depth == 0)
+                if (depth == 0) {
+                    scan.end = p;
                     break;
+                }
                 p = ParseAndAppendData(run, p);
                 if (!p)
                     break;

@@ -61,6 +61,10 @@ struct MarkupScan {
     // written. The first kShownPerKind of them, and how many there are.
     std::vector<const char*> undeclared_references;
     std::size_t undeclared_count = 0;
+    // Where the scan stopped at top level: the NUL byte that ends the text,
+    // or text where the parser expects "<". Null where a construct stopped
+    // it first (an error, the nesting limit).
+    const char* end = nullptr;
     // How many elements and attributes the parser will make nodes for, as
     // far as the scan went: the loader sizes its memory from them.
     std::size_t elements = 0;

@@ -341,7 +341,8 @@ bool MyRapid::ExplainScan(const MarkupScan& scan, const char* text)
     // counts them for the line that says how many more there were.
     for (std::size_t more = scan.undeclared_references.size(); more < scan.undeclared_count; ++more)
         diagnostics.Admit(Diagnostics::kEntity);
-    EncodingCheck::Report(std::string_view(text, std::strlen(text)));
+    // The scan went over the whole text, unless it stopped at an error.
+    EncodingCheck::Report(std::string_view(text, scan.end ? scan.end - text : std::strlen(text)));
     return true;
 }
 
