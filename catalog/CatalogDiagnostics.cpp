@@ -17,9 +17,6 @@ std::size_t record_number = 0;
 // "PLANT 3".
 std::string ThisRecord() { return std::string(record_kind) + ' ' + std::to_string(record_number); }
 
-// Where an element starts: the "<" before its name.
-const char* Start(rapidxml::xml_node<char>* element) { return element->name() - 1; }
-
 std::string Element(std::string_view name) { return '<' + Diagnostics::Process().Quote(name) + '>'; }
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -47,6 +44,15 @@ std::size_t Distance(std::string_view a, std::string_view b)
 }
 
 }  // namespace
+
+const char* CatalogDiagnostics::Start(rapidxml::xml_node<char>* node)
+{
+    switch (node->type()) {
+    case rapidxml::node_element: return node->name() - 1;
+    case rapidxml::node_cdata: return node->value() - std::strlen("<![CDATA[");
+    default: return node->value();
+    }
+}
 
 void CatalogDiagnostics::StartRecord(const char* kind, std::size_t number)
 {
@@ -121,11 +127,11 @@ void CatalogDiagnostics::NotARecord(rapidxml::xml_node<char>* child)
         what = Element(std::string_view(child->name(), child->name_size()))
             + " is not a record: a child of <CATALOG> is <PLANT>, <FOOD> or <BOOK> (upper case)";
     } else if (child->type() == rapidxml::node_cdata) {
-        where = child->value() - std::strlen("<![CDATA[");
+        where = Start(child);
         what = "a CDATA section directly in <CATALOG> is no record";
     } else {
         // The place of the text's first character that is not blank.
-        where = child->value();
+        where = Start(child);
         const std::string_view original = diagnostics.Original();
         std::size_t at = static_cast<std::size_t>(where - diagnostics.Parsed());
         while (at < original.size() && IsXmlSpace(original[at]))

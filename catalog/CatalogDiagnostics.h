@@ -34,6 +34,10 @@ public:
     static void DateNotYearDayMonth(rapidxml::xml_node<char>* date, int hyphens, std::string_view day,
         std::string_view month);
 
+    // Where `node` starts in the parsed text: the "<" of an element or of
+    // a CDATA section, the first character of a text run.
+    static const char* Start(rapidxml::xml_node<char>* node);
+
     // The child of `record` whose name is closest to `wanted` (the same
     // letters in another case, or at most two letters inserted, left out,
     // changed or swapped) and is none of `fields`; null when none is.

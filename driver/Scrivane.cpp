@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "catalog/CatalogDiagnostics.h"
 #include "driver/OutputFile.h"
 #include "latex/Preamble.h"
 #include "loader/Diagnostics.h"
@@ -39,7 +40,7 @@ void Scrivane::ExplainWrongRoot(rapidxml::xml_document<char>& document)
             diagnostics.Say(
                 Diagnostics::Severity::error, nullptr, "the file holds no element; it must hold the element <CATALOG>");
         } else if (first->type() != rapidxml::node_element) {
-            diagnostics.Say(Diagnostics::Severity::error, first->value() - std::strlen("<![CDATA["),
+            diagnostics.Say(Diagnostics::Severity::error, CatalogDiagnostics::Start(first),
                 "the file starts with a CDATA section, but its first node must be the element <CATALOG>");
         } else {
             const std::string_view name(first->name(), first->name_size());

@@ -164,6 +164,60 @@ const std::vector<std::string> kMessages {
     "Unable to write wynik.tex",
 };
 
+// Every line the converter writes on standard error, as the manual names it
+// (a word in lower case stands for what the line repeats from the catalog
+// or the system, N for a number). The parser's messages in words are
+// examples there, not listed here.
+const std::vector<std::string> kErrorLines {
+    "SampleTest.xml: error: it cannot be opened: reason",
+    "SampleTest.xml: error: it cannot be read: reason",
+    "SampleTest.xml: error: it is a directory, not a file",
+    "SampleTest.xml: error: it is not a regular file (a FIFO or a device, say), so it is not read",
+    "SampleTest.xml:LINE:COLUMN: note: <name> opened here is never closed",
+    "SampleTest.xml:LINE:COLUMN: error: elements are nested deeper than 256 levels here; a catalog needs 4 [elements "
+    "nested deeper than 256 levels]",
+    "SampleTest.xml: error: the file is empty; it must hold the element <CATALOG>",
+    "SampleTest.xml: error: the file holds no element; it must hold the element <CATALOG>",
+    "SampleTest.xml:LINE:COLUMN: error: the root element is <name>, but it must be <CATALOG> (case matters)",
+    "SampleTest.xml:LINE:COLUMN: error: the file starts with a CDATA section, but its first node must be the element "
+    "<CATALOG>",
+    "SampleTest.xml:LINE:COLUMN: note: <CATALOG> stands here, after it: make it the first element",
+    "SampleTest.xml:LINE:COLUMN: warning: KIND N has no FIELD; its cell is left empty [Parser Error N]",
+    "SampleTest.xml:LINE:COLUMN: warning: KIND N has no FIELD; its place is left empty [Parser Error N]",
+    "SampleTest.xml:LINE:COLUMN: note: it has <name>: did you mean <FIELD>?",
+    "SampleTest.xml:LINE:COLUMN: warning: KIND N has <FIELD> twice; this one is left out",
+    "SampleTest.xml:LINE:COLUMN: note: the first, which is used, is here",
+    "SampleTest.xml:LINE:COLUMN: warning: <name> is not a record: a child of <CATALOG> is <PLANT>, <FOOD> or <BOOK> "
+    "(upper case); it is left out [unknown type]",
+    "SampleTest.xml:LINE:COLUMN: warning: text directly in <CATALOG> is no record: \"text\"; it is left out "
+    "[unknown type]",
+    "SampleTest.xml:LINE:COLUMN: warning: a CDATA section directly in <CATALOG> is no record; it is left out [unknown "
+    "type]",
+    "SampleTest.xml:LINE:COLUMN: warning: BOOK N has DATE \"text\": it has no hyphen; dates are written "
+    "YEAR-DAY-MONTH, such as 2015-24-12 [date error 1]",
+    "SampleTest.xml:LINE:COLUMN: warning: BOOK N has DATE \"text\": it has one hyphen only; dates are written "
+    "YEAR-DAY-MONTH, such as 2015-24-12 [date error 2]",
+    "SampleTest.xml:LINE:COLUMN: warning: BOOK N has DATE \"text\": \"month\" is no month and no month has a day "
+    "N; dates are written YEAR-DAY-MONTH, such as 2015-24-12",
+    "SampleTest.xml:LINE:COLUMN: warning: the entity &name; is not declared; it is printed as written",
+    "SampleTest.xml:LINE:COLUMN: warning: byte 0xNN is not UTF-8 and prints as [0xNN]; if the catalog is in another "
+    "encoding, declare it in its first line, for instance <?xml version=\"1.0\" encoding=\"windows-1250\"?>",
+    "SampleTest.xml:LINE:COLUMN: warning: the declaration says UTF-16, but the file is written in single bytes; it is "
+    "read as UTF-8",
+    "SampleTest.xml:LINE:COLUMN: warning: <name> after the root element is left out: only the first element, "
+    "<CATALOG>, is read",
+    "wynik.tex: error: cannot be written: reason; the previous one, if any, is left as it was [Unable to write "
+    "wynik.tex]",
+    "wynik.tex: error: cannot be written: reason; it was written in place and is left incomplete [Unable to write "
+    "wynik.tex]",
+    "it is not a regular file, or it could not be written",
+    "SampleTest.xml: note: N more kind not shown",
+    "errors reading the catalog, parse errors, errors about the root, warnings about the encoding, undeclared "
+    "entities, children of CATALOG that are no record, missing fields, fields given twice, dates not in the order "
+    "YEAR-DAY-MONTH, elements after the root, errors writing wynik.tex",
+    "wynik.tex: N plants, N foods, N books; N warnings",
+};
+
 // The program's sources with comments left out and string literals kept.
 std::string WithoutComments(const std::string& source)
 {
@@ -259,6 +313,71 @@ std::vector<std::string> MessageLiteralsInSources()
     return found;
 }
 
+// Where the statement that starts at `at` in `code` ends: its ";", passing
+// over string and character literals.
+std::size_t StatementEnd(const std::string& code, std::size_t at)
+{
+    for (std::size_t i = at; i < code.size(); ++i) {
+        if (code[i] == '"' || code[i] == '\'') {
+            const char quote = code[i];
+            for (++i; i < code.size() && code[i] != quote; ++i)
+                if (code[i] == '\\')
+                    ++i;
+        } else if (code[i] == ';') {
+            return i;
+        }
+    }
+    return code.size();
+}
+
+// The string literals that become lines on standard error: those in the
+// statements that write a line or build its text, and the names of the
+// kinds counted past their cap, in every source file of the program. The
+// sink's own formatting and the parser's messages in words are left out.
+std::vector<std::string> ErrorLiteralsInSources()
+{
+    std::vector<std::string> found;
+    for (const std::string relative : {"catalog/CatalogDiagnostics.cpp", "driver/Scrivane.cpp", "driver/OutputFile.cpp",
+             "loader/MyRapid.cpp", "loader/EncodingCheck.cpp", "loader/Diagnostics.cpp"}) {
+        const std::string code = WithoutComments(Slurp(std::string(CATALOG2TEX_SOURCE_DIR) + "/" + relative));
+        const bool sink = relative == "loader/Diagnostics.cpp";
+        for (const char* start : {"Severity::", "Defer(", "problem = ", "problem += ", "why = ", "what = ",
+                 "text = ", "text += ", "return why + ", "return \"wynik.tex: \"", "\" more \""}) {
+            if (sink && std::string(start) == "Severity::")
+                continue;
+            for (std::size_t at = code.find(start); at != std::string::npos; at = code.find(start, at + 1)) {
+                if (code.compare(at, 9, "text = kn") == 0)
+                    continue;  // the parser's message in words
+                for (const std::string& literal : Literals(code.substr(at, StatementEnd(code, at) - at)))
+                    found.push_back(literal);
+            }
+        }
+        if (sink) {
+            const std::size_t table = code.find("kKindFacts[");
+            const std::vector<std::string> plurals = Literals(code.substr(table, code.find("};", table) - table));
+            found.insert(found.end(), plurals.begin(), plurals.end());
+        }
+    }
+    return found;
+}
+
+TEST(ManualPage, ListsEveryLineOnStandardError)
+{
+    const std::vector<std::string> literals = ErrorLiteralsInSources();
+    ASSERT_GE(literals.size(), 60u) << "the scan of the sources found too few lines";
+    for (const std::string& literal : literals) {
+        const bool listed = std::any_of(kErrorLines.begin(), kErrorLines.end(),
+            [&](const std::string& line) { return line.find(literal) != std::string::npos; });
+        EXPECT_TRUE(listed) << "\"" << literal << "\" is written but not among the lines in the manual";
+    }
+    for (const std::string& line : kErrorLines) {
+        const bool written = std::any_of(literals.begin(), literals.end(), [&](const std::string& literal) {
+            return literal.size() >= 8 && line.find(literal) != std::string::npos;
+        });
+        EXPECT_TRUE(written) << "\"" << line << "\" is listed but no longer written";
+    }
+}
+
 TEST(ManualPage, ListsEveryMessageTheSourcesPrint)
 {
     const std::vector<std::string> literals = MessageLiteralsInSources();
@@ -288,8 +407,13 @@ TEST(ManualPage, DescribesEveryMessage)
     const std::string section = page.substr(diagnostics, page.find("EXAMPLES", diagnostics) - diagnostics);
     for (const std::string& message : kMessages)
         EXPECT_TRUE(ContainsWord(section, message)) << message;
-    // The parser's messages appear as examples, framed as printed.
+    for (const std::string& line : kErrorLines)
+        EXPECT_NE(section.find(line), std::string::npos) << line;
+    // The parser's messages appear as examples, framed as printed, and in
+    // words on standard error.
     EXPECT_NE(section.find(" |expected >|"), std::string::npos);
+    EXPECT_NE(section.find("SampleTest.xml:LINE:COLUMN: error: words [message]"), std::string::npos);
+    EXPECT_NE(section.find("expected \">\" to end the tag [expected >]"), std::string::npos);
     const std::size_t statuses = page.find("EXIT STATUS");
     ASSERT_NE(statuses, std::string::npos);
     const std::string exit_status = page.substr(statuses, diagnostics - statuses);
