@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <new>
 
 #include "catalog/CatalogDiagnostics.h"
 #include "driver/OutputFile.h"
@@ -104,14 +105,19 @@ bool Scrivane::CreateText()
         // writes, and every one of them is checked.
         written = out.good() && file.Close();
     }
-    Diagnostics& diagnostics = Diagnostics::Process();
-    if (!written) {
+    if (!written)
         std::cout << "Unable to write wynik.tex";
-        if (diagnostics.Admit(Diagnostics::kOutput))
+    // The outcome is settled: a line that memory cannot be found for now is
+    // left out rather than turning it into a failure.
+    try {
+        Diagnostics& diagnostics = Diagnostics::Process();
+        if (!written && diagnostics.Admit(Diagnostics::kOutput)) {
             diagnostics.SayAbout("wynik.tex", Diagnostics::Severity::error,
                 "cannot be written: " + file.Failure() + " [Unable to write wynik.tex]");
-    } else if (diagnostics.AnyReported()) {
-        diagnostics.Line(Summary(*root, diagnostics.Warnings()));
+        } else if (written && diagnostics.AnyReported()) {
+            diagnostics.Line(Summary(*root, diagnostics.Warnings()));
+        }
+    } catch (const std::bad_alloc&) {
     }
     return written;
 }
