@@ -29,25 +29,15 @@ constexpr KindFacts kKindFacts[Diagnostics::kKinds] = {
     {Diagnostics::Severity::error, "errors writing wynik.tex"},
 };
 
-const char* SeverityName(Diagnostics::Severity severity)
-{
-    switch (severity) {
-    case Diagnostics::Severity::error: return "error";
-    case Diagnostics::Severity::warning: return "warning";
-    case Diagnostics::Severity::note: break;
-    }
-    return "note";
-}
-
-const char* SeverityColour(Diagnostics::Severity severity)
-{
-    switch (severity) {
-    case Diagnostics::Severity::error: return "\x1b[1;31m";
-    case Diagnostics::Severity::warning: return "\x1b[1;35m";
-    case Diagnostics::Severity::note: break;
-    }
-    return "\x1b[1;36m";
-}
+// Indexed by Diagnostics::Severity: its word, and its colour on a terminal.
+constexpr struct {
+    const char* name;
+    const char* colour;
+} kSeverities[] = {
+    {"error", "\x1b[1;31m"},
+    {"warning", "\x1b[1;35m"},
+    {"note", "\x1b[1;36m"},
+};
 
 constexpr std::size_t kQuotedBytes = 80;
 
@@ -139,9 +129,10 @@ void Diagnostics::SayAbout(std::string_view name, Severity severity, std::string
 {
     std::string line(name);
     line += ": ";
+    const auto& facts = kSeverities[static_cast<int>(severity)];
     if (colour)
-        line += SeverityColour(severity);
-    line += SeverityName(severity);
+        line += facts.colour;
+    line += facts.name;
     if (colour)
         line += "\x1b[0m";
     line += ": ";
