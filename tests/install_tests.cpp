@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "ConversionCases.h"
@@ -457,6 +458,9 @@ TEST(Catalog2pdf, RunsPdflatexAgainOnlyWhileTheLogAsks)
         // Each run reads its own log: one asking for a rerun is not read again.
         {"a later run writes no log", "if [ $n -eq 1 ]; then echo 'LaTeX Warning: Label(s) may have changed.' "
             ">wynik.log; fi; cp wynik.tex wynik.pdf", 2, 0, ""},
+        {"a later run writes no PDF", "if [ $n -eq 1 ]; then " + kTypesets + "; echo 'LaTeX Warning: Label(s) may "
+            "have changed.' >wynik.log; else echo 'Output written on nothing.' >wynik.log; fi", 2, 3,
+            "catalog2pdf: pdflatex wrote no PDF\n"},
         {"an error", "printf 'This is pdfTeX\\n(./wynik.tex Wow!\\n! LaTeX Error: File `polski.sty'\\'' not found.\\n\\nl.3\\n"
             "! Emergency stop.\\n' >wynik.log; exit 1", 1, 3,
             "catalog2pdf: pdflatex failed: ! LaTeX Error: File `polski.sty' not found.\n"},
@@ -601,6 +605,12 @@ TEST(Catalog2pdf, ConvertsTheCatalogItIsGiven)
         EXPECT_EQ(tools.Err().empty(), c.err.empty());
         EXPECT_EQ(tools.Runs(), c.runs);
         EXPECT_EQ(Snapshot(run.dir), expected);
+        // Written with the permissions any new file gets.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        for (const auto& written : c.written)
+            EXPECT_EQ(static_cast<mode_t>(fs::status(run.dir + "/" + written.first).permissions()), 0666 & ~mask)
+                << written.first;
         tools.ExpectTemporaryFilesRemoved();
     }
 }
