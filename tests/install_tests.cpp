@@ -303,6 +303,50 @@ TEST(ManualPage, DescribesEveryMessage)
         EXPECT_NE(exit_status.find(status), std::string::npos) << status;
 }
 
+// Every message catalog2pdf prints of its own is in its manual: each fixed
+// part of each message, between the parts it fills in.
+TEST(ManualPage, DescribesEveryMessageOfCatalog2pdf)
+{
+    if (!OnPath("groff"))
+        GTEST_SKIP() << "groff is not installed";
+    const std::string page = RenderedText("catalog2pdf");
+    const std::size_t diagnostics = page.find("DIAGNOSTICS");
+    ASSERT_NE(diagnostics, std::string::npos);
+    const std::string section = page.substr(diagnostics, page.find("EXAMPLES", diagnostics) - diagnostics);
+
+    const std::string script = Slurp(SourcePath("scripts/catalog2pdf.in"));
+    int messages = 0;
+    for (const std::string opening : {"say \"", "why=\""}) {
+        for (std::size_t at = script.find(opening); at != std::string::npos; at = script.find(opening, at + 1)) {
+            ++messages;
+            const std::size_t start = at + opening.size();
+            const std::string text = script.substr(start, script.find('"', start) - start);
+            // The fixed parts, split at each $name or ${name} filled in.
+            std::vector<std::string> fixed {""};
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                if (text[i] != '$') {
+                    fixed.back() += text[i];
+                    continue;
+                }
+                if (i + 1 < text.size() && text[i + 1] == '{')
+                    i = text.find('}', i);
+                else
+                    while (i + 1 < text.size()
+                        && (std::isalnum(static_cast<unsigned char>(text[i + 1])) || text[i + 1] == '_'))
+                        ++i;
+                fixed.emplace_back();
+            }
+            for (const std::string& part : fixed) {
+                if (part.find_first_not_of(" ;:") != std::string::npos) {
+                    EXPECT_NE(section.find(OneLine(part)), std::string::npos)
+                        << "\"" << part << "\" of \"" << text << "\"";
+                }
+            }
+        }
+    }
+    EXPECT_GE(messages, 20) << "the scan of the script found too few messages";
+}
+
 // ---- The licence ----
 
 // The copyright file's licence text, its paragraph marks made blank lines
