@@ -5,6 +5,8 @@ void SourceCursor::Reset(std::string_view whole)
     text = whole;
     offset = 0;
     place = {1, 1};
+    previous_offset = 0;
+    previous_place = place;
 }
 
 std::size_t SourceCursor::CharacterBytes(std::string_view text, std::size_t offset)
@@ -55,7 +57,15 @@ SourceCursor::Place SourceCursor::MoveTo(std::size_t target)
 {
     if (target > text.size())
         target = text.size();
-    if (target < offset) {
+    if (target >= offset) {
+        previous_offset = offset;
+        previous_place = place;
+    } else if (target >= previous_offset) {
+        // A step back to a place after the one before: a note about an
+        // earlier part of the record just reported on. Forward from there.
+        offset = previous_offset;
+        place = previous_place;
+    } else {
         // Back to the start of the target's line, taking off the line ends
         // passed on the way; then forward from there.
         const std::size_t start = LineStart(target);

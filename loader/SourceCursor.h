@@ -10,9 +10,10 @@
 // sequence as one and every byte that is not part of one as one too.
 //
 // Problems are reported in document order, so the cursor moves forward from
-// one place to the next and never counts from the start again; a step back
-// (a problem inside a record reported after one further on) counts back
-// from where it stands.
+// one place to the next and never counts from the start again. A step back
+// (a note about an earlier part of the record just reported on) goes
+// forward again from the place before the last one; only a step back past
+// that counts from the start of the target's line.
 class SourceCursor {
 public:
     struct Place {
@@ -43,6 +44,9 @@ private:
     std::string_view text;
     std::size_t offset = 0;
     Place place {1, 1};
+    // Where the cursor stood before its last step forward.
+    std::size_t previous_offset = 0;
+    Place previous_place {1, 1};
 };
 
 #endif

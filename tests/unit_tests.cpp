@@ -648,6 +648,10 @@ TEST(SourceCursor, CountsLinesAndCharactersForwardAndBack)
         {"tab_is_one_character", "\t\t<", {2}, {{1, 3}}},
         {"same_place_twice", "a\nbc", {3, 3}, {{2, 2}, {2, 2}}},
         {"past_the_end_stops_there", "a\n", {99}, {{2, 1}}},
+        // A note before its warning, on one long line: back to the place
+        // before, then past it to where a line end lies between.
+        {"back_within_a_long_line", "\n" + std::string(100000, 'x') + "é" + std::string(10, 'y') + "\nz",
+            {50, 100010, 100005, 100012, 3, 100016}, {{2, 50}, {2, 100009}, {2, 100004}, {2, 100011}, {2, 3}, {3, 2}}},
     };
     for (const PlaceCase& c : cases) {
         SCOPED_TRACE(c.name);
