@@ -197,6 +197,30 @@ inline const std::vector<Case>& ConversionCases()
         {"later_top_level_elements_ignored", Catalog(kMint) + "<CATALOG>" + kTea + "</CATALOG><PLANT/>", 0, "",
             kPlantHead + "1" + kMintRow + kPlantTail},
 
+        // What the parser reads although XML forbids it: a closing tag closes
+        // the innermost element whatever its name; a reference to an entity
+        // it does not know (a DOCTYPE's declarations are not applied) and a
+        // lone "&" are text; "]]>" in text, "<" in an attribute value, an
+        // attribute given twice and "--" in a comment pass. What it refuses:
+        // a closing tag with no element open, an attribute value without
+        // quotes.
+        {"closing_tag_of_another_name_closes_the_innermost_element",
+            Catalog("<PLANT><COMMON>Mint</BOTANICAL><ZONE>5</ZONE></FOOD>" + kTea), 0,
+            "Parser Error 2Parser Error 4Parser Error 5Parser Error 6",
+            kLabelPlantHead + "1 & \\COMMON{Mint} &  & \\ZONE{5} &  &  & \\\\\n" + kPlantTail + kFoodHead + kTeaItem
+                + kFoodTail},
+        {"unknown_entities_and_lone_ampersands_are_text",
+            "<!DOCTYPE CATALOG [<!ENTITY e 'x'>]>" + Catalog("<FOOD><NAME>a&nbsp;b &e; & c &amp d</NAME></FOOD>"), 0,
+            "Parser Error 8Parser Error 9Parser Error 10",
+            kFoodHead + "\\item\\Food{\\NAME{a\\&nbsp;b \\&e; \\& c \\&amp d}}{}{}{}\n" + kFoodTail},
+        {"markup_oddities_pass", Catalog("<FOOD a='<' a='2'><NAME>x]]>y</NAME><!-- a -- b --></FOOD>"), 0,
+            "Parser Error 8Parser Error 9Parser Error 10",
+            kFoodHead + "\\item\\Food{\\NAME{x]]\\mbox{\\textgreater}y}}{}{}{}\n" + kFoodTail},
+        {"closing_tag_with_no_element_open", Catalog(kTea) + "</CATALOG>", 1,
+            "|expected element name|/CATALOG>Unable to open SampleTest.xml", ""},
+        {"attribute_value_without_quotes", "<CATALOG a=1></CATALOG>", 1,
+            "|expected ' or \"|1></CATALOG>Unable to open SampleTest.xml", ""},
+
         // The worked plant table; a missing field keeps its column empty.
         {"plant_worked_example",
             Catalog(kMint
