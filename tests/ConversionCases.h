@@ -287,6 +287,21 @@ inline const std::vector<Case>& ConversionCases()
                 + kPlantTail + kFoodHead + "\\item\\Food{\\NAME{" + Broken(Repeat("x", 90)) + "}}{\\PRICE{1}}{\\DESCRIPTION{"
                 + Repeat("x", 60) + "}}{\\CALORIES{2}}\n" + kFoodTail},
 
+        // In the plant table a word breaks where its column needs, although
+        // the list's line would hold it: the columns that fit their words
+        // (COMMON, PRICE) keep them whole.
+        {"plant_words_break_where_their_column_needs",
+            Catalog("<PLANT><COMMON>" + Repeat("abcdefghij", 3) + "</COMMON><BOTANICAL>" + Repeat("abcdefghij", 3)
+                + "</BOTANICAL><ZONE>" + Repeat("abcdefghij", 3) + "</ZONE><LIGHT>" + Repeat("abcdefghij", 3)
+                + "</LIGHT><PRICE>" + Repeat("abcdefghij", 3) + "</PRICE><AVAILABILITY>" + Repeat("abcdefghij", 3)
+                + "</AVAILABILITY></PLANT>"),
+            0, "",
+            PlantHead({"127.34", "47.25", "47.25", "47.25", "127.34", "47.25"}) + "1 & \\COMMON{" + Repeat("abcdefghij", 3)
+                + "} & \\BOTANICAL{" + Broken(Repeat("abcdefghij", 3)) + "} & \\ZONEtext{"
+                + Broken(Repeat("abcdefghij", 3)) + "} & \\LIGHT{" + Broken(Repeat("abcdefghij", 3))
+                + "} & \\PRICEtext{" + Repeat("abcdefghij", 3) + "} & \\AVAILABILITY{"
+                + Broken(Repeat("abcdefghij", 3)) + "}\\\\\n" + kPlantTail},
+
         // Values: all the character data of the field, text runs and CDATA
         // sections, nested ones included, in document order, taken whole with
         // their whitespace; comments and processing instructions add nothing.
