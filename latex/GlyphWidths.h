@@ -14,7 +14,7 @@
 #include <cstdint>
 
 // The hash of what was measured (MeasuredInputs).
-inline constexpr std::uint64_t kGlyphWidthsInputsHash = 0x281D75A24B9F012Bu;
+inline constexpr std::uint64_t kGlyphWidthsInputsHash = 0xBB0B129F157C5DE3u;
 
 struct GlyphWidth {
     char32_t code;

@@ -27,7 +27,7 @@ std::string FieldMacros()
     return lines;
 }
 
-std::string MakeText()
+std::string MakeText(const std::string& field_macros)
 {
     const std::string margin = std::to_string(Preamble::kMarginMillimetres);
     const std::string separation = std::to_string(Preamble::kColumnSeparation);
@@ -37,7 +37,7 @@ std::string MakeText()
         + margin
         + "mm]{geometry}\n"
           "\\usepackage{polski} \\usepackage[utf8]{inputenc}\n"
-        + FieldMacros()
+        + field_macros
         + "\\newcommand{\\Food}[4]{{#1}, {#4}, Price: {#2}.\\begin{center}{#3}\\end{center}}\n"
           "\\newcommand{\\Book}[5]{$\\mkern-25mu${#1}, {#2}. Thematic category: {#3}. Purchased on: {#5}. "
           "Price: {#4}.}\n"
@@ -105,9 +105,11 @@ std::string MakeText()
 
 const std::string& Preamble::Text()
 {
-    static const std::string text = MakeText();
+    static const std::string text = MakeText(FieldMacros());
     return text;
 }
+
+std::string Preamble::TextWithoutFieldMacros() { return MakeText(""); }
 
 void Preamble::Write(std::ostream& out)
 {
