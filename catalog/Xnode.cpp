@@ -4,7 +4,6 @@
 #include <iostream>
 
 #include "catalog/_DATE.h"
-
 #include "latex/FieldMacro.h"
 #include "latex/LatexText.h"
 #include "loader/HugePageArena.h"

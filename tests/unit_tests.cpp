@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <iostream>
 #include <limits>
 #include <sstream>
@@ -390,6 +391,24 @@ TEST(RenderingModes, AModeThatIsNoSlotOrASlotThatIsNoModeIsAProgrammingError)
         Xnode record(nullptr);
         EXPECT_DEATH(record.Scrivane(out, slot), "kOwnField") << slot;
     }
+}
+
+// A field node is written under its element's name, with its value
+// escaped: through its row inside a record, as it stands on its own.
+TEST(RenderingModes, AFieldIsWrittenAsItsMacro)
+{
+    char text[] = "<PLANT><ZONE>Shade &amp; sun</ZONE><LIGHT>x</LIGHT></PLANT>";
+    rapidxml::xml_document<char> document;
+    document.parse<0>(text);
+    rapidxml::xml_node<char>* zone = document.first_node()->first_node("ZONE");
+    std::ostringstream out;
+    Xnode alone(zone);
+    alone.Scrivane(out, Xnode::kOwnField);
+    Xnode in_record(zone);
+    in_record.field = std::find_if(std::begin(FieldTable::kPlant), std::end(FieldTable::kPlant),
+        [](const FieldTable::Row& row) { return std::strcmp(row.element, "ZONE") == 0; });
+    in_record.Scrivane(out, Xnode::kOwnField);
+    EXPECT_EQ(out.str(), "\\ZONE{Shade \\& sun}\\ZONEtext{Shade \\& sun}");
 }
 
 // The glyph tables are measured from the preamble and the escapes; when
