@@ -288,6 +288,7 @@ TEST(TableLayout, SizesColumnsToTheirValuesWithinTheLine)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.row.size(), TableLayout::kColumns) << "a value for each column of the plant table";
         TableLayout layout;
         std::string_view values[TableLayout::kColumns];
         const std::string_view* cells[TableLayout::kColumns];
