@@ -6,7 +6,7 @@
 
 #include <rapidxml/rapidxml.hpp>
 
-#include "catalog/Xnode.h"
+#include "latex/FieldTable.h"
 
 // What the catalog tree explains on standard error while it is built: a
 // record that lacks a field (with a child whose name is close to it), a
@@ -20,8 +20,8 @@ public:
 
     // `record` has no child named `field.name`; `fields` are all of its
     // kind's fields, whose names are never offered as a misspelling.
-    static void MissingField(rapidxml::xml_node<char>* record, const Xnode::RecordField& field,
-        const Xnode::RecordField* fields, std::size_t count);
+    static void MissingField(rapidxml::xml_node<char>* record, const FieldTable::Row& field,
+        const FieldTable::Row* fields, std::size_t count);
 
     // `first` is the field that is used, and a later sibling has its name.
     static void FieldGivenTwice(rapidxml::xml_node<char>* first);
@@ -42,7 +42,7 @@ public:
     // letters in another case, or at most two letters inserted, left out,
     // changed or swapped) and is none of `fields`; null when none is.
     static rapidxml::xml_node<char>* CloseName(rapidxml::xml_node<char>* record, std::string_view wanted,
-        const Xnode::RecordField* fields, std::size_t count);
+        const FieldTable::Row* fields, std::size_t count);
 };
 
 #endif
