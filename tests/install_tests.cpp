@@ -903,11 +903,15 @@ TEST(Catalog2pdf, StopsWithTheConvertersStatus)
     };
     const std::vector<BadCatalog> cases {
         {"no catalog", std::nullopt, 1, "file SampleTest.xml no existsUnable to open SampleTest.xml",
+            "SampleTest.xml: error: it cannot be opened: No such file or directory\n"
             "catalog2pdf: the catalog could not be read or parsed; no PDF written\n"},
         {"malformed", std::string("<CATALOG><PLANT x></PLANT></CATALOG>"), 1,
             "|expected =|></PLANT></CATALOG>Unable to open SampleTest.xml",
+            "SampleTest.xml:1:18: error: expected \"=\" after the attribute's name [expected =]\n"
+            "<CATALOG><PLANT x></PLANT></CATALOG>\n                 ^\n"
             "catalog2pdf: the catalog could not be read or parsed; no PDF written\n"},
         {"another root", std::string("<ROOT/>"), kWrongRoot, "",
+            "SampleTest.xml:1:1: error: the root element is <ROOT>, but it must be <CATALOG>\n"
             "catalog2pdf: the catalog's first element is not CATALOG; no PDF written\n"},
     };
     for (const BadCatalog& c : cases) {
@@ -1054,7 +1058,14 @@ TEST(Catalog2pdf, SaysWhenTheCatalogHoldsNoRecords)
 {
     if (!OnPath("pdflatex"))
         GTEST_SKIP() << "pdflatex is not installed";
-    for (const char* catalog : {"<CATALOG/>", "<CATALOG><plant><common>Mint</common></plant></CATALOG>"}) {
+    // The converter's own lines name the catalog as given.
+    const std::pair<const char*, std::string> cases[] = {
+        {"<CATALOG/>", ""},
+        {"<CATALOG><plant><common>Mint</common></plant></CATALOG>",
+            "empty.xml:1:10: warning: <plant> is not a record: a child of <CATALOG> is <PLANT>, <FOOD> or <BOOK> "
+            "(upper case); it is left out [unknown type]\nwynik.tex: 0 plants, 0 foods, 0 books; 1 warning\n"},
+    };
+    for (const auto& [catalog, explained] : cases) {
         SCOPED_TRACE(catalog);
         ScratchRun errors;
         ScratchRun run;
@@ -1063,7 +1074,7 @@ TEST(Catalog2pdf, SaysWhenTheCatalogHoldsNoRecords)
         RedirectChild(run, errors.dir + "/stderr");
         run.Run(Catalog2pdfPath(), {"empty.xml"}, 120);
         EXPECT_EQ(run.status, 4);
-        EXPECT_EQ(Slurp(errors.dir + "/stderr"), "catalog2pdf: the catalog holds no records; no PDF written\n");
+        EXPECT_EQ(Slurp(errors.dir + "/stderr"), explained + "catalog2pdf: the catalog holds no records; no PDF written\n");
         EXPECT_EQ(run.ReadFile("empty.pdf"), std::optional<std::string>(kOldPdf));
         EXPECT_EQ(Listing(run.dir), (std::vector<std::string> {"empty.pdf", "empty.xml"}));
     }
