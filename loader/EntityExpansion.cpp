@@ -62,11 +62,14 @@ std::size_t NameEnd(std::string_view text, std::size_t at)
     return at;
 }
 
-std::string TooLarge()
-{
-    return "entities expand to more than " + std::to_string(EntityExpansion::kGrowth) + " times the catalog's size plus "
-        + std::to_string(EntityExpansion::kSlack >> 20) + " MiB";
-}
+// What expansion says when it refuses, with the bounds of the header.
+constexpr const char* kLoopMessage = "entity &";
+constexpr const char* kLoopMessageEnd = "; refers to itself";
+constexpr const char* kDepthMessage = "entities nested deeper than 40 levels";
+constexpr const char* kSizeMessage = "entities expand to more than 5 times the catalog's size plus 1 MiB";
+static_assert(EntityExpansion::kMaxDepth == 40 && EntityExpansion::kGrowth == 5
+        && EntityExpansion::kSlack == std::size_t(1) << 20,
+    "the messages name the bounds");
 
 bool IsPredefined(std::string_view name)
 {
@@ -180,20 +183,19 @@ bool EntityExpansion::FindReference(std::string_view text, std::size_t at, std::
 
 bool EntityExpansion::ExpandEntity(std::size_t index, int depth)
 {
-    const std::string nested = "entities nested deeper than " + std::to_string(kMaxDepth) + " levels";
     if (depth > kMaxDepth) {
-        error = nested;
+        error = kDepthMessage;
         return false;
     }
     if (states[index] == State::expanded) {
         if (depth + heights[index] - 1 > kMaxDepth) {
-            error = nested;
+            error = kDepthMessage;
             return false;
         }
         return true;
     }
     if (states[index] == State::expanding) {
-        error = "entity &" + declared[index].name + "; refers to itself";
+        error = kLoopMessage + declared[index].name + kLoopMessageEnd;
         return false;
     }
     states[index] = State::expanding;
@@ -212,7 +214,7 @@ bool EntityExpansion::ExpandEntity(std::size_t index, int depth)
         expansion.append(text.substr(copied, at - copied)).append(expansions[child]);
         copied = at + length;
         if (cached + expansion.size() > limit) {
-            error = TooLarge();
+            error = kSizeMessage;
             return false;
         }
     }
@@ -252,7 +254,7 @@ bool EntityExpansion::Expand(const char* text, std::size_t size, std::vector<cha
             return false;
         const std::string& expansion = expansions[index];
         if (out.size() + (at - copied) + expansion.size() > limit) {
-            error = TooLarge();
+            error = kSizeMessage;
             return false;
         }
         out.insert(out.end(), text + copied, text + at);

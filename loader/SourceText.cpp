@@ -7,6 +7,13 @@
 #include "loader/EchoedInput.h"
 #include "loader/Utf8Converter.h"
 
+namespace {
+
+// Followed by the name the declaration gives.
+constexpr const char* kUnknownEncodingMessage = "unknown encoding ";
+
+}  // namespace
+
 bool SourceText::Prepare(std::vector<char>& text)
 {
     const std::size_t size = text.size() - 1;
@@ -14,7 +21,7 @@ bool SourceText::Prepare(std::vector<char>& text)
     if (!encoding.name.empty()) {
         Utf8Converter converter;
         if (!converter.Open(encoding.name, encoding.unit)) {
-            std::cout << "|unknown encoding " << encoding.declared << '|';
+            std::cout << '|' << kUnknownEncodingMessage << encoding.declared << '|';
             EchoedInput::Write(std::cout, text.data() + encoding.declaration);
             return false;
         }
