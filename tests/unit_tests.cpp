@@ -670,7 +670,7 @@ TEST(Utf8Converter, ConvertsAndNamesWhatItCannotDecode)
             {2, 6}},
         {"utf16_high_surrogate_at_end", "UTF-16BE", 2, std::string("\0a\xD8\x3D", 4), "a[U+D83D]", {2}},
         {"utf16_nul", "UTF-16LE", 2, std::string("a\0\0\0b\0", 6), "a[U+0000]b", {}},
-        {"utf16_odd_byte_count", "UTF-16LE", 2, std::string("a\0b", 3), "a[0x62]", {2}},
+        {"utf16_odd_byte_count", "UTF-16LE", 2, std::string("a\0\xDB", 3), "a[0xDB]", {2}},
         {"utf32_beyond_unicode", "UTF-32BE", 4, std::string("\0\0\0a\0\x11\0\0\0\0\0b", 12),
             "a[0x00][0x11][0x00][0x00]b", {4}},
         {"shift_jis_cut_short", "SHIFT_JIS", 1, "\x82\xA0\x82", "あ[0x82]", {2}},
