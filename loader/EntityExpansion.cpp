@@ -78,9 +78,9 @@ bool IsPredefined(std::string_view name)
 
 }  // namespace
 
-void EntityExpansion::ReadDeclarations(const char* text)
+void EntityExpansion::ReadDeclarations(const char* text, std::size_t size)
 {
-    const std::string_view all(text);
+    const std::string_view all(text, size);
     std::size_t at = At(all, 0, "\xEF\xBB\xBF") ? 3 : 0;
     // The prolog: blanks, the XML declaration, comments and processing
     // instructions may come before the document type declaration.

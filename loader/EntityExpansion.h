@@ -38,10 +38,10 @@ public:
         Kind kind;
     };
 
-    // Reads the declarations in the prolog of the NUL-terminated UTF-8
+    // Reads the declarations in the prolog of the `size` bytes of UTF-8 at
     // `text`; the first declaration of a name is the one that counts, as in
     // XML. Looks no further than the document type declaration.
-    void ReadDeclarations(const char* text);
+    void ReadDeclarations(const char* text, std::size_t size);
 
     // Every entity declared, in the order of the declarations.
     const std::vector<Entity>& Declared() const { return declared; }

@@ -44,7 +44,7 @@ bool SourceText::Prepare(std::vector<char>& text)
             text.swap(converted);
         }
     }
-    entities.ReadDeclarations(text.data());
+    entities.ReadDeclarations(text.data(), text.size() - 1);
     if (entities.ExpandsAny()) {
         std::vector<char> expanded;
         if (!entities.Expand(text.data(), text.size() - 1, expanded)) {

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "loader/HugePageArena.h"
+
 namespace {
 
 const iconv_t kClosed = reinterpret_cast<iconv_t>(-1);
@@ -155,7 +157,7 @@ void Utf8Converter::Convert(const char* bytes, std::size_t size, std::vector<cha
     Run(bytes, size, counter);
     undecoded = 0;
     undecoded_offsets.clear();
-    out.resize(counter.size + 1);
+    Allocate(out, counter.size + 1);
     Writer writer {out.data()};
     Run(bytes, size, writer);
     out[counter.size] = '\0';
@@ -169,7 +171,7 @@ void Utf8Converter::ConvertByTable(const char* bytes, std::size_t size, std::vec
         total += length[in[i]];
     // Every byte's form is copied whole, eight bytes, and the next one
     // written over its tail: the slack at the end takes the last one's.
-    out.resize(total + sizeof table[0]);
+    Allocate(out, total + sizeof table[0]);
     char* at = out.data();
     for (std::size_t i = 0; i < size; ++i) {
         const unsigned char byte = in[i];
@@ -233,6 +235,15 @@ std::size_t Utf8Converter::PutUndecodable(const char* at, std::size_t left, Sink
         sink.Put(placeholder.data(), placeholder.size());
     }
     return skipped;
+}
+
+// The text is as large as the input: its pages are asked for huge, as the
+// input's are, which saves most of the faults of filling it.
+void Utf8Converter::Allocate(std::vector<char>& out, std::size_t size)
+{
+    out.reserve(size);
+    HugePageArena::AdviseHugePages(out.data(), out.capacity());
+    out.resize(size);
 }
 
 void Utf8Converter::Record(std::size_t offset)

@@ -48,6 +48,7 @@ private:
     void Run(const char* bytes, std::size_t size, Sink& sink);
     template <class Sink>
     std::size_t PutUndecodable(const char* at, std::size_t left, Sink& sink);
+    static void Allocate(std::vector<char>& out, std::size_t size);
     void Record(std::size_t offset);
 
     iconv_t converter = reinterpret_cast<iconv_t>(-1);  // closed

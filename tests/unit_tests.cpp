@@ -764,7 +764,7 @@ TEST(EntityExpansion, ExpandsDeclaredEntitiesInElementText)
         SCOPED_TRACE(c.name);
         const std::string text = Subset(c.declarations, c.body);
         EntityExpansion expansion;
-        expansion.ReadDeclarations(text.c_str());
+        expansion.ReadDeclarations(text.data(), text.size());
         EXPECT_TRUE(expansion.ExpandsAny());
         std::vector<char> out;
         const bool expanded = expansion.Expand(text.data(), text.size(), out);
@@ -788,7 +788,7 @@ TEST(EntityExpansion, FindsNothingToExpandWithoutInternalEntities)
              "<!-- <!DOCTYPE a [<!ENTITY a \"y\">]> --><a/>", "<a/><!DOCTYPE a [<!ENTITY a \"y\">]>",
              "<!DOCTYPE a [<!ENTITY a SYSTEM \"/etc/hostname\"><!ENTITY % b \"y\">]><a/>"}) {
         EntityExpansion expansion;
-        expansion.ReadDeclarations(text.c_str());
+        expansion.ReadDeclarations(text.data(), text.size());
         EXPECT_FALSE(expansion.ExpandsAny()) << text;
     }
 }
@@ -799,7 +799,7 @@ TEST(EntityExpansion, MapsExpandedOffsetsBackToTheText)
 {
     const std::string text = Subset("<!ENTITY a \"12345\"><!ENTITY b \"\">", "<a>x&a;y&b;z</a>");
     EntityExpansion expansion;
-    expansion.ReadDeclarations(text.c_str());
+    expansion.ReadDeclarations(text.data(), text.size());
     std::vector<char> out;
     ASSERT_TRUE(expansion.Expand(text.data(), text.size(), out));
     const std::string expanded(out.data());
