@@ -263,6 +263,11 @@ bool EntityExpansion::Expand(const char* text, std::size_t size, std::vector<cha
         copied = at += length;
     }
     out.insert(out.end(), text + copied, text + size);
+    // The text after the last reference may carry it over the bound too.
+    if (out.size() > limit) {
+        error = kSizeMessage;
+        return false;
+    }
     out.push_back('\0');
     // What only the expansion needed goes now.
     expansions = std::vector<std::string>();

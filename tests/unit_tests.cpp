@@ -780,6 +780,37 @@ TEST(EntityExpansion, ExpandsDeclaredEntitiesInElementText)
     }
 }
 
+// The expanded text may be as large as 5 times the catalog plus 1 MiB, and
+// no larger: two catalogs of one size, one whose expansion reaches the bound
+// exactly and one whose expansion is 4 bytes larger ("xxxxx" written out
+// rather than as "&one;").
+TEST(EntityExpansion, RefusesTextPastTheBoundAndNoLess)
+{
+    const std::size_t letters = 2000;
+    const std::size_t references = 1024;
+    const std::string declarations = "<!ENTITY m \"" + std::string(letters, 'x') + "\"><!ENTITY bi \""
+        + Repeat("&m;", references) + "\"><!ENTITY one \"x\">";
+    // "&bi;" grows the text by its expansion less its own 4 bytes; a size
+    // that leaves the expansion 4 bytes past the bound:
+    const std::size_t growth = letters * references - 4;
+    const std::size_t size = (growth - EntityExpansion::kSlack - 1) / 4;
+    for (const std::string tail : {"&one;", "xxxxx"}) {
+        const std::string start = Subset(declarations, "<a>&bi;" + tail);
+        const std::string text = start + std::string(size - start.size() - 4, ' ') + "</a>";
+        ASSERT_EQ(text.size(), size);
+        EntityExpansion expansion;
+        expansion.ReadDeclarations(text.data(), text.size());
+        std::vector<char> out;
+        const bool expanded = expansion.Expand(text.data(), text.size(), out);
+        if (tail == "&one;") {
+            ASSERT_TRUE(expanded) << expansion.error;
+            EXPECT_EQ(out.size() - 1, EntityExpansion::kGrowth * size + EntityExpansion::kSlack);
+        } else {
+            EXPECT_FALSE(expanded);
+        }
+    }
+}
+
 // Without a document type declaration, or with one that declares no
 // internal entity, there is nothing to expand, and the text is not copied.
 TEST(EntityExpansion, FindsNothingToExpandWithoutInternalEntities)
