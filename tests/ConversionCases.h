@@ -216,10 +216,11 @@ inline const std::vector<Case>& ConversionCases()
             "Parser Error 2Parser Error 4Parser Error 5Parser Error 6",
             kLabelPlantHead + "1 & \\COMMON{Mint} &  & \\ZONE{5} &  &  & \\\\\n" + kPlantTail + kFoodHead + kTeaItem
                 + kFoodTail},
+        // A declared entity prints its text.
         {"unknown_entities_and_lone_ampersands_are_text",
             "<!DOCTYPE CATALOG [<!ENTITY e 'x'>]>" + Catalog("<FOOD><NAME>a&nbsp;b &e; & c &amp d</NAME></FOOD>"), 0,
             "Parser Error 8Parser Error 9Parser Error 10",
-            kFoodHead + "\\item\\Food{\\NAME{a\\&nbsp;b \\&e; \\& c \\&amp d}}{}{}{}\n" + kFoodTail},
+            kFoodHead + "\\item\\Food{\\NAME{a\\&nbsp;b x \\& c \\&amp d}}{}{}{}\n" + kFoodTail},
         {"markup_oddities_pass", Catalog("<FOOD a='<' a='2'><NAME>x]]>y</NAME><!-- a -- b --></FOOD>"), 0,
             "Parser Error 8Parser Error 9Parser Error 10",
             kFoodHead + "\\item\\Food{\\NAME{x]]\\mbox{\\textgreater}y}}{}{}{}\n" + kFoodTail},
