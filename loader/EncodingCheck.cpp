@@ -7,7 +7,6 @@
 
 #include "loader/Diagnostics.h"
 #include "loader/SourceCursor.h"
-#include "loader/XmlSpace.h"
 
 namespace {
 
@@ -24,32 +23,6 @@ bool SameLetters(std::string_view a, std::string_view b)
 }
 
 }  // namespace
-
-std::string_view EncodingCheck::Declared(std::string_view text)
-{
-    if (text.substr(0, 3) == "\xEF\xBB\xBF")
-        text.remove_prefix(3);
-    if (text.substr(0, 5) != "<?xml" || text.size() < 6 || !IsXmlSpace(text[5]))
-        return {};
-    const std::string_view declaration = text.substr(0, text.find("?>"));
-    std::size_t at = declaration.find("encoding");
-    if (at == std::string_view::npos)
-        return {};
-    at += 8;
-    while (at < declaration.size() && IsXmlSpace(declaration[at]))
-        ++at;
-    if (at >= declaration.size() || declaration[at] != '=')
-        return {};
-    ++at;
-    while (at < declaration.size() && IsXmlSpace(declaration[at]))
-        ++at;
-    if (at >= declaration.size() || (declaration[at] != '"' && declaration[at] != '\''))
-        return {};
-    const std::size_t end = declaration.find(declaration[at], at + 1);
-    if (end == std::string_view::npos)
-        return {};
-    return declaration.substr(at + 1, end - at - 1);
-}
 
 const char* EncodingCheck::FirstInvalidByte(std::string_view text)
 {
@@ -76,18 +49,18 @@ const char* EncodingCheck::FirstInvalidByte(std::string_view text)
     return nullptr;
 }
 
-void EncodingCheck::Report(std::string_view text)
+void EncodingCheck::Report(std::string_view text, const SourceEncoding& encoding)
 {
     Diagnostics& diagnostics = Diagnostics::Process();
-    const std::string_view declared = Declared(text);
-    if (SameLetters(declared.substr(0, 6), "UTF-16")) {
-        // A file that reads as the declaration's ASCII letters is in single
-        // bytes, whatever it says.
-        diagnostics.Defer(Diagnostics::kEncoding, declared.data(),
-            "the declaration says " + std::string(declared)
-                + ", but the file is written in single bytes; it is read as UTF-8");
+    const std::string& declared = encoding.declared;
+    if (encoding.declaration_disagrees && SameLetters(std::string_view(declared).substr(0, 6), "UTF-16")) {
+        // Read as UTF-8, as it is: the declaration stands where it was written.
+        const std::size_t at = text.find(declared, encoding.declaration);
+        diagnostics.Defer(Diagnostics::kEncoding, text.data() + (at == std::string_view::npos ? 0 : at),
+            "the declaration says " + declared + ", but the file is written in single bytes; it is read as UTF-8");
+        return;
     }
-    if (!declared.empty() && !SameLetters(declared, "UTF-8"))
+    if (!encoding.name.empty() || (!declared.empty() && !SourceEncoding::IsUtf8Name(declared)))
         return;
     const char* invalid = FirstInvalidByte(text);
     if (!invalid)

@@ -267,21 +267,31 @@ bool MyRapid::read_xml_file(std::string base_name, std::string extension)
         return false;
     }
     buffer->push_back('\0');
-    Diagnostics::Process().SetSource(path, buffer->data(), buffer->size() - 1, original);
+    if (!source.Prepare(*buffer))
+        return false;
+    // The parse changes the text in place; places are counted in the text
+    // as it was prepared, which is the file itself unless it was decoded or
+    // its entities expanded.
+    std::string_view before_parse = original;
+    if (!source.encoding.name.empty() || source.entities.ExpandsAny()) {
+        prepared = *buffer;
+        before_parse = std::string_view(prepared.data(), prepared.size() - 1);
+    }
+    Diagnostics::Process().SetSource(path, buffer->data(), buffer->size() - 1, before_parse);
     return parse_buffer();
 }
 
-bool MyRapid::parse_buffer() { return Parse(*document, buffer->data()); }
+bool MyRapid::parse_buffer() { return Parse(*document, buffer->data(), &source); }
 
-bool MyRapid::Parse(rapidxml::xml_document<char>& document, char* text)
+bool MyRapid::Parse(rapidxml::xml_document<char>& document, char* text, const SourceText* source)
 {
     // Refused before parsing: the parser would run out of stack on it.
     MarkupScan scan = ScanMarkup(text);
     if (scan.too_deep) {
         std::cout << '|' << kNestingMessage << '|';
-        EchoedInput::Write(std::cout, scan.too_deep);
+        EchoedInput::Write(std::cout, source ? source->EchoFrom(scan.too_deep) : scan.too_deep);
     }
-    if (!ExplainScan(scan, text))
+    if (!ExplainScan(scan, text, source))
         return false;
     // The parsed document takes a node per element and attribute, and the
     // catalog tree at most one node and one list entry per element: the
@@ -304,7 +314,7 @@ bool MyRapid::Parse(rapidxml::xml_document<char>& document, char* text)
     } catch (const rapidxml::parse_error& error) {
         overflowing.Restore();
         std::cout << '|' << error.what() << '|';
-        EchoedInput::Write(std::cout, error.where<char>());
+        EchoedInput::Write(std::cout, source ? source->EchoFrom(error.where<char>()) : error.where<char>());
         ExplainParseError(error.what(), error.where<char>());
         return false;
     }
@@ -319,7 +329,7 @@ bool MyRapid::Parse(rapidxml::xml_document<char>& document, char* text)
     return true;
 }
 
-bool MyRapid::ExplainScan(const MarkupScan& scan, const char* text)
+bool MyRapid::ExplainScan(const MarkupScan& scan, const char* text, const SourceText* source)
 {
     Diagnostics& diagnostics = Diagnostics::Process();
     if (scan.too_deep) {
@@ -342,7 +352,8 @@ bool MyRapid::ExplainScan(const MarkupScan& scan, const char* text)
     for (std::size_t more = scan.undeclared_references.size(); more < scan.undeclared_count; ++more)
         diagnostics.Admit(Diagnostics::kEntity);
     // The scan went over the whole text, unless it stopped at an error.
-    EncodingCheck::Report(std::string_view(text, scan.end ? scan.end - text : std::strlen(text)));
+    const std::string_view whole(text, scan.end ? scan.end - text : std::strlen(text));
+    EncodingCheck::Report(whole, source ? source->encoding : SourceEncoding::Detect(whole.data(), whole.size()));
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include "loader/MarkupScan.h"
+#include "loader/SourceText.h"
 
 // Loads one XML file: reads it whole into `buffer`, parses it in place into
 // `document`, and keeps both alive, since the names and values of the parsed
@@ -24,7 +25,8 @@ public:
     MyRapid(const MyRapid&) = delete;
     MyRapid& operator=(const MyRapid&) = delete;
 
-    // Reads the file into a new buffer and parses it into `document`.
+    // Reads the file into a new buffer, makes it UTF-8 text with its
+    // entities expanded, and parses it into `document`.
     // Returns false, after writing why to standard output, when the file is
     // not a readable regular file or does not parse.
     bool read_xml_file(std::string base_name, std::string extension);
@@ -41,14 +43,16 @@ public:
     // whitespace. Returns false, after writing "|", the parser's message,
     // "|" and the rest of the input from the error position to standard
     // output, when it does not parse or is nested deeper than the parser's
-    // recursion can safely go.
-    static bool Parse(rapidxml::xml_document<char>& document, char* text);
+    // recursion can safely go. With `source`, the text that `source`
+    // prepared, that rest is echoed as the catalog wrote it.
+    static bool Parse(rapidxml::xml_document<char>& document, char* text, const SourceText* source = nullptr);
 
     // Explains on standard error what the scan of `text` found before the
     // parse: an input nested too deeply (then false: it is not parsed), and
     // references to undeclared entities and bytes that are not UTF-8, whose
     // lines are held back until the reports reach their place.
-    static bool ExplainScan(const MarkupScan& scan, const char* text);
+    // `source`, where given, tells what the bytes said about their encoding.
+    static bool ExplainScan(const MarkupScan& scan, const char* text, const SourceText* source = nullptr);
 
     // Explains on standard error the parser's `message` at `where`: in
     // words, with the source line and a caret; for a text that ends too
@@ -62,9 +66,14 @@ public:
 
     rapidxml::xml_document<char>* document;
     std::vector<char>* buffer;
+    // What the catalog's bytes said about their encoding and entities.
+    SourceText source;
     // The file as it is on disk, mapped, for the places that diagnostics
-    // name; empty where it could not be mapped.
+    // name; empty where it could not be mapped. Where the text was decoded
+    // or its entities expanded, the places are counted in a copy of the
+    // prepared text instead.
     std::string_view original;
+    std::vector<char> prepared;
 };
 
 #endif
