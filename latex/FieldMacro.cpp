@@ -7,6 +7,7 @@
 #include "latex/PrintedForm.h"
 #include "latex/RomanNumeral.h"
 #include "latex/TableLayout.h"
+#include "latex/TextWidth.h"
 #include "latex/UnicodeClasses.h"
 #include "loader/XmlSpace.h"
 
@@ -36,6 +37,39 @@ double WordRoom(std::ostream& out, std::string_view name)
     return table ? table->WordRoom(name) : kListWordRoom;
 }
 
+// Writes a price that names its own currency with the blanks between its
+// words as unbreakable ones ("~"), so that its amount and its currency stand
+// on one line: where it fits `room` whole. A longer one keeps its blanks,
+// which may break.
+void WritePriceText(std::ostream& out, std::string_view value, double room)
+{
+    std::size_t first = 0;
+    while (first < value.size() && IsXmlSpace(value[first]))
+        ++first;
+    std::size_t last = value.size();
+    while (last > first && IsXmlSpace(value[last - 1]))
+        --last;
+    if (TextWidth::Measure(value, TextWidth::Font::upright).whole > room) {
+        WriteLatexText(out, value, LetterStyle::text, room);
+        return;
+    }
+    WriteLatexText(out, value.substr(0, first), LetterStyle::text, room);
+    std::size_t word = first;
+    while (word < last) {
+        std::size_t end = word;
+        while (end < last && !IsXmlSpace(value[end]))
+            ++end;
+        WriteLatexText(out, value.substr(word, end - word), LetterStyle::text, room);
+        if (end == last)
+            break;
+        WriteBytes(out, "~");
+        word = end;
+        while (IsXmlSpace(value[word]))
+            ++word;
+    }
+    WriteLatexText(out, value.substr(last), LetterStyle::text, room);
+}
+
 }  // namespace
 
 void FieldMacro::Write(std::ostream& out, std::string_view name, std::string_view value)
@@ -47,6 +81,9 @@ void FieldMacro::Write(std::ostream& out, std::string_view name, std::string_vie
     } else if (name == "PRICE" && !IsBareAmount(value)) {
         // \PRICE adds the euro sign, which would name a second currency.
         WriteBytes(out, "\\PRICEtext{");
+        WritePriceText(out, value, WordRoom(out, name));
+        WriteBytes(out, "}");
+        return;
     } else {
         WriteBytes(out, "\\");
         WriteBytes(out, name.data(), name.size());

@@ -14,7 +14,9 @@ public:
     // A price that names its own currency (it holds a letter or a currency
     // sign: "$2.44", "26,49 zł", "Sold out") or is empty goes to \PRICEtext,
     // which prints it as written; only a bare amount gets \PRICE and its
-    // euro sign.
+    // euro sign. Neither breaks between its amount and its currency: the
+    // blanks of a price that fits its place whole are written unbreakable,
+    // and \PRICE ties its euro sign to the amount.
     static void Write(std::ostream& out, std::string_view name, std::string_view value);
 
     // Whether `price` is a bare amount: not blank, and without a letter or

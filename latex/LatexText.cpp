@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "latex/CanonicalComposition.h"
 #include "latex/PrintedForm.h"
 #include "latex/TextWidth.h"
 #include "latex/TypesetCharacters.h"
@@ -238,7 +239,7 @@ void WriteScriptRun(ValueWriter& writer, std::string_view run, bool break_inside
         if (i > 0 && break_inside)
             writer.BreakPoint(kBreak);
         const std::string_view letter = run.substr(i, next - i);
-        if (InRanges(code, kMisreadLetters)) {
+        if (InRanges(code, kMisreadCharacters)) {
             char hex[16];
             std::snprintf(hex, sizeof hex, "\\AT{%04X}{", static_cast<unsigned>(code));
             writer.Character(std::string(hex).append(letter).append("}"));
@@ -276,7 +277,7 @@ void WriteBrokenWord(ValueWriter& writer, std::string_view word, double room, st
         const std::size_t start = k;
         const char first = word[k];
         const unsigned char byte_class = ClassOf(first);
-        if (byte_class == kLetter || byte_class == kPlain) {
+        if ((byte_class == kLetter || byte_class == kPlain) && !CanonicalComposition::MarkAt(word, k + 1)) {
             writer.Copy(word.data() + k, 1, byte_class == kLetter);
             ++k;
         } else if (const std::size_t run_end = ScriptRunEnd(word, k); run_end > k) {
@@ -365,7 +366,9 @@ void WriteLatexText(std::ostream& out, std::string_view text, LetterStyle style,
             word_fits = false;
             continue;
         }
-        if (byte_class == kLetter || byte_class == kPlain) {
+        // A character that combining marks follow is composed with them,
+        // below, as one character beyond ASCII.
+        if ((byte_class == kLetter || byte_class == kPlain) && !CanonicalComposition::MarkAt(text, i + 1)) {
             // Outside the genre letters and other printable ASCII go out as
             // one run; in it, each kind is a run of its own.
             std::size_t end = i + 1;
@@ -375,6 +378,8 @@ void WriteLatexText(std::ostream& out, std::string_view text, LetterStyle style,
                     break;
                 ++end;
             }
+            if (CanonicalComposition::MarkAt(text, end))
+                --end;
             if (broke_rest(end - i, true))
                 continue;
             writer.Copy(text.data() + i, end - i, byte_class == kLetter);
