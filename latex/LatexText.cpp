@@ -340,7 +340,7 @@ void WriteLatexText(std::ostream& out, std::string_view text, LetterStyle style,
         if (word_fits)
             return false;
         if (i > word_start)
-            writer.BreakPoint(kBreak);
+            writer.BreakPoint(BreaksFreelyAfter(text[i - 1]) ? kFreeBreak : kBreak);
         WriteBrokenWord(writer, text.substr(i, end - i), word_room, break_budget);
         i = end;
         return true;
