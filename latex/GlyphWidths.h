@@ -6,7 +6,7 @@
 #include <cstdint>
 
 // The hash of what was measured (MeasuredInputs).
-inline constexpr std::uint64_t kGlyphWidthsInputsHash = 0xBCB0B33030209EBDu;
+inline constexpr std::uint64_t kGlyphWidthsInputsHash = 0x55B7C27BD49AC8C5u;
 
 struct GlyphWidth {
     char32_t code;

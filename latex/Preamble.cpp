@@ -120,8 +120,14 @@ std::string MakeText()
           "\\DeclareUnicodeCharacter{202F}{\\nobreak\\hskip.1667em\\relax}\\DeclareUnicodeCharacter{2060}{\\nobreak}\n"
           "\\makeatother\n"
           // A letter that its font builds from an accent and a letter (a
-          // Greek capital with a breathing mark) reads as the letter it is.
-          "\\newcommand{\\AT}[2]{\\pdfliteral page{/Span<</ActualText<FEFF#1>>>BDC}#2\\pdfliteral page{EMC}}\n";
+          // Greek capital with a breathing mark, a letter with a comma
+          // below), or a glyph named after another character, reads as the
+          // character it is. A PDF reader places the span's text from its
+          // first glyph to its last, so the span starts and ends with T1's
+          // empty, zero-width glyph on the baseline: an accent drawn first
+          // or last would set the text off its line.
+          "\\newcommand{\\ATmark}{{\\fontencoding{T1}\\selectfont\\char23}}\n"
+          "\\newcommand{\\AT}[2]{\\pdfliteral page{/Span<</ActualText<FEFF#1>>>BDC}\\ATmark#2\\ATmark\\pdfliteral page{EMC}}\n";
 }
 
 }  // namespace

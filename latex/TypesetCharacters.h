@@ -8,7 +8,7 @@
 #include "latex/CharacterRange.h"
 
 // The hash of what was measured (MeasuredInputs).
-inline constexpr std::uint64_t kTypesetCharactersInputsHash = 0xBCB0B33030209EBDu;
+inline constexpr std::uint64_t kTypesetCharactersInputsHash = 0x55B7C27BD49AC8C5u;
 
 // Each table is sorted, each range inclusive.
 // Set in the text font as they are.
