@@ -194,13 +194,15 @@ constexpr double kPlaceholderPerByte = 8;
 
 enum class Script { none, cyrillic, greek };
 
-// The script whose own encoding sets the character at text[i]; `code` and
-// `next` are the character and where the one after it starts.
+// The script whose own encoding sets the character at text[i], composed with
+// the combining marks after it; `code` and `next` are the character and where
+// the one after it starts.
 Script ScriptAt(std::string_view text, std::size_t i, char32_t& code, std::size_t& next)
 {
     next = i;
     if (!PrintedForm::DecodeUtf8(text, next, code) || code < 0x370)
         return Script::none;
+    CanonicalComposition::Compose(text, next, code);
     if (InRanges(code, kCyrillicLetters))
         return Script::cyrillic;
     if (InRanges(code, kGreekLetters))
@@ -238,7 +240,9 @@ void WriteScriptRun(ValueWriter& writer, std::string_view run, bool break_inside
         ScriptAt(run, i, code, next);
         if (i > 0 && break_inside)
             writer.BreakPoint(kBreak);
-        const std::string_view letter = run.substr(i, next - i);
+        // The letter as one character, composed with any marks after it.
+        char bytes[4];
+        const std::string_view letter(bytes, PrintedForm::EncodeUtf8(code, bytes));
         if (InRanges(code, kMisreadCharacters)) {
             char hex[16];
             std::snprintf(hex, sizeof hex, "\\AT{%04X}{", static_cast<unsigned>(code));

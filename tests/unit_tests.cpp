@@ -84,6 +84,7 @@ const EscapeCase kEscapeCases[] = {
     // A letter followed by combining marks that compose with it is that
     // one letter; marks that compose with nothing stay placeholders.
     {"combining_marks_composed", "Po\u0301łcien\u0301 e\u0301\u0301 \u0301x A\u030A\u0301", "Półcień é[U+0301] [U+0301]x [U+01FA]"},
+    {"script_letters_composed", "\u0438\u0306 \u03B1\u0301\u0301", "\\Cyr{\u0439}{[U+0439]} \\Grk{\u03AC}{[U+03AC]}\\BRK [U+0301]"},
     {"only_marks_compose", "\u2126\u0301 \u2126 \uF900", "\u2126[U+0301] \u2126 [U+F900]"},
     {"fraktur_composed_in_text_font", "Caf\u0065\u0301", "Caf\\textnormal{é}", LetterStyle::fraktur},
     {"composed_in_word_too_wide", "ae\u0301b", "a\\BRK é\\BRK b", LetterStyle::text, 5},
