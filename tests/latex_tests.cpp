@@ -839,4 +839,24 @@ TEST_F(ReadBack, EveryValueReadsAsWrittenInEveryField)
     EXPECT_EQ(as_printed.find("[U+"), std::string::npos) << as_printed;
 }
 
+// The genre's Fraktur words hyphenate at line ends like any other, and the
+// hyphen there reads as a hyphen, not as the minus sign that the Fraktur
+// font draws for it.
+TEST_F(ReadBack, FrakturHyphenReadsAsAHyphen)
+{
+    std::string genre;
+    for (int i = 0; i < 12; ++i)
+        genre += "Pflanzenbestimmung Naturgeschichte Gartenbaukunde ";
+    ScratchRun run;
+    ConvertAndTypeset(run, "<CATALOG>" + Record("BOOK", kBookFields, {"A", "T", genre, "1", "2015-24-12"}) + "</CATALOG>");
+    if (HasFatalFailure())
+        return;
+    run.Run("pdftotext", {"-raw", "-enc", "UTF-8", "wynik.pdf", "wynik.txt"});
+    ASSERT_EQ(run.status, 0);
+    const std::string raw = run.ReadFile("wynik.txt").value_or("");
+    EXPECT_NE(raw.find("-\n"), std::string::npos) << "no Fraktur word was hyphenated: " << raw;
+    EXPECT_EQ(raw.find("\u2212"), std::string::npos) << raw;
+    EXPECT_EQ(Occurrences(Searchable(raw, true), "PflanzenbestimmungNaturgeschichteGartenbaukunde"), 12) << raw;
+}
+
 }  // namespace
