@@ -30,13 +30,6 @@ constexpr std::array<bool, 128> AsciiLettersAndCurrencySigns()
 
 constexpr std::array<bool, 128> kAsciiLettersAndCurrencySigns = AsciiLettersAndCurrencySigns();
 
-// In a plant row, the room its column gives; elsewhere, the list's line.
-double WordRoom(std::ostream& out, std::string_view name)
-{
-    const TableLayout* table = TableLayout::Attached(out);
-    return table ? table->WordRoom(name) : kListWordRoom;
-}
-
 // Writes a price that names its own currency with the blanks between its
 // words as unbreakable ones ("~"), so that its amount and its currency stand
 // on one line: where it fits `room` whole. A longer one keeps its blanks,
@@ -72,24 +65,28 @@ void WritePriceText(std::ostream& out, std::string_view value, double room)
 
 }  // namespace
 
-void FieldMacro::Write(std::ostream& out, std::string_view name, std::string_view value)
+void FieldMacro::Write(std::ostream& out, const FieldTable::Row& row, std::string_view value, const TableLayout* table)
 {
-    if (name == "ZONE" && RomanNumeral::WholeNumber(value, RomanNumeral::kLargestZone) == 0) {
+    if (row.form == FieldTable::Form::zone && RomanNumeral::WholeNumber(value, RomanNumeral::kLargestZone) == 0) {
         // \ZONE turns its number into a roman numeral; a zone that is no
         // such number is printed as written.
         WriteBytes(out, "\\ZONEtext{");
-    } else if (name == "PRICE" && !IsBareAmount(value)) {
+    } else if (row.form == FieldTable::Form::price && !IsBareAmount(value)) {
         // \PRICE adds the euro sign, which would name a second currency.
         WriteBytes(out, "\\PRICEtext{");
-        WritePriceText(out, value, WordRoom(out, name));
+        WritePriceText(out, value, table ? table->WordRoom(row) : kListWordRoom);
         WriteBytes(out, "}");
         return;
     } else {
         WriteBytes(out, "\\");
+        const std::string_view name = row.element;
         WriteBytes(out, name.data(), name.size());
         WriteBytes(out, "{");
     }
-    WriteLatexText(out, value, name == "GENER" ? LetterStyle::fraktur : LetterStyle::text, WordRoom(out, name));
+    // In a plant row, the room its column gives; elsewhere, the list's line.
+    const double word_room = table ? table->WordRoom(row) : kListWordRoom;
+    WriteLatexText(out, value, row.font == FieldTable::Font::fraktur ? LetterStyle::fraktur : LetterStyle::text,
+        word_room);
     WriteBytes(out, "}");
 }
 

@@ -23,28 +23,25 @@ constexpr double kCellSlack = 1.5;
 
 using Font = TextWidth::Font;
 
-// Each value column: the field it shows, how the field's macro sets it,
-// and its header label.
-struct ColumnStyle {
-    const char* field;
-    Font font;
-    const char* header;
-};
-
 // The header of the row numbers.
 constexpr const char* kNumberHeader = "Nr";
 
-constexpr ColumnStyle kStyles[TableLayout::kColumns] = {
-    {"COMMON", Font::upright, "Common"},
-    {"BOTANICAL", Font::italic, "Botanic"},
-    {"ZONE", Font::bold, "Zone"},  // a roman numeral, or the text as written
-    {"LIGHT", Font::italic, "Light"},
-    {"PRICE", Font::upright, "Price"},  // the value, a blank, the euro sign
-    {"AVAILABILITY", Font::upright, "Availabity"},
-};
+constexpr const FieldTable::Row (&kColumnFields)[TableLayout::kColumns] = FieldTable::kPlant;
 
-constexpr std::size_t kZone = 2;
-constexpr std::size_t kPrice = 4;
+// The font of the glyph widths a column's values are measured with: \emph
+// in upright text is italic; for Fraktur there are no widths, and the
+// bold font's err towards room to spare.
+constexpr Font MeasuredFont(FieldTable::Font font)
+{
+    switch (font) {
+    case FieldTable::Font::upright: return Font::upright;
+    case FieldTable::Font::italic: return Font::italic;
+    case FieldTable::Font::emphasised: return Font::italic;
+    case FieldTable::Font::bold: return Font::bold;
+    case FieldTable::Font::fraktur: return Font::bold;
+    }
+    return Font::bold;
+}
 
 std::size_t DecimalDigits(unsigned long n)
 {
@@ -65,33 +62,28 @@ std::string Points(double points, bool round_up)
     return text;
 }
 
-int StreamSlot()
-{
-    static const int slot = std::ios_base::xalloc();
-    return slot;
-}
-
 }  // namespace
 
 TableLayout::TableLayout()
 {
     for (std::size_t column = 0; column < kColumns; ++column) {
-        label[column] = TextWidth::Measure(kStyles[column].header, Font::upright).whole;
+        label[column] = TextWidth::Measure(kColumnFields[column].header, Font::upright).whole;
         widest[column] = {label[column], label[column]};
     }
 }
 
 TextWidth::Extent TableLayout::Measure(std::size_t column, std::string_view text)
 {
-    const ColumnStyle& style = kStyles[column];
+    const FieldTable::Row& field = kColumnFields[column];
+    const Font font = MeasuredFont(field.font);
     TextWidth::Extent extent;
     std::string numeral;
-    if (column == kZone && RomanNumeral::ForZone(text, numeral)) {
-        extent = TextWidth::Measure(numeral, style.font);
+    if (field.form == FieldTable::Form::zone && RomanNumeral::ForZone(text, numeral)) {
+        extent = TextWidth::Measure(numeral, font);
     } else {
-        extent = TextWidth::Measure(text, style.font);
+        extent = TextWidth::Measure(text, font);
     }
-    if (column == kPrice && FieldMacro::IsBareAmount(text)) {
+    if (field.form == FieldTable::Form::price && FieldMacro::IsBareAmount(text)) {
         // The euro sign is tied to the amount's last word.
         std::size_t last = text.size();
         while (last > 0 && IsXmlSpace(text[last - 1]))
@@ -102,8 +94,8 @@ TextWidth::Extent TableLayout::Measure(std::size_t column, std::string_view text
         const double euro = TextWidth::Glyph(' ', Font::upright) + TextWidth::Glyph(U'€', Font::upright);
         extent.whole += euro;
         extent.longest_word = std::max(
-            extent.longest_word, TextWidth::Measure(text.substr(start, last - start), style.font).whole + euro);
-    } else if (column == kPrice) {
+            extent.longest_word, TextWidth::Measure(text.substr(start, last - start), font).whole + euro);
+    } else if (field.form == FieldTable::Form::price) {
         // A price that names its currency keeps its words together where
         // the column can hold them.
         extent.longest_word = extent.whole;
@@ -135,32 +127,22 @@ void TableLayout::WriteHead(std::ostream& out)
     // number: longtable sets the header before it has seen the rows, and
     // the column must not widen on a later page.
     head += "}\n\\makebox[" + Points(widths.number, true) + "]{" + kNumberHeader + "}";
-    for (const ColumnStyle& style : kStyles) {
+    for (const FieldTable::Row& field : kColumnFields) {
         head += " & ";
-        head += style.header;
+        head += field.header;
     }
     head += "\\\\\\hline\\endhead\n";
     out << head;
 }
 
-double TableLayout::WordRoom(std::string_view name) const
+double TableLayout::WordRoom(const FieldTable::Row& field) const
 {
     for (std::size_t column = 0; column < kColumns; ++column) {
-        if (name == kStyles[column].field)
+        if (&field == &kColumnFields[column])
             return widest[column].longest_word > widths.values[column] ? widths.values[column]
                                                                        : std::numeric_limits<double>::infinity();
     }
     return std::numeric_limits<double>::infinity();
-}
-
-void TableLayout::Attach(std::ostream& out, const TableLayout* layout)
-{
-    out.pword(StreamSlot()) = const_cast<TableLayout*>(layout);
-}
-
-const TableLayout* TableLayout::Attached(std::ostream& out)
-{
-    return static_cast<const TableLayout*>(out.pword(StreamSlot()));
 }
 
 TableLayout::Widths TableLayout::ColumnWidths() const
