@@ -7,6 +7,7 @@
 #include "latex/PrintedForm.h"
 #include "latex/RomanNumeral.h"
 #include "latex/TableLayout.h"
+#include "latex/TextWidth.h"
 #include "latex/UnicodeClasses.h"
 #include "loader/XmlSpace.h"
 
@@ -29,6 +30,39 @@ constexpr std::array<bool, 128> AsciiLettersAndCurrencySigns()
 
 constexpr std::array<bool, 128> kAsciiLettersAndCurrencySigns = AsciiLettersAndCurrencySigns();
 
+// Writes a price that names its own currency with the blanks between its
+// words as unbreakable ones ("~"), so that its amount and its currency stand
+// on one line: where it fits `room` whole. A longer one keeps its blanks,
+// which may break.
+void WritePriceText(std::ostream& out, std::string_view value, double room)
+{
+    std::size_t first = 0;
+    while (first < value.size() && IsXmlSpace(value[first]))
+        ++first;
+    std::size_t last = value.size();
+    while (last > first && IsXmlSpace(value[last - 1]))
+        --last;
+    if (TextWidth::Measure(value, TextWidth::Font::upright).whole > room) {
+        WriteLatexText(out, value, LetterStyle::text, room);
+        return;
+    }
+    WriteLatexText(out, value.substr(0, first), LetterStyle::text, room);
+    std::size_t word = first;
+    while (word < last) {
+        std::size_t end = word;
+        while (end < last && !IsXmlSpace(value[end]))
+            ++end;
+        WriteLatexText(out, value.substr(word, end - word), LetterStyle::text, room);
+        if (end == last)
+            break;
+        WriteBytes(out, "~");
+        word = end;
+        while (IsXmlSpace(value[word]))
+            ++word;
+    }
+    WriteLatexText(out, value.substr(last), LetterStyle::text, room);
+}
+
 }  // namespace
 
 void FieldMacro::Write(std::ostream& out, const FieldTable::Row& row, std::string_view value, const TableLayout* table)
@@ -40,6 +74,9 @@ void FieldMacro::Write(std::ostream& out, const FieldTable::Row& row, std::strin
     } else if (row.form == FieldTable::Form::price && !IsBareAmount(value)) {
         // \PRICE adds the euro sign, which would name a second currency.
         WriteBytes(out, "\\PRICEtext{");
+        WritePriceText(out, value, table ? table->WordRoom(row) : kListWordRoom);
+        WriteBytes(out, "}");
+        return;
     } else {
         WriteBytes(out, "\\");
         const std::string_view name = row.element;

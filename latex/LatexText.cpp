@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "latex/CanonicalComposition.h"
 #include "latex/PrintedForm.h"
 #include "latex/TextWidth.h"
 #include "latex/TypesetCharacters.h"
@@ -193,13 +194,15 @@ constexpr double kPlaceholderPerByte = 8;
 
 enum class Script { none, cyrillic, greek };
 
-// The script whose own encoding sets the character at text[i]; `code` and
-// `next` are the character and where the one after it starts.
+// The script whose own encoding sets the character at text[i], composed with
+// the combining marks after it; `code` and `next` are the character and where
+// the one after it starts.
 Script ScriptAt(std::string_view text, std::size_t i, char32_t& code, std::size_t& next)
 {
     next = i;
     if (!PrintedForm::DecodeUtf8(text, next, code) || code < 0x370)
         return Script::none;
+    CanonicalComposition::Compose(text, next, code);
     if (InRanges(code, kCyrillicLetters))
         return Script::cyrillic;
     if (InRanges(code, kGreekLetters))
@@ -237,8 +240,10 @@ void WriteScriptRun(ValueWriter& writer, std::string_view run, bool break_inside
         ScriptAt(run, i, code, next);
         if (i > 0 && break_inside)
             writer.BreakPoint(kBreak);
-        const std::string_view letter = run.substr(i, next - i);
-        if (InRanges(code, kMisreadLetters)) {
+        // The letter as one character, composed with any marks after it.
+        char bytes[4];
+        const std::string_view letter(bytes, PrintedForm::EncodeUtf8(code, bytes));
+        if (InRanges(code, kMisreadCharacters)) {
             char hex[16];
             std::snprintf(hex, sizeof hex, "\\AT{%04X}{", static_cast<unsigned>(code));
             writer.Character(std::string(hex).append(letter).append("}"));
@@ -276,7 +281,7 @@ void WriteBrokenWord(ValueWriter& writer, std::string_view word, double room, st
         const std::size_t start = k;
         const char first = word[k];
         const unsigned char byte_class = ClassOf(first);
-        if (byte_class == kLetter || byte_class == kPlain) {
+        if ((byte_class == kLetter || byte_class == kPlain) && !CanonicalComposition::MarkAt(word, k + 1)) {
             writer.Copy(word.data() + k, 1, byte_class == kLetter);
             ++k;
         } else if (const std::size_t run_end = ScriptRunEnd(word, k); run_end > k) {
@@ -339,7 +344,7 @@ void WriteLatexText(std::ostream& out, std::string_view text, LetterStyle style,
         if (word_fits)
             return false;
         if (i > word_start)
-            writer.BreakPoint(kBreak);
+            writer.BreakPoint(BreaksFreelyAfter(text[i - 1]) ? kFreeBreak : kBreak);
         WriteBrokenWord(writer, text.substr(i, end - i), word_room, break_budget);
         i = end;
         return true;
@@ -365,7 +370,9 @@ void WriteLatexText(std::ostream& out, std::string_view text, LetterStyle style,
             word_fits = false;
             continue;
         }
-        if (byte_class == kLetter || byte_class == kPlain) {
+        // A character that combining marks follow is composed with them,
+        // below, as one character beyond ASCII.
+        if ((byte_class == kLetter || byte_class == kPlain) && !CanonicalComposition::MarkAt(text, i + 1)) {
             // Outside the genre letters and other printable ASCII go out as
             // one run; in it, each kind is a run of its own.
             std::size_t end = i + 1;
@@ -375,6 +382,8 @@ void WriteLatexText(std::ostream& out, std::string_view text, LetterStyle style,
                     break;
                 ++end;
             }
+            if (CanonicalComposition::MarkAt(text, end))
+                --end;
             if (broke_rest(end - i, true))
                 continue;
             writer.Copy(text.data() + i, end - i, byte_class == kLetter);

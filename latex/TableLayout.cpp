@@ -9,6 +9,7 @@
 #include "latex/FieldMacro.h"
 #include "latex/Preamble.h"
 #include "latex/RomanNumeral.h"
+#include "loader/XmlSpace.h"
 
 namespace {
 
@@ -83,9 +84,21 @@ TextWidth::Extent TableLayout::Measure(std::size_t column, std::string_view text
         extent = TextWidth::Measure(text, font);
     }
     if (field.form == FieldTable::Form::price && FieldMacro::IsBareAmount(text)) {
-        const double euro = TextWidth::Glyph(U'€', Font::upright);
-        extent.whole += TextWidth::Glyph(' ', Font::upright) + euro;
-        extent.longest_word = std::max(extent.longest_word, euro);
+        // The euro sign is tied to the amount's last word.
+        std::size_t last = text.size();
+        while (last > 0 && IsXmlSpace(text[last - 1]))
+            --last;
+        std::size_t start = last;
+        while (start > 0 && !IsXmlSpace(text[start - 1]))
+            --start;
+        const double euro = TextWidth::Glyph(' ', Font::upright) + TextWidth::Glyph(U'€', Font::upright);
+        extent.whole += euro;
+        extent.longest_word = std::max(
+            extent.longest_word, TextWidth::Measure(text.substr(start, last - start), font).whole + euro);
+    } else if (field.form == FieldTable::Form::price) {
+        // A price that names its currency keeps its words together where
+        // the column can hold them.
+        extent.longest_word = extent.whole;
     }
     extent.whole += kCellSlack;
     extent.longest_word += kCellSlack;

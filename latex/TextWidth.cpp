@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "latex/CanonicalComposition.h"
 #include "latex/GlyphWidths.h"
 #include "latex/PrintedForm.h"
 #include "latex/TypesetCharacters.h"
@@ -115,6 +116,11 @@ TextWidth::Extent TextWidth::Measure(std::string_view text, Font font)
                 break;
             run += ascii[byte];
             ++i;
+        }
+        // The last character of the run composes with the marks after it.
+        if (run > 0 && CanonicalComposition::MarkAt(text, i)) {
+            --i;
+            run -= ascii[static_cast<unsigned char>(text[i])];
         }
         const CharacterWidths glyphs = run > 0 ? CharacterWidths {run / 1000.0, run / 1000.0} : CharacterWidth(text, i, font);
         extent.whole += pending_space + glyphs.whole;

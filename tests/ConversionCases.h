@@ -25,7 +25,7 @@ inline std::string Catalog(const std::string& children) { return "<CATALOG>\n" +
 // The plant section up to its first row: each value column's width in
 // points, as the converter settles it from the values, then the header row,
 // the number column's label boxed as wide as the widest row number.
-inline std::string PlantHead(const std::vector<std::string>& widths, const std::string& number = "10.56")
+inline std::string PlantHead(const std::vector<std::string>& widths, const std::string& number = "10.28")
 {
     std::string head = "\\section{Plants -- Table}\n\\begin{longtable}{c|";
     for (const std::string& width : widths)
@@ -35,8 +35,8 @@ inline std::string PlantHead(const std::vector<std::string>& widths, const std::
 
 // Tables of Mint rows (and empty cells), and tables whose values are no
 // wider than the header labels.
-inline const std::string kPlantHead = PlantHead({"36.48", "73.20", "19.53", "21.83", "27.57", "42.64"});
-inline const std::string kLabelPlantHead = PlantHead({"36.48", "31.21", "19.53", "21.83", "20.70", "42.64"});
+inline const std::string kPlantHead = PlantHead({"35.49", "71.57", "18.99", "21.24", "27.03", "41.48"});
+inline const std::string kLabelPlantHead = PlantHead({"35.49", "30.36", "18.99", "21.24", "20.14", "41.48"});
 inline const std::string kPlantTail = R"(\end{longtable}
 )";
 inline const std::string kFoodHead = R"(\section{My List of Foods}
@@ -82,11 +82,15 @@ inline std::string Broken(const std::string& word)
 // writes them.
 inline const std::vector<std::pair<std::string, std::string>> kPrices = {
     {"$2.44", "\\PRICEtext{\\$2.44}"},
-    {"26,49 zł", "\\PRICEtext{26,49 zł}"},
+    {"26,49 zł", "\\PRICEtext{26,49~zł}"},
     {"€", "\\PRICEtext{€}"},
-    {"2.50 EUR", "\\PRICEtext{2.50 EUR}"},
+    {"2.50 EUR", "\\PRICEtext{2.50~EUR}"},
     {"1e3", "\\PRICEtext{1e3}"},
-    {"Sold out", "\\PRICEtext{Sold out}"},
+    {"Sold out", "\\PRICEtext{Sold~out}"},
+    // A price that names its currency keeps its words on one line: its
+    // inner blanks, a line end among them, are unbreakable; blanks around it
+    // stay as they are.
+    {" 12 \n PLN ", "\\PRICEtext{ 12~PLN }"},
     {"", "\\PRICEtext{}"},
     {" \t ", "\\PRICEtext{}"},
     {"2.50", "\\PRICE{2.50}"},
@@ -95,6 +99,10 @@ inline const std::vector<std::pair<std::string, std::string>> kPrices = {
     {"5-10", "\\PRICE{5-10}"},
     {"-5", "\\PRICE{-5}"},
     {"5&#1;", "\\PRICE{5[U+0001]}"},
+    // Characters beyond ASCII that are neither letters nor currency signs
+    // name no currency: still a bare amount, with the euro sign.
+    {"½", "\\PRICE{½}"},
+    {"１２", "\\PRICE{[U+FF11]\\BRK [U+FF12]}"},
 };
 
 // One record of `kind` per price, its other fields around the price.
@@ -235,7 +243,7 @@ inline const std::vector<Case>& ConversionCases()
                 + "\n<PLANT><COMMON>Ivy</COMMON><ZONE>6</ZONE><LIGHT>Shade</LIGHT><PRICE>3.10</PRICE>"
                   "<AVAILABILITY>June</AVAILABILITY></PLANT>"),
             0, "Parser Error 2",
-            PlantHead({"36.48", "73.20", "19.53", "29.20", "27.57", "42.64"}) + "1" + kMintRow
+            PlantHead({"35.49", "71.57", "18.99", "28.55", "27.03", "41.48"}) + "1" + kMintRow
                 + R"(2 & \COMMON{Ivy} &  & \ZONE{6} & \LIGHT{Shade} & \PRICE{3.10} & \AVAILABILITY{June}\\
 )"
                 + kPlantTail},
@@ -278,7 +286,7 @@ inline const std::vector<Case>& ConversionCases()
                     "afternoon shade</LIGHT><PRICE>24.90</PRICE><AVAILABILITY>All year round in garden centres"
                     "</AVAILABILITY></PLANT><PLANT/>"),
             0, "Parser Error 1Parser Error 2Parser Error 3Parser Error 4Parser Error 5Parser Error 6",
-            PlantHead({"97.61", "97.61", "21.03", "97.61", "32.19", "97.61"}) + R"(1 & \COMMON{Hydrangea macrophylla Endless Summer BloomStruck, the reblooming bigleaf kind} & \BOTANICAL{Hydrangea macrophylla} & \ZONE{5} & \LIGHT{Morning sun, afternoon shade} & \PRICE{24.90} & \AVAILABILITY{All year round in garden centres}\\
+            PlantHead({"97.98", "97.98", "20.49", "97.98", "31.53", "97.98"}) + R"(1 & \COMMON{Hydrangea macrophylla Endless Summer BloomStruck, the reblooming bigleaf kind} & \BOTANICAL{Hydrangea macrophylla} & \ZONE{5} & \LIGHT{Morning sun, afternoon shade} & \PRICE{24.90} & \AVAILABILITY{All year round in garden centres}\\
 2 &  &  &  &  &  & \\
 )" + kPlantTail},
 
@@ -290,7 +298,7 @@ inline const std::vector<Case>& ConversionCases()
                 "<FOOD><NAME>" + Repeat("x", 90) + "</NAME><PRICE>1</PRICE><DESCRIPTION>" + Repeat("x", 60)
                 + "</DESCRIPTION><CALORIES>2</CALORIES></FOOD>"),
             0, "",
-            PlantHead({"296.12", "36.84", "21.03", "23.33", "22.20", "44.14"}) + "1 & \\COMMON{" + Broken("PN-" + Repeat("0123456789", 12))
+            PlantHead({"300.07", "36.02", "20.49", "22.74", "21.64", "42.98"}) + "1 & \\COMMON{PN-\\BRKz " + Broken(Repeat("0123456789", 12))
                 + "} & \\BOTANICAL{Mentha} & \\ZONE{5} & \\LIGHT{Sun} & \\PRICE{1} & \\AVAILABILITY{May}\\\\\n"
                 + kPlantTail + kFoodHead + "\\item\\Food{\\NAME{" + Broken(Repeat("x", 90)) + "}}{\\PRICE{1}}{\\DESCRIPTION{"
                 + Repeat("x", 60) + "}}{\\CALORIES{2}}\n" + kFoodTail},
@@ -304,7 +312,7 @@ inline const std::vector<Case>& ConversionCases()
                 + "</LIGHT><PRICE>" + Repeat("abcdefghij", 3) + "</PRICE><AVAILABILITY>" + Repeat("abcdefghij", 3)
                 + "</AVAILABILITY></PLANT>"),
             0, "",
-            PlantHead({"127.34", "47.25", "47.25", "47.25", "127.34", "47.25"}) + "1 & \\COMMON{" + Repeat("abcdefghij", 3)
+            PlantHead({"123.94", "49.02", "49.02", "49.02", "123.94", "49.02"}) + "1 & \\COMMON{" + Repeat("abcdefghij", 3)
                 + "} & \\BOTANICAL{" + Broken(Repeat("abcdefghij", 3)) + "} & \\ZONEtext{"
                 + Broken(Repeat("abcdefghij", 3)) + "} & \\LIGHT{" + Broken(Repeat("abcdefghij", 3))
                 + "} & \\PRICEtext{" + Repeat("abcdefghij", 3) + "} & \\AVAILABILITY{"
@@ -374,7 +382,7 @@ inline const std::vector<Case>& ConversionCases()
             Catalog(PriceRows("PLANT", "<COMMON>A</COMMON><BOTANICAL>B</BOTANICAL><ZONE>5</ZONE><LIGHT>L</LIGHT>",
                 "<AVAILABILITY>M</AVAILABILITY>")),
             0, "",
-            PlantHead({"36.48", "31.21", "19.53", "21.83", "53.52", "42.64"})
+            PlantHead({"35.49", "30.36", "18.99", "21.24", "90.02", "41.48"})
                 + PricedLines([](int row, const std::string& price) {
                       return std::to_string(row) + R"( & \COMMON{A} & \BOTANICAL{B} & \ZONE{5} & \LIGHT{L} & )" + price
                           + R"( & \AVAILABILITY{M}\\)";
@@ -402,14 +410,14 @@ inline const std::vector<Case>& ConversionCases()
                     "<BOOK><AUTHOR>Ὅμηρος</AUTHOR><TITLE>Ἰλιάς</TITLE><GENER>Эпос</GENER><PRICE>20</PRICE>"
                     "<DATE>2015-24-12</DATE></BOOK>"),
             0, "",
-            PlantHead({"118.61", "39.26", "21.03", "118.61", "27.57", "118.61"})
+            PlantHead({"119.33", "38.42", "20.49", "119.33", "27.03", "119.33"})
                 + R"(1 & \COMMON{Żółw \Cyr{Черепаха}{[U+0427]\BRK [U+0435]\BRK [U+0440]\BRK [U+0435]\BRK [U+043F]\BRK )"
                   R"([U+0430]\BRK [U+0445]\BRK [U+0430]} \Grk{χελώνα}{[U+03C7]\BRK [U+03B5]\BRK [U+03BB]\BRK [U+03CE]\BRK )"
                   R"([U+03BD]\BRK [U+03B1]}} & \BOTANICAL{Testudo} & \ZONE{5} & \LIGHT{\Cyr{Сонце}{[U+0421]\BRK [U+043E]\BRK )"
                   R"([U+043D]\BRK [U+0446]\BRK [U+0435]}} & \PRICE{2.50} & \AVAILABILITY{\Grk{Μάιος}{[U+039C]\BRK )"
                   R"([U+03AC]\BRK [U+03B9]\BRK [U+03BF]\BRK [U+03C2]}}\\
 )" + kPlantTail + kFoodHead
-                + R"(\item\Food{\NAME{\Cyr{Борщ}{[U+0411]\BRK [U+043E]\BRK [U+0440]\BRK [U+0449]}}}{\PRICEtext{3 )"
+                + R"(\item\Food{\NAME{\Cyr{Борщ}{[U+0411]\BRK [U+043E]\BRK [U+0440]\BRK [U+0449]}}}{\PRICEtext{3~)"
                   R"(\Cyr{грн}{[U+0433]\BRK [U+0440]\BRK [U+043D]}}}{\DESCRIPTION{\Cyr{Суп}{[U+0421]\BRK [U+0443]\BRK )"
                   R"([U+043F]}}}{\CALORIES{2}}
 )" + kFoodTail + kBookHead
@@ -429,7 +437,7 @@ inline const std::vector<Case>& ConversionCases()
                     "</BOOK><BOOK><AUTHOR>A</AUTHOR><TITLE>T</TITLE><GENER>G</GENER><PRICE>1</PRICE>"
                     "<DATE>2015-24-13</DATE></BOOK>"),
             0, "",
-            PlantHead({"36.48", "31.21", "60.66", "21.83", "20.70", "42.64"}) + R"(1 & \COMMON{A} & \BOTANICAL{B} & \ZONEtext{Annual} & \LIGHT{L} & \PRICE{1} & \AVAILABILITY{M}\\
+            PlantHead({"35.49", "30.36", "58.98", "21.24", "20.14", "41.48"}) + R"(1 & \COMMON{A} & \BOTANICAL{B} & \ZONEtext{Annual} & \LIGHT{L} & \PRICE{1} & \AVAILABILITY{M}\\
 2 & \COMMON{A} & \BOTANICAL{B} & \ZONE{ 3999
 } & \LIGHT{L} & \PRICE{1} & \AVAILABILITY{M}\\
 )" + kPlantTail + kBookHead
@@ -448,7 +456,7 @@ inline const std::vector<Case>& ConversionCases()
                     "<ZONE>100% #1_a</ZONE><LIGHT>~^&lt;&gt;|</LIGHT><PRICE>$2.44</PRICE>"
                     "<AVAILABILITY>&unknown; &#x105;&#322;</AVAILABILITY></PLANT>"),
             0, "",
-            PlantHead({"55.43", "109.51", "53.11", "31.03", "22.56", "58.95"})
+            PlantHead({"53.96", "108.81", "55.96", "27.50", "21.99", "57.38"})
                 + R"(1 & \COMMON{Fish \& Chips} & \BOTANICAL{\mbox{\textbackslash}input\{/etc/hostname\}} & )"
                   R"(\ZONEtext{100\% \#1\_a} & \LIGHT{\texttt{\char126}\texttt{\char94}\mbox{\textless})"
                   R"(\mbox{\textgreater}\mbox{\textbar}} & \PRICEtext{\$2.44} & )"
