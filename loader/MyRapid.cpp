@@ -267,8 +267,10 @@ bool MyRapid::read_xml_file(std::string base_name, std::string extension)
         return false;
     }
     buffer->push_back('\0');
-    if (!source.Prepare(*buffer))
+    if (!source.Prepare(*buffer)) {
+        ExplainRefusal(path);
         return false;
+    }
     // The parse changes the text in place; places are counted in the text
     // as it was prepared, which is the file itself unless it was decoded or
     // its entities expanded.
@@ -355,6 +357,26 @@ bool MyRapid::ExplainScan(const MarkupScan& scan, const char* text, const Source
     const std::string_view whole(text, scan.end ? scan.end - text : std::strlen(text));
     EncodingCheck::Report(whole, source ? source->encoding : SourceEncoding::Detect(whole.data(), whole.size()));
     return true;
+}
+
+void MyRapid::ExplainRefusal(const std::string& path)
+{
+    Diagnostics& diagnostics = Diagnostics::Process();
+    // Nothing was parsed: places count in the text as Prepare left it.
+    const std::string_view prepared_text(buffer->data(), buffer->size() - 1);
+    diagnostics.SetSource(path, prepared_text.data(), prepared_text.size(), prepared_text);
+    if (diagnostics.Admit(Diagnostics::kParse)) {
+        std::string text;
+        if (source.refused == SourceText::Refusal::encoding)
+            text = "the declared encoding is not one iconv can convert; save the catalog as UTF-8, or declare one "
+                   "such as windows-1250 or ISO-8859-2 [";
+        else
+            text = "the catalog's declared entities cannot be expanded; nothing is converted [";
+        text += diagnostics.Quote(source.refusal) + "]";
+        diagnostics.Say(Diagnostics::Severity::error, source.refused_at, text);
+        diagnostics.ShowSource(source.refused_at);
+    }
+    diagnostics.Finish();
 }
 
 void MyRapid::ExplainParseError(const char* message, const char* where)

@@ -58,6 +58,9 @@ public:
     // words, with the source line and a caret; for a text that ends too
     // soon, with the element left open and where it opened.
     static void ExplainParseError(const char* message, const char* where);
+    // Explains on standard error why the catalog was refused before parsing
+    // (an encoding iconv does not know, entities that cannot be expanded).
+    void ExplainRefusal(const std::string& path);
 
     // What the catalog tree built from the document takes of the arena for
     // each element at most: one node, and one entry in its parent's list.

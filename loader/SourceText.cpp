@@ -23,6 +23,9 @@ bool SourceText::Prepare(std::vector<char>& text)
         if (!converter.Open(encoding.name, encoding.unit)) {
             std::cout << '|' << kUnknownEncodingMessage << encoding.declared << '|';
             EchoedInput::Write(std::cout, text.data() + encoding.declaration);
+            refused = Refusal::encoding;
+            refusal = std::string(kUnknownEncodingMessage) + encoding.declared;
+            refused_at = text.data() + encoding.declaration;
             return false;
         }
         const std::string_view start(text.data(), std::min<std::size_t>(size, 512));
@@ -50,6 +53,9 @@ bool SourceText::Prepare(std::vector<char>& text)
         if (!entities.Expand(text.data(), text.size() - 1, expanded)) {
             std::cout << '|' << entities.error << '|';
             EchoedInput::Write(std::cout, text.data() + entities.error_at);
+            refused = Refusal::entities;
+            refusal = entities.error;
+            refused_at = text.data() + entities.error_at;
             return false;
         }
         unexpanded.swap(text);

@@ -2,6 +2,7 @@
 #define LOADER_SOURCETEXT_H
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "loader/EntityExpansion.h"
@@ -32,6 +33,12 @@ public:
     std::size_t undecoded = 0;
     std::vector<std::size_t> undecoded_offsets;
     EntityExpansion entities;
+    // What Prepare refused, the message it printed, and where in the text
+    // the refusal points: the encoding's declaration, or the entity reference.
+    enum class Refusal { none, encoding, entities };
+    Refusal refused = Refusal::none;
+    std::string refusal;
+    const char* refused_at = nullptr;
 
 private:
     // The UTF-8 text before expansion, when entities were expanded, and the

@@ -71,6 +71,21 @@ inline const std::vector<DiagnosticCase>& DiagnosticCases()
             "|expected <|x\r\nUnable to open SampleTest.xml",
             kAt + "3:1: error: text outside the root element: only markup may stand there [expected <]\nx\n^\n",
             std::nullopt},
+        // Refused before the parse: the declaration that names an unknown
+        // encoding, the reference whose entities cannot be expanded.
+        {"refused_unknown_encoding", "<?xml version=\"1.0\" encoding=\"x-unknown-9\"?>\n<CATALOG/>", 1,
+            "|unknown encoding x-unknown-9|<?xml version=\"1.0\" encoding=\"x-unknown-9\"?>\n<CATALOG/>Unable to open "
+            "SampleTest.xml",
+            kAt + "1:1: error: the declared encoding is not one iconv can convert; save the catalog as UTF-8, or "
+                  "declare one such as windows-1250 or ISO-8859-2 [unknown encoding x-unknown-9]\n"
+                  "<?xml version=\"1.0\" encoding=\"x-unknown-9\"?>\n^\n",
+            std::nullopt},
+        {"refused_recursive_entity",
+            "<!DOCTYPE CATALOG [<!ENTITY a \"&a;\">]>\n<CATALOG>\n<FOOD><NAME>x &a;</NAME></FOOD></CATALOG>", 1,
+            "|entity &a; refers to itself|&a;</NAME></FOOD></CATALOG>Unable to open SampleTest.xml",
+            kAt + "3:15: error: the catalog's declared entities cannot be expanded; nothing is converted [entity &a; "
+                  "refers to itself]\n<FOOD><NAME>x &a;</NAME></FOOD></CATALOG>\n              ^\n",
+            std::nullopt},
         {"parse_nested_too_deep_on_a_long_line", Repeat("<a>", 300), 1,
             "|elements nested deeper than 256 levels|" + Repeat("<a>", 44) + "Unable to open SampleTest.xml",
             kAt + "1:769: error: elements are nested deeper than 256 levels here; a catalog needs 4 [elements nested "

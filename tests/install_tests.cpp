@@ -202,6 +202,10 @@ const std::vector<std::string> kErrorLines {
     "SampleTest.xml:LINE:COLUMN: note: <name> opened here is never closed",
     "SampleTest.xml:LINE:COLUMN: error: elements are nested deeper than 256 levels here; a catalog needs 4 [elements "
     "nested deeper than 256 levels]",
+    "SampleTest.xml:LINE:COLUMN: error: the declared encoding is not one iconv can convert; save the catalog as "
+    "UTF-8, or declare one such as windows-1250 or ISO-8859-2 [unknown encoding name]",
+    "SampleTest.xml:LINE:COLUMN: error: the catalog's declared entities cannot be expanded; nothing is converted "
+    "[message]",
     "SampleTest.xml: error: the file is empty; it must hold the element <CATALOG>",
     "SampleTest.xml: error: the file holds no element; it must hold the element <CATALOG>",
     "SampleTest.xml:LINE:COLUMN: error: the root element is <name>, but it must be <CATALOG> (case matters)",
