@@ -87,10 +87,21 @@ void FieldMacro::WriteDate(std::ostream& out, std::string_view day, std::string_
         WriteBytes(out, "\\DATE{");
     else
         WriteBytes(out, "\\DATEtext{");
-    WriteLatexText(out, day, LetterStyle::text, kListWordRoom);
+    // The macro sets the three parts with a full stop between each two, one
+    // word where they hold no blank.
+    thread_local PrintedUnits units;
+    thread_local WordBreaks breaks;
+    units.Clear();
+    units.AddValue(day);
+    units.AddGlue(".");
+    units.AddValue(month);
+    units.AddGlue(".");
+    units.AddValue(year);
+    breaks.Choose(units, kListWordRoom);
+    WritePrintedUnits(out, units, breaks, 0, LetterStyle::text);
     WriteBytes(out, "}{");
-    WriteLatexText(out, month, LetterStyle::text, kListWordRoom);
+    WritePrintedUnits(out, units, breaks, 1, LetterStyle::text);
     WriteBytes(out, "}{");
-    WriteLatexText(out, year, LetterStyle::text, kListWordRoom);
+    WritePrintedUnits(out, units, breaks, 2, LetterStyle::text);
     WriteBytes(out, "}");
 }

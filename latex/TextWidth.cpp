@@ -73,6 +73,19 @@ CharacterWidths CharacterWidth(std::string_view text, std::size_t& i, Font font)
 
 }  // namespace
 
+std::uint32_t TextWidth::AsciiThousandths(char c, Font font)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 128 ? kAsciiWidths.thousandths[static_cast<int>(font)][byte] : 0;
+}
+
+std::uint32_t TextWidth::Thousandths(char32_t code, Font font)
+{
+    if (code < 128 && kAsciiWidths.thousandths[static_cast<int>(font)][code] != 0)
+        return kAsciiWidths.thousandths[static_cast<int>(font)][code];
+    return static_cast<std::uint32_t>(Glyph(code, font) * 1000 + 0.5);
+}
+
 double TextWidth::Glyph(char32_t code, Font font)
 {
     const GlyphWidth* begin = std::begin(kGlyphWidths);

@@ -1,6 +1,7 @@
 #ifndef LATEX_TEXTWIDTH_H
 #define LATEX_TEXTWIDTH_H
 
+#include <cstdint>
 #include <string_view>
 
 // Estimates how wide the document sets text, from the widths that pdflatex
@@ -29,6 +30,11 @@ public:
     // know counts as wide as the widest glyph, so that estimates err
     // towards room to spare.
     static double Glyph(char32_t code, Font font);
+    // The same in thousandths of a point, and for a printable ASCII
+    // character (escaped as the document prints it; 0 for any other byte)
+    // without a search.
+    static std::uint32_t Thousandths(char32_t code, Font font);
+    static std::uint32_t AsciiThousandths(char c, Font font);
 
     // No printable ASCII character, escaped as the document prints it, is
     // set wider than this in any of the fonts.
