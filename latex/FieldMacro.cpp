@@ -1,6 +1,7 @@
 #include "latex/FieldMacro.h"
 
 #include <array>
+#include <string>
 
 #include "latex/LatexText.h"
 #include "latex/Preamble.h"
@@ -30,29 +31,54 @@ constexpr std::array<bool, 128> AsciiLettersAndCurrencySigns()
 constexpr std::array<bool, 128> kAsciiLettersAndCurrencySigns = AsciiLettersAndCurrencySigns();
 
 // In a plant row, the room its column gives; elsewhere, the list's line.
-double WordRoom(std::ostream& out, std::string_view name)
+double WordRoom(const TableLayout* table, std::string_view name)
 {
-    const TableLayout* table = TableLayout::Attached(out);
     return table ? table->WordRoom(name) : kListWordRoom;
+}
+
+// The font a field is set in: in a plant row its column's, in the lists
+// the bold one, the widest.
+TextWidth::Font FontOf(const TableLayout* table, std::string_view name)
+{
+    return table ? TableLayout::FontOf(name) : TextWidth::Font::bold;
+}
+
+// The number of a zone or month as TeX's \romannumeral reads it: the digits
+// alone, without zeros in front or blanks around.
+void WriteNumber(std::ostream& out, unsigned number)
+{
+    const std::string digits = std::to_string(number);
+    WriteBytes(out, digits.data(), digits.size());
 }
 
 }  // namespace
 
 void FieldMacro::Write(std::ostream& out, std::string_view name, std::string_view value)
 {
-    if (name == "ZONE" && RomanNumeral::WholeNumber(value, RomanNumeral::kLargestZone) == 0) {
-        // \ZONE turns its number into a roman numeral; a zone that is no
-        // such number is printed as written.
-        WriteBytes(out, "\\ZONEtext{");
+    const TableLayout* table = TableLayout::Attached(out);
+    std::string_view macro = name;
+    if (name == "ZONE") {
+        // \ZONE turns its number into a roman numeral, which never breaks:
+        // it gets the number itself. A zone that is no such number is
+        // printed as written.
+        if (const unsigned zone = RomanNumeral::WholeNumber(value, RomanNumeral::kLargestZone); zone != 0) {
+            WriteBytes(out, "\\ZONE{");
+            WriteNumber(out, zone);
+            WriteBytes(out, "}");
+            return;
+        }
+        macro = "ZONEtext";
     } else if (name == "PRICE" && !IsBareAmount(value)) {
         // \PRICE adds the euro sign, which would name a second currency.
-        WriteBytes(out, "\\PRICEtext{");
-    } else {
-        WriteBytes(out, "\\");
-        WriteBytes(out, name.data(), name.size());
-        WriteBytes(out, "{");
+        macro = "PRICEtext";
     }
-    WriteLatexText(out, value, name == "GENER" ? LetterStyle::fraktur : LetterStyle::text, WordRoom(out, name));
+    WriteBytes(out, "\\");
+    WriteBytes(out, macro.data(), macro.size());
+    WriteBytes(out, "{");
+    // In the lists, the record's macro goes on after the value: its last
+    // word is measured with what follows it up to the next blank.
+    WriteLatexText(out, value, name == "GENER" ? LetterStyle::fraktur : LetterStyle::text, WordRoom(table, name),
+        FontOf(table, name), table ? std::string_view() : Preamble::GluedAfter(macro));
     WriteBytes(out, "}");
 }
 
@@ -81,27 +107,37 @@ bool FieldMacro::IsBareAmount(std::string_view price)
 
 void FieldMacro::WriteDate(std::ostream& out, std::string_view day, std::string_view month, std::string_view year)
 {
-    // \DATE turns the month into a roman numeral; a month that is no such
-    // number is printed as written.
-    if (RomanNumeral::WholeNumber(month, RomanNumeral::kLargestMonth) != 0)
-        WriteBytes(out, "\\DATE{");
-    else
-        WriteBytes(out, "\\DATEtext{");
     // The macro sets the three parts with a full stop between each two, one
-    // word where they hold no blank.
+    // word where they hold no blank, and the book's macro a full stop after
+    // them: the word is measured whole. \DATE turns the month into an upper
+    // case roman numeral, which never breaks: it gets the number itself. A
+    // month that is no such number is printed as written.
+    const unsigned number = RomanNumeral::WholeNumber(month, RomanNumeral::kLargestMonth);
+    const std::string_view macro = number != 0 ? "DATE" : "DATEtext";
     thread_local PrintedUnits units;
     thread_local WordBreaks breaks;
-    units.Clear();
+    units.Clear(TextWidth::Font::bold);
     units.AddValue(day);
-    units.AddGlue(".");
-    units.AddValue(month);
-    units.AddGlue(".");
+    if (number != 0) {
+        units.AddGlue("." + RomanNumeral::Upper(number) + ".");
+    } else {
+        units.AddGlue(".");
+        units.AddValue(month);
+        units.AddGlue(".");
+    }
     units.AddValue(year);
+    units.AddGlue(Preamble::GluedAfter(macro));
     breaks.Choose(units, kListWordRoom);
+    WriteBytes(out, "\\");
+    WriteBytes(out, macro.data(), macro.size());
+    WriteBytes(out, "{");
     WritePrintedUnits(out, units, breaks, 0, LetterStyle::text);
     WriteBytes(out, "}{");
-    WritePrintedUnits(out, units, breaks, 1, LetterStyle::text);
+    if (number != 0)
+        WriteNumber(out, number);
+    else
+        WritePrintedUnits(out, units, breaks, 1, LetterStyle::text);
     WriteBytes(out, "}{");
-    WritePrintedUnits(out, units, breaks, 2, LetterStyle::text);
+    WritePrintedUnits(out, units, breaks, number != 0 ? 1 : 2, LetterStyle::text);
     WriteBytes(out, "}");
 }

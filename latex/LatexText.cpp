@@ -236,20 +236,23 @@ void WriteBytes(std::ostream& out, const char* bytes, std::size_t size)
         out.setstate(std::ios::badbit);
 }
 
-void WriteLatexText(std::ostream& out, std::string_view text, LetterStyle style, double word_room)
+void WriteLatexText(std::ostream& out, std::string_view text, LetterStyle style, double word_room,
+    TextWidth::Font font, std::string_view glued_after)
 {
     // Most values are plain words that no room is too narrow for: the steps
     // would write them as they are.
     std::size_t longest_word;
-    if (PrintedUnits::IsPlainText(text, style, longest_word) && !WordBreaks::MayBeTooWide(longest_word, word_room)) {
+    if (PrintedUnits::IsPlainText(text, style, longest_word)
+        && !WordBreaks::MayBeTooWide(longest_word + glued_after.size(), word_room)) {
         WriteBytes(out, text.data(), text.size());
         return;
     }
     // Kept from value to value, so that their memory is reused.
     thread_local PrintedUnits units;
     thread_local WordBreaks breaks;
-    units.Clear();
+    units.Clear(font);
     units.AddValue(text, style);
+    units.AddGlue(glued_after);
     breaks.Choose(units, word_room);
     WritePrintedUnits(out, units, breaks, 0, style);
 }

@@ -31,8 +31,11 @@
 //   and \BRKz, so that nothing runs over the next column or off the paper.
 // It runs the three steps: the value is decoded into printed units, the
 // breaks are chosen over them, and the units are written.
+// Words are measured in `font`; `glued_after` is what the macro prints
+// right after the value, with which its last word is measured.
 void WriteLatexText(std::ostream& out, std::string_view text, LetterStyle style = LetterStyle::text,
-    double word_room = std::numeric_limits<double>::infinity());
+    double word_room = std::numeric_limits<double>::infinity(), TextWidth::Font font = TextWidth::Font::bold,
+    std::string_view glued_after = {});
 
 // The last step alone: writes the units of value `value` of `units`, with
 // the breaks chosen for them, in `style` (which it was decoded in).

@@ -47,6 +47,11 @@ std::string MakeText()
           "\\newskip\\BRKskip \\BRKskip=0pt plus 1pt\n"
           "\\newcommand{\\BRK}{\\penalty300\\hskip\\BRKskip}\n"
           "\\newcommand{\\BRKz}{\\penalty0\\hskip\\BRKskip}\n"
+          // Where a paragraph of the lists holds too few places to break
+          // for its lines to fill (a run of placeholders, a word broken
+          // only between its characters), TeX may leave lines short rather
+          // than let one run past the edge.
+          "\\setlength{\\emergencystretch}{0.5\\linewidth}\n"
           // A word too long for TeX's memory to hold a break after every
           // character breaks only where lines would end, each line filled
           // out by a blank that cancels out where it does not break.
@@ -90,6 +95,30 @@ std::string MakeText()
 }
 
 }  // namespace
+
+std::string_view Preamble::GluedAfter(std::string_view macro)
+{
+    // From \Food, \Book and the field macros above: "{#1}, {#4}, Price:
+    // {#2}." and "{#1}, {#2}. Thematic category: {#3}. Purchased on: {#5}.
+    // Price: {#4}."; \PRICE sets a blank before its euro sign.
+    static constexpr struct {
+        std::string_view macro, after;
+    } kGlued[] = {
+        {"NAME", ","},
+        {"CALORIES", "kcal,"},
+        {"PRICEtext", "."},
+        {"AUTHOR", ","},
+        {"TITLE", "."},
+        {"GENER", "."},
+        {"DATE", "."},
+        {"DATEtext", "."},
+    };
+    for (const auto& glued : kGlued) {
+        if (glued.macro == macro)
+            return glued.after;
+    }
+    return {};
+}
 
 const std::string& Preamble::Text()
 {

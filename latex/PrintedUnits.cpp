@@ -53,8 +53,9 @@ PrintedUnits::Script ScriptOf(char32_t code)
 
 PrintedUnits::PrintedUnits(TextWidth::Font font) : font(font) { }
 
-void PrintedUnits::Clear()
+void PrintedUnits::Clear(TextWidth::Font new_font)
 {
+    font = new_font;
     units.clear();
     values = 0;
 }
@@ -156,8 +157,9 @@ bool PrintedUnits::IsPlainText(std::string_view text, LetterStyle style, std::si
 
 std::uint32_t PrintedUnits::MeasureRun(std::size_t k) const
 {
-    std::uint32_t width = 0;
-    for (char c : units[k].source)
-        width += AsciiWidth(c);
-    return width;
+    const std::string_view run = units[k].source;
+    std::int64_t width = 0;
+    for (std::size_t i = 0; i < run.size(); ++i)
+        width += AsciiWidth(run[i]) + (i > 0 ? TextWidth::Kern(run[i - 1], run[i], font) : 0);
+    return static_cast<std::uint32_t>(std::max<std::int64_t>(width, 0));
 }

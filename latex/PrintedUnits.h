@@ -96,8 +96,9 @@ public:
     // The units are measured in `font`.
     explicit PrintedUnits(TextWidth::Font font = TextWidth::Font::bold);
 
-    // Empties the sequence, keeping its memory for the next value.
-    void Clear();
+    // Empties the sequence, keeping its memory for the next value, whose
+    // units are measured in `font` from now on.
+    void Clear(TextWidth::Font font);
 
     // Decodes one value and appends its units.
     void AddValue(std::string_view text, LetterStyle style = LetterStyle::text);
@@ -109,8 +110,9 @@ public:
     std::uint32_t Values() const { return values; }
     TextWidth::Font Font() const { return font; }
 
-    // The width of the ascii run units[k], and of one of its characters, as
-    // the sequence's font sets them, in thousandths of a point.
+    // The width of the ascii run units[k], kerned, and of one of its
+    // characters, as the sequence's font sets them, in thousandths of a
+    // point.
     std::uint32_t MeasureRun(std::size_t k) const;
     std::uint32_t AsciiWidth(char c) const { return TextWidth::AsciiThousandths(c, font); }
 

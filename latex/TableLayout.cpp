@@ -76,7 +76,7 @@ TableLayout::TableLayout()
 {
     for (std::size_t column = 0; column < kColumns; ++column) {
         label[column] = TextWidth::Measure(kStyles[column].header, Font::upright).whole;
-        widest[column] = {label[column], label[column]};
+        widest[column] = {label[column], label[column], label[column]};
     }
 }
 
@@ -86,7 +86,9 @@ TextWidth::Extent TableLayout::Measure(std::size_t column, std::string_view text
     TextWidth::Extent extent;
     std::string numeral;
     if (column == kZone && RomanNumeral::ForZone(text, numeral)) {
+        // A numeral never breaks.
         extent = TextWidth::Measure(numeral, style.font);
+        extent.widest_unit = extent.longest_word;
     } else {
         extent = TextWidth::Measure(text, style.font);
     }
@@ -94,9 +96,11 @@ TextWidth::Extent TableLayout::Measure(std::size_t column, std::string_view text
         const double euro = TextWidth::Glyph(U'€', Font::upright);
         extent.whole += TextWidth::Glyph(' ', Font::upright) + euro;
         extent.longest_word = std::max(extent.longest_word, euro);
+        extent.widest_unit = std::max(extent.widest_unit, euro);
     }
     extent.whole += kCellSlack;
     extent.longest_word += kCellSlack;
+    extent.widest_unit += kCellSlack;
     return extent;
 }
 
@@ -109,6 +113,7 @@ void TableLayout::AddRow(const std::string_view* const cells[kColumns])
         const TextWidth::Extent extent = Measure(column, *cells[column]);
         widest[column].whole = std::max(widest[column].whole, extent.whole);
         widest[column].longest_word = std::max(widest[column].longest_word, extent.longest_word);
+        widest[column].widest_unit = std::max(widest[column].widest_unit, extent.widest_unit);
     }
 }
 
@@ -128,6 +133,15 @@ void TableLayout::WriteHead(std::ostream& out)
     }
     head += "\\\\\\hline\\endhead\n";
     out << head;
+}
+
+TextWidth::Font TableLayout::FontOf(std::string_view name)
+{
+    for (const ColumnStyle& style : kStyles) {
+        if (name == style.field)
+            return style.font;
+    }
+    return Font::bold;
 }
 
 double TableLayout::WordRoom(std::string_view name) const
@@ -169,14 +183,18 @@ TableLayout::Widths TableLayout::ColumnWidths() const
     }
 
     // Too wide: some columns wrap. Each column is at least as wide as its
-    // label, and as its longest word where the room allows, the shortest
-    // words first, so that words do not have to break; above that floor,
-    // every column gets its natural width up to a cap common to all, the
-    // largest cap that fits the line.
+    // label and as the widest thing in it that cannot break (a character, a
+    // placeholder, a zone's numeral): six columns of those always fit the
+    // line. Above that, each column is as wide as its longest word where
+    // the room allows, the shortest words first, so that as few words as
+    // possible have to break; a column whose longest word does not fit is
+    // passed over for the next. Above that floor, every column gets its
+    // natural width up to a cap common to all, the largest cap that fits
+    // the line.
     double floor[kColumns];
     double floors = 0;
     for (std::size_t column = 0; column < kColumns; ++column) {
-        floor[column] = label[column] + kCellSlack;
+        floor[column] = std::max(label[column] + kCellSlack, widest[column].widest_unit);
         floors += floor[column];
     }
     std::size_t by_word[kColumns];
@@ -187,7 +205,7 @@ TableLayout::Widths TableLayout::ColumnWidths() const
     for (std::size_t column : by_word) {
         const double raised = std::max(floor[column], widest[column].longest_word);
         if (floors - floor[column] + raised > room)
-            break;
+            continue;
         floors += raised - floor[column];
         floor[column] = raised;
     }

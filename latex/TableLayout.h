@@ -46,6 +46,10 @@ public:
     // as it is for a name that is no column.
     double WordRoom(std::string_view name) const;
 
+    // The font that the column of field `name` sets its values in; bold,
+    // the widest, for a name that is no column.
+    static TextWidth::Font FontOf(std::string_view name);
+
     // The layout whose rows are being written to `out`, so that each cell can
     // find its column's word room; null when none is.
     static void Attach(std::ostream& out, const TableLayout* layout);

@@ -8,7 +8,7 @@
 #include "latex/CharacterRange.h"
 
 // The hash of what was measured (MeasuredInputs).
-inline constexpr std::uint64_t kTypesetCharactersInputsHash = 0x281D75A24B9F012Bu;
+inline constexpr std::uint64_t kTypesetCharactersInputsHash = 0xDE17382F9256EC44u;
 
 // Each table is sorted, each range inclusive.
 // Set in the text font as they are.

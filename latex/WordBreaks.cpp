@@ -32,14 +32,15 @@ void WordBreaks::Choose(const PrintedUnits& sequence, double word_room)
     units = &sequence;
     room = word_room;
     breaks.clear();
-    std::size_t first = 0;
-    while (first < sequence.Size()) {
-        std::size_t end = first;
-        while (end < sequence.Size() && sequence[end].value == sequence[first].value)
-            ++end;
-        ChooseInValue(first, end);
-        first = end;
-    }
+    ChooseWords(0, sequence.Size());
+}
+
+void WordBreaks::Add(std::size_t unit, std::size_t offset, Cost cost)
+{
+    // The macro writes its own text: no break goes into it.
+    if ((*units)[unit].glue)
+        return;
+    breaks.push_back({unit, offset, cost});
 }
 
 std::size_t WordBreaks::PieceEnd(std::size_t k, std::size_t end) const
@@ -55,7 +56,7 @@ std::size_t WordBreaks::PieceEnd(std::size_t k, std::size_t end) const
 
 std::size_t WordBreaks::WordEnd(std::size_t k, std::size_t end) const
 {
-    while (k < end && (*units)[k].kind != Kind::space && !(*units)[k].glue)
+    while (k < end && (*units)[k].kind != Kind::space)
         ++k;
     return k;
 }
@@ -68,7 +69,7 @@ double WordBreaks::MeasureWord(std::size_t first, std::size_t end) const
     return width / 1000.0;
 }
 
-void WordBreaks::ChooseInValue(std::size_t first, std::size_t end)
+void WordBreaks::ChooseWords(std::size_t first, std::size_t end)
 {
     const PrintedUnits& u = *units;
     const bool limited = room < std::numeric_limits<double>::infinity();
@@ -80,10 +81,6 @@ void WordBreaks::ChooseInValue(std::size_t first, std::size_t end)
     bool word_fits = false;  // measured, and not too wide
     std::size_t k = first;
     while (k < end) {
-        if (u[k].glue) {
-            ++k;
-            continue;
-        }
         if (u[k].kind == Kind::space) {
             after_placeholder = false;
             word_start = ++k;

@@ -49,8 +49,10 @@ public:
     static bool MayBeTooWide(std::size_t bytes, double room);
 
 private:
-    // The steps for the units [first, end) of one value.
-    void ChooseInValue(std::size_t first, std::size_t end);
+    // The steps for the units [first, end): a word runs on across the
+    // values of the sequence and the macro's text between them, up to a
+    // blank.
+    void ChooseWords(std::size_t first, std::size_t end);
     // The units that are one piece for the bound: a script run is.
     std::size_t PieceEnd(std::size_t k, std::size_t end) const;
     // Where the word that runs through units[k] ends.
@@ -61,7 +63,7 @@ private:
     // budget lasts, then only about a room apart.
     void BreakEverywhere(std::size_t first, std::size_t end);
 
-    void Add(std::size_t unit, std::size_t offset, Cost cost) { breaks.push_back({unit, offset, cost}); }
+    void Add(std::size_t unit, std::size_t offset, Cost cost);
 
     double room = 0;
     const PrintedUnits* units = nullptr;

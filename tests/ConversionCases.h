@@ -28,8 +28,8 @@ inline std::string PlantHead(const std::vector<std::string>& widths, const std::
 
 // Tables of Mint rows (and empty cells), and tables whose values are no
 // wider than the header labels.
-inline const std::string kPlantHead = PlantHead({"36.48", "73.20", "19.53", "21.83", "27.57", "42.64"});
-inline const std::string kLabelPlantHead = PlantHead({"36.48", "31.21", "19.53", "21.83", "20.70", "42.64"});
+inline const std::string kPlantHead = PlantHead({"36.48", "63.38", "19.53", "21.45", "27.57", "41.62"});
+inline const std::string kLabelPlantHead = PlantHead({"36.48", "31.21", "19.53", "21.45", "20.70", "41.62"});
 inline const std::string kPlantTail = R"(\end{longtable}
 )";
 inline const std::string kFoodHead = R"(\section{My List of Foods}
@@ -203,7 +203,7 @@ inline const std::vector<Case>& ConversionCases()
                 + "\n<PLANT><COMMON>Ivy</COMMON><ZONE>6</ZONE><LIGHT>Shade</LIGHT><PRICE>3.10</PRICE>"
                   "<AVAILABILITY>June</AVAILABILITY></PLANT>"),
             0, "Parser Error 2",
-            PlantHead({"36.48", "73.20", "19.53", "29.20", "27.57", "42.64"}) + "1" + kMintRow
+            PlantHead({"36.48", "63.38", "19.53", "25.79", "27.57", "41.62"}) + "1" + kMintRow
                 + R"(2 & \COMMON{Ivy} &  & \ZONE{6} & \LIGHT{Shade} & \PRICE{3.10} & \AVAILABILITY{June}\\
 )"
                 + kPlantTail},
@@ -246,7 +246,7 @@ inline const std::vector<Case>& ConversionCases()
                     "afternoon shade</LIGHT><PRICE>24.90</PRICE><AVAILABILITY>All year round in garden centres"
                     "</AVAILABILITY></PLANT><PLANT/>"),
             0, "Parser Error 1Parser Error 2Parser Error 3Parser Error 4Parser Error 5Parser Error 6",
-            PlantHead({"97.61", "97.61", "21.03", "97.61", "32.19", "97.61"}) + R"(1 & \COMMON{Hydrangea macrophylla Endless Summer BloomStruck, the reblooming bigleaf kind} & \BOTANICAL{Hydrangea macrophylla} & \ZONE{5} & \LIGHT{Morning sun, afternoon shade} & \PRICE{24.90} & \AVAILABILITY{All year round in garden centres}\\
+            PlantHead({"98.08", "96.20", "21.03", "98.08", "32.19", "98.08"}) + R"(1 & \COMMON{Hydrangea macrophylla Endless Summer BloomStruck, the reblooming bigleaf kind} & \BOTANICAL{Hydrangea macrophylla} & \ZONE{5} & \LIGHT{Morning sun, afternoon shade} & \PRICE{24.90} & \AVAILABILITY{All year round in garden centres}\\
 2 &  &  &  &  &  & \\
 )" + kPlantTail},
 
@@ -258,7 +258,7 @@ inline const std::vector<Case>& ConversionCases()
                 "<FOOD><NAME>" + Repeat("x", 90) + "</NAME><PRICE>1</PRICE><DESCRIPTION>" + Repeat("x", 60)
                 + "</DESCRIPTION><CALORIES>2</CALORIES></FOOD>"),
             0, "",
-            PlantHead({"296.12", "36.84", "21.03", "23.33", "22.20", "44.14"}) + "1 & \\COMMON{" + Broken("PN-" + Repeat("0123456789", 12))
+            PlantHead({"301.66", "32.71", "21.03", "22.95", "22.20", "43.12"}) + "1 & \\COMMON{" + Broken("PN-" + Repeat("0123456789", 12))
                 + "} & \\BOTANICAL{Mentha} & \\ZONE{5} & \\LIGHT{Sun} & \\PRICE{1} & \\AVAILABILITY{May}\\\\\n"
                 + kPlantTail + kFoodHead + "\\item\\Food{\\NAME{" + Broken(Repeat("x", 90)) + "}}{\\PRICE{1}}{\\DESCRIPTION{"
                 + Repeat("x", 60) + "}}{\\CALORIES{2}}\n" + kFoodTail},
@@ -327,7 +327,7 @@ inline const std::vector<Case>& ConversionCases()
             Catalog(PriceRows("PLANT", "<COMMON>A</COMMON><BOTANICAL>B</BOTANICAL><ZONE>5</ZONE><LIGHT>L</LIGHT>",
                 "<AVAILABILITY>M</AVAILABILITY>")),
             0, "",
-            PlantHead({"36.48", "31.21", "19.53", "21.83", "53.52", "42.64"})
+            PlantHead({"36.48", "31.21", "19.53", "21.45", "53.52", "41.62"})
                 + PricedLines([](int row, const std::string& price) {
                       return std::to_string(row) + R"( & \COMMON{A} & \BOTANICAL{B} & \ZONE{5} & \LIGHT{L} & )" + price
                           + R"( & \AVAILABILITY{M}\\)";
@@ -355,7 +355,7 @@ inline const std::vector<Case>& ConversionCases()
                     "<BOOK><AUTHOR>Ὅμηρος</AUTHOR><TITLE>Ἰλιάς</TITLE><GENER>Эпос</GENER><PRICE>20</PRICE>"
                     "<DATE>2015-24-12</DATE></BOOK>"),
             0, "",
-            PlantHead({"118.61", "39.26", "21.03", "118.61", "27.57", "118.61"})
+            PlantHead({"120.54", "33.46", "21.03", "120.54", "27.57", "120.54"})
                 + R"(1 & \COMMON{Żółw \Cyr{Черепаха}{[U+0427]\BRK [U+0435]\BRK [U+0440]\BRK [U+0435]\BRK [U+043F]\BRK )"
                   R"([U+0430]\BRK [U+0445]\BRK [U+0430]} \Grk{χελώνα}{[U+03C7]\BRK [U+03B5]\BRK [U+03BB]\BRK [U+03CE]\BRK )"
                   R"([U+03BD]\BRK [U+03B1]}} & \BOTANICAL{Testudo} & \ZONE{5} & \LIGHT{\Cyr{Сонце}{[U+0421]\BRK [U+043E]\BRK )"
@@ -382,26 +382,26 @@ inline const std::vector<Case>& ConversionCases()
                     "</BOOK><BOOK><AUTHOR>A</AUTHOR><TITLE>T</TITLE><GENER>G</GENER><PRICE>1</PRICE>"
                     "<DATE>2015-24-13</DATE></BOOK>"),
             0, "",
-            PlantHead({"36.48", "31.21", "60.66", "21.83", "20.70", "42.64"}) + R"(1 & \COMMON{A} & \BOTANICAL{B} & \ZONEtext{Annual} & \LIGHT{L} & \PRICE{1} & \AVAILABILITY{M}\\
-2 & \COMMON{A} & \BOTANICAL{B} & \ZONE{ 3999
-} & \LIGHT{L} & \PRICE{1} & \AVAILABILITY{M}\\
+            PlantHead({"36.48", "31.21", "60.66", "21.45", "20.70", "41.62"}) + R"(1 & \COMMON{A} & \BOTANICAL{B} & \ZONEtext{Annual} & \LIGHT{L} & \PRICE{1} & \AVAILABILITY{M}\\
+2 & \COMMON{A} & \BOTANICAL{B} & \ZONE{3999} & \LIGHT{L} & \PRICE{1} & \AVAILABILITY{M}\\
 )" + kPlantTail + kBookHead
                 + R"(\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATEtext{24}{Dec}{2015}}
 \item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATEtext{24}{13}{2015}}
 )" + kBookTail},
-        // Pretty-printed XML: a zone on a line of its own is still a number.
+        // Pretty-printed XML: a zone on a line of its own is still a number,
+        // written as the number alone.
         {"zone_written_over_several_lines",
             Catalog("<PLANT>\n  <COMMON>Mint</COMMON>\n  <BOTANICAL>M</BOTANICAL>\n  <ZONE>\n    5\n  </ZONE>\n"
                     "  <LIGHT>Sun</LIGHT>\n  <PRICE>1</PRICE>\n  <AVAILABILITY>May</AVAILABILITY>\n</PLANT>"),
             0, "",
-            kLabelPlantHead + "1 & \\COMMON{Mint} & \\BOTANICAL{M} & \\ZONE{\n    5\n  } & \\LIGHT{Sun} & \\PRICE{1} & "
+            kLabelPlantHead + "1 & \\COMMON{Mint} & \\BOTANICAL{M} & \\ZONE{5} & \\LIGHT{Sun} & \\PRICE{1} & "
                          "\\AVAILABILITY{May}\\\\\n" + kPlantTail},
         {"latex_special_characters_escaped",
             Catalog(R"(<PLANT><COMMON>Fish &amp; Chips</COMMON><BOTANICAL>\input{/etc/hostname}</BOTANICAL>)"
                     "<ZONE>100% #1_a</ZONE><LIGHT>~^&lt;&gt;|</LIGHT><PRICE>$2.44</PRICE>"
                     "<AVAILABILITY>&unknown; &#x105;&#322;</AVAILABILITY></PLANT>"),
             0, "",
-            PlantHead({"55.43", "109.51", "53.11", "31.03", "22.56", "58.95"})
+            PlantHead({"55.43", "95.17", "53.11", "27.90", "22.56", "58.56"})
                 + R"(1 & \COMMON{Fish \& Chips} & \BOTANICAL{\mbox{\textbackslash}input\{/etc/hostname\}} & )"
                   R"(\ZONEtext{100\% \#1\_a} & \LIGHT{\texttt{\char126}\texttt{\char94}\mbox{\textless})"
                   R"(\mbox{\textgreater}\mbox{\textbar}} & \PRICEtext{\$2.44} & )"

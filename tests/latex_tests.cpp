@@ -229,6 +229,18 @@ protected:
     }
 };
 
+// Nothing runs past its column or line: pdflatex's log of the run that
+// `run` made last holds no overfull line wider than 1 pt.
+void ExpectNoOverfullBox(ScratchRun& run)
+{
+    const std::string log = run.ReadFile("wynik.log").value_or("");
+    const std::string mark = "Overfull \\hbox (";
+    for (std::size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) {
+        const double too_wide = std::stod(log.substr(at + mark.size()));
+        EXPECT_LE(too_wide, 1.0) << log.substr(at, log.find("\n\n", at) - at).substr(0, 2000);
+    }
+}
+
 // Converts `input` and typesets wynik.tex as users do: plain pdflatex, in
 // errorstop mode with no input, where the first error stops it without a
 // PDF.
@@ -241,6 +253,7 @@ void ConvertAndTypeset(ScratchRun& run, const std::string& input)
     ASSERT_EQ(run.status, 0) << run.ReadFile("wynik.log").value_or("") << "\n--- wynik.tex:\n"
                              << run.ReadFile("wynik.tex").value_or("").substr(0, 20000);
     ASSERT_TRUE(run.ReadFile("wynik.pdf")) << run.out;
+    ExpectNoOverfullBox(run);
 }
 
 // Checks the text of the typeset PDF for what `c` says must be printed.
@@ -472,6 +485,7 @@ std::vector<Word> TypesetAgain(ScratchRun& run)
 {
     run.Run("pdflatex", {"wynik.tex"}, 240);
     EXPECT_EQ(run.status, 0);
+    ExpectNoOverfullBox(run);
     return ReadWords(run);
 }
 
@@ -596,6 +610,7 @@ std::string TypesetText(ScratchRun& run)
 {
     run.Run("pdflatex", {"wynik.tex"}, 240);
     EXPECT_EQ(run.status, 0) << run.ReadFile("wynik.log").value_or("");
+    ExpectNoOverfullBox(run);
     run.Run("pdftotext", {"-enc", "UTF-8", "wynik.pdf", "wynik.txt"});
     return Spaced(run.ReadFile("wynik.txt").value_or(""));
 }

@@ -256,10 +256,16 @@ TEST(LatexText, BreaksLongValuesWithoutChangingThem)
 TEST(TextWidth, MeasuresStrayBytesAsTheirPlaceholders)
 {
     for (const TextWidth::Font font : {TextWidth::Font::upright, TextWidth::Font::italic, TextWidth::Font::bold}) {
+        // The italic font adds the correction of the last glyph once, at
+        // the end: of "]" after a placeholder or a Cyrillic letter, which
+        // may print as one, of "a" after the letter.
+        const bool italic = font == TextWidth::Font::italic;
+        const double bracket = italic ? TextWidth::ItalicCorrection(']') / 1000.0 : 0;
+        const double a = italic ? TextWidth::ItalicCorrection('a') / 1000.0 : 0;
         const double letter = TextWidth::Measure("\xD0\xBF", font).longest_word;  // п
-        const double stray = TextWidth::Measure("[0xB5]", font).whole;
-        EXPECT_DOUBLE_EQ(TextWidth::Measure("\xD0\xBF\xB5\xB5", font).longest_word, letter + 2 * stray);
-        EXPECT_DOUBLE_EQ(TextWidth::Measure("a\xB5", font).whole, TextWidth::Measure("a", font).whole + stray);
+        const double stray = TextWidth::Measure("[0xB5]", font).whole - bracket;
+        EXPECT_NEAR(TextWidth::Measure("\xD0\xBF\xB5\xB5", font).longest_word, letter + 2 * stray, 1e-9);
+        EXPECT_NEAR(TextWidth::Measure("a\xB5", font).whole, TextWidth::Measure("a", font).whole - a + stray + bracket, 1e-9);
     }
 }
 
@@ -398,8 +404,12 @@ const DateCase kDateCases[] = {
     {"<DATE>2015-24-Dec</DATE>", "", "\\DATEtext{24}{Dec}{2015}"},
     {"<DATE>2015-24-0</DATE>", "", "\\DATEtext{24}{0}{2015}"},
     {"<DATE>2015-24-13</DATE>", "", "\\DATEtext{24}{13}{2015}"},
-    // Bytes are copied as they are, spaces included.
-    {"<DATE> 2015 - 24 -12\n</DATE>", "", "\\DATE{ 24 }{12\n}{ 2015 }"},
+    // Bytes are copied as they are, spaces included; a month for the
+    // numeral is written as the number that \romannumeral reads, without
+    // blanks or zeros in front, and never with a break inside.
+    {"<DATE> 2015 - 24 -12\n</DATE>", "", "\\DATE{ 24 }{12}{ 2015 }"},
+    {"<DATE>2015-24-000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000012</DATE>",
+        "", "\\DATE{24}{12}{2015}"},
 };
 
 TEST(Date, SplitsYearDayMonthAndReportsMissingHyphens)
