@@ -16,9 +16,7 @@ constexpr double kLineWidth = Preamble::kLineWidth;
 constexpr double kColumnGap = 2.0 * Preamble::kColumnSeparation;  // on either side of a column
 constexpr double kRuleWidth = Preamble::kRuleWidth;  // after the number column
 
-// The estimates leave this much room per cell for what they cannot see:
-// kerning, the italic correction at the end of slanted text.
-constexpr double kCellSlack = 1.5;
+constexpr double kCellSlack = TableLayout::kCellSlack;
 
 using Font = TextWidth::Font;
 

@@ -18,6 +18,10 @@ class TableLayout {
 public:
     // The six value columns, in table order.
     static constexpr std::size_t kColumns = 6;
+    // Each cell's estimate leaves this much room, in points, for what it
+    // cannot see: the italic correction of a bold glyph, rounding, ligatures
+    // of three characters.
+    static constexpr double kCellSlack = 1.5;
 
     TableLayout();
 

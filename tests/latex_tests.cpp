@@ -15,6 +15,7 @@
 
 #include "Repeat.h"
 #include "ScratchRun.h"
+#include "latex/TableLayout.h"
 
 namespace {
 
@@ -199,6 +200,37 @@ std::vector<TypesetCase> Cases()
         {"seed [U+1F331] [U+6F22][U+5B57] αβ ящик [U+2248] [U+2713] zero[U+200B]width bell[U+0007] del[U+007F] end"}});
     cases.push_back({"invalid_utf8_and_surrogate", food_with("Zupa \xBF\xB3\xEA z &#xD800; koniec"), {},
         {"Zupa [0xBF][0xB3][0xEA] z [0xED][0xA0][0x80] koniec"}});
+    // Numbers stay whole, and nothing runs past its column or line (every
+    // case checks the log): a zone or month with zeros in front prints as
+    // its numeral, in a column that wraps; a numeral of 15 letters in a
+    // column whose other words cannot fit; placeholders, which cannot
+    // break, alone in columns of a table too wide for the line; date parts
+    // that the macro glues into one long word, and a long word that runs
+    // on into the book's full stop.
+    const std::string lines = "Morning sun with afternoon shade in most gardens of the north";
+    const std::string long_zone = "Perennialinmostclimatesofthenorthernhemisphereandthesouthernone";
+    const std::string wide = "Hydrangeamacrophyllaendlesssummer";
+    cases.push_back({"zero_padded_zones_and_months_print_as_numerals",
+        "<CATALOG>" + Record("PLANT", kPlantFields, {lines, lines, "0000000000000005", lines, "2.50", lines})
+            + Record("PLANT", kPlantFields, {"Mint", "Mentha", "Annual to perennial in most climates", "Sun", "1", "May"})
+            + Record("BOOK", kBookFields, {"A", "T", "G", "1", "2015-24-" + Repeat("0", 100) + "12"}) + "</CATALOG>",
+        {"24.XII.2015"}, {}, {"v"}});
+    cases.push_back({"numeral_of_15_letters_in_a_wrapping_table",
+        "<CATALOG>" + Record("PLANT", kPlantFields, {wide + " " + lines, wide + " " + lines, "3888", lines, "2.50", lines})
+            + Record("PLANT", kPlantFields, {lines, lines, long_zone, lines, "2.50", lines}) + "</CATALOG>",
+        {}, {}, {"mmmdccclxxxviii"}});
+    cases.push_back({"placeholders_in_columns_narrower_than_them",
+        "<CATALOG>" + Record("PLANT", kPlantFields, {lines + " " + lines, long_zone, "5", "\u202F", "\u2212", "\u2713"})
+            + Record("PLANT", kPlantFields, {lines, lines, long_zone, lines, "2.50", lines}) + "</CATALOG>",
+        {}, {}, {"[U+202F]", "[U+2212]", "[U+2713]"}});
+    cases.push_back({"long_date_parts_and_words_before_a_full_stop",
+        "<CATALOG>" + Record("BOOK", kBookFields, {"A", "T", "G", "1", "2015-" + Repeat("1234567890", 20) + "-abc"})
+            + Record("BOOK", kBookFields, {"A", "T", "G", "1", Repeat("x", 60) + "-" + Repeat("y", 60) + "-" + Repeat("z", 60)})
+            + Record("BOOK", kBookFields, {"Author", "Reading list at https://example.org/" + Repeat("abcdefghij/", 7) + "index", "G",
+                "1", "2015-24-12"})
+            + "</CATALOG>",
+        {Repeat("1234567890", 20) + ".abc.2015", Repeat("y", 60) + "." + Repeat("z", 60) + "." + Repeat("x", 60),
+            "https://example.org/" + Repeat("abcdefghij/", 7) + "index."}});
     // Lines of the document stay short however long a value is. A word
     // longer than the line runs into the margin, so of the long words here
     // only a start that fits the line is looked for; the long values made of
@@ -545,6 +577,95 @@ TEST_F(PlantTable, OneRunGivesTheFinishedPage)
             });
             EXPECT_GT(aligned, 0) << label.text << " stands over no cell on page " << label.page;
         }
+    }
+}
+
+// The plant table's estimate of each cell against pdflatex, for values in
+// every font of the table: the width pdflatex gives a cell (the extent of its
+// words) is never more than the estimate without its slack, nor more than
+// its column, and the estimate is close above it, kerning and ligatures
+// counted.
+TEST_F(PlantTable, EstimatesCellsAsPdflatexSetsThem)
+{
+    const std::vector<std::vector<std::string>> rows = {
+        {"AVAWAY", "Mentha spicata", "Halfhardy", "Full sun", "2.50", "Wolfflin office"},
+        {"Typewriter fjord", "Aquilegia vulgaris", "LATE", "Partial shade", "12.00", "AVAVAVAV"},
+        {"Toffee waffle", "Affinis officinalis", "Wavy", "Yew-tree, dappled", "99.99", "Quiet, flowing"},
+    };
+    std::string input = "<CATALOG>";
+    for (const std::vector<std::string>& row : rows)
+        input += Plant(row);
+    input += "</CATALOG>";
+    ScratchRun run;
+    const std::vector<Word> words = TypesetWords(run, input);
+    ASSERT_FALSE(words.empty());
+    // The columns' widths, from the table's column line.
+    const std::string document = run.ReadFile("wynik.tex").value_or("");
+    std::vector<double> columns;
+    for (std::size_t at = document.find("p{"); at != std::string::npos; at = document.find("p{", at + 1))
+        columns.push_back(std::stod(document.substr(at + 2)));
+    ASSERT_EQ(columns.size(), TableLayout::kColumns);
+    constexpr double kTeXPointsPerBigPoint = 72.27 / 72;
+    for (const std::vector<std::string>& row : rows) {
+        for (std::size_t column = 0; column < TableLayout::kColumns; ++column) {
+            const std::string& value = row[column];
+            SCOPED_TRACE(value);
+            // Each word of the table is unique: the cell runs from its
+            // first word's left edge to its last word's right edge.
+            std::istringstream value_words(value);
+            std::vector<std::string> wanted;
+            for (std::string word; value_words >> word;)
+                wanted.push_back(word);
+            double left = 1e9, right = -1e9;
+            for (const Word& word : words) {
+                if (word.text == wanted.front())
+                    left = word.x_min;
+                if (word.text == wanted.back() || (column == 4 && word.text == "€"))
+                    right = std::max(right, word.x_max);
+            }
+            ASSERT_LT(left, right) << "cell not found";
+            const double set = (right - left) * kTeXPointsPerBigPoint;
+            const double estimate = TableLayout::Measure(column, value).whole - TableLayout::kCellSlack;
+            EXPECT_LE(set, estimate + 0.01);
+            EXPECT_LE(set, columns[column] + 0.01);
+            EXPECT_LE(estimate, set * 1.03 + 1);
+        }
+    }
+}
+
+// Columns are raised to their longest words, the shortest first, so that
+// as few words break as can: here only the first plant's common name is too
+// long for any room the line leaves; every other word stays whole.
+TEST_F(PlantTable, RaisesColumnsToTheirLongestWordsShortestFirst)
+{
+    const std::string lines = "Columbine in the borders of the wood";
+    const struct {
+        std::string input;
+        std::vector<std::string> whole;
+    } cases[] = {
+        {"<CATALOG>"
+                + Plant({"Pneumonoultramicroscopicsilicovolcanoconiosislongwordxxxxxxxxxx", "Sanguinariacanadensisvariegata",
+                    "5", "Partialsunpreferred", "1", "May"})
+                + Plant({"Columbine", "Aquilegia canadensis", "5", "Mostly Shady", "2", "June"}) + "</CATALOG>",
+            {"Sanguinariacanadensisvariegata", "Partialsunpreferred", "Columbine", "Aquilegia", "canadensis", "Mostly",
+                "Shady"}},
+        // A long word that would fit alone, but would leave too little room
+        // for the two shorter ones.
+        {"<CATALOG>"
+                + Plant({"Pneumonoultramicroscopicsilicovolcano " + lines, "Sanguinariacanadensisvariegata " + lines, "5",
+                    "Partialsunpreferredhere " + lines, "1", "May"})
+                + "</CATALOG>",
+            {"Sanguinariacanadensisvariegata", "Partialsunpreferredhere", "Columbine", "borders"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        ScratchRun run;
+        const std::vector<Word> words = TypesetWords(run, c.input);
+        std::set<std::string> seen;
+        for (const Word& word : words)
+            seen.insert(word.text);
+        for (const std::string& whole : c.whole)
+            EXPECT_TRUE(seen.count(whole)) << "broken: " << whole;
     }
 }
 
