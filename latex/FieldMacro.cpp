@@ -116,10 +116,11 @@ void FieldMacro::WriteDate(std::ostream& out, std::string_view day, std::string_
     const std::string_view macro = number != 0 ? "DATE" : "DATEtext";
     thread_local PrintedUnits units;
     thread_local WordBreaks breaks;
+    const std::string numeral = number != 0 ? "." + RomanNumeral::Upper(number) + "." : std::string();
     units.Clear(TextWidth::Font::bold);
     units.AddValue(day);
     if (number != 0) {
-        units.AddGlue("." + RomanNumeral::Upper(number) + ".");
+        units.AddGlue(numeral);
     } else {
         units.AddGlue(".");
         units.AddValue(month);

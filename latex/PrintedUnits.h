@@ -72,7 +72,8 @@ public:
         char32_t code = 0;
         // Its width in the sequence's font, in thousandths of a point: of
         // the glyph (a letter's glyph, not its placeholder) or of the
-        // placeholder; for an ascii run, 0 until MeasureRun() is asked.
+        // placeholder; for an ascii run 0, as most runs are never measured:
+        // MeasureRun() gives it.
         std::uint32_t width = 0;
         // A letter's placeholder, where it is wider than the glyph: the
         // width that the document may print for it.
@@ -100,7 +101,8 @@ public:
     // units are measured in `font` from now on.
     void Clear(TextWidth::Font font);
 
-    // Decodes one value and appends its units.
+    // Decodes one value and appends its units, which point into `text`: it
+    // must outlive them, as must the glue's.
     void AddValue(std::string_view text, LetterStyle style = LetterStyle::text);
     // Appends text that the macro prints itself after the values so far.
     void AddGlue(std::string_view text);
