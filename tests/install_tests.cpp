@@ -4,14 +4,19 @@
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "ConversionCases.h"
@@ -298,6 +303,50 @@ TEST(ManualPage, DescribesEveryMessage)
         EXPECT_NE(exit_status.find(status), std::string::npos) << status;
 }
 
+// Every message catalog2pdf prints of its own is in its manual: each fixed
+// part of each message, between the parts it fills in.
+TEST(ManualPage, DescribesEveryMessageOfCatalog2pdf)
+{
+    if (!OnPath("groff"))
+        GTEST_SKIP() << "groff is not installed";
+    const std::string page = RenderedText("catalog2pdf");
+    const std::size_t diagnostics = page.find("DIAGNOSTICS");
+    ASSERT_NE(diagnostics, std::string::npos);
+    const std::string section = page.substr(diagnostics, page.find("EXAMPLES", diagnostics) - diagnostics);
+
+    const std::string script = Slurp(SourcePath("scripts/catalog2pdf.in"));
+    int messages = 0;
+    for (const std::string opening : {"say \"", "why=\""}) {
+        for (std::size_t at = script.find(opening); at != std::string::npos; at = script.find(opening, at + 1)) {
+            ++messages;
+            const std::size_t start = at + opening.size();
+            const std::string text = script.substr(start, script.find('"', start) - start);
+            // The fixed parts, split at each $name or ${name} filled in.
+            std::vector<std::string> fixed {""};
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                if (text[i] != '$') {
+                    fixed.back() += text[i];
+                    continue;
+                }
+                if (i + 1 < text.size() && text[i + 1] == '{')
+                    i = text.find('}', i);
+                else
+                    while (i + 1 < text.size()
+                        && (std::isalnum(static_cast<unsigned char>(text[i + 1])) || text[i + 1] == '_'))
+                        ++i;
+                fixed.emplace_back();
+            }
+            for (const std::string& part : fixed) {
+                if (part.find_first_not_of(" ;:") != std::string::npos) {
+                    EXPECT_NE(section.find(OneLine(part)), std::string::npos)
+                        << "\"" << part << "\" of \"" << text << "\"";
+                }
+            }
+        }
+    }
+    EXPECT_GE(messages, 20) << "the scan of the script found too few messages";
+}
+
 // ---- The licence ----
 
 // The copyright file's licence text, its paragraph marks made blank lines
@@ -335,10 +384,13 @@ TEST(Changelog, StartsWithThisVersion)
 
 // ---- catalog2pdf ----
 
-// A directory of tools for one run: a stand-in for pdflatex, and the files
-// in which it keeps count of its calls.
+// A stand-in for pdflatex and what one run of catalog2pdf did with it: its
+// calls, their arguments and standard input, the script's standard error,
+// and the temporary directory (TMPDIR), which must be empty again after the
+// run, whatever its end.
 struct FakeTools {
     ScratchRun dir;
+    ScratchRun temp;
 
     // A pdflatex that records its arguments and its standard input, then
     // runs `behaviour` (sh, with $n the number of the run) in the document's
@@ -356,58 +408,136 @@ struct FakeTools {
     }
     std::string Path() const { return dir.dir + ":" + std::getenv("PATH"); }
     int Runs() const { return std::stoi(dir.ReadFile("runs").value_or("0")); }
+    std::string Err() const { return dir.ReadFile("stderr").value_or(""); }
+
+    // Runs `run` with this PATH and TMPDIR, its standard error kept here.
+    void Prepare(ScratchRun& run) const
+    {
+        RedirectChild(run, dir.dir + "/stderr", Path());
+        std::function<void()> redirect = run.in_child;
+        const std::string temp_dir = temp.dir;
+        run.in_child = [redirect, temp_dir] {
+            redirect();
+            ::setenv("TMPDIR", temp_dir.c_str(), 1);
+        };
+    }
+    void ExpectTemporaryFilesRemoved() const { EXPECT_EQ(Listing(temp.dir), std::vector<std::string> {}); }
 };
 
-// What may be in the directory after a run: the catalog, the document and
-// pdflatex's own files.
-const std::set<std::string> kWritten {"SampleTest.xml", "wynik.tex", "wynik.pdf", "wynik.aux", "wynik.log",
-    "wynik.out"};
+// A successful pdflatex run; the "PDF" is the document it typeset, so that
+// a test can tell which document that was.
+const std::string kTypesets = "echo 'Output written on wynik.pdf (1 page).' >wynik.log; cp wynik.tex wynik.pdf";
 
-const std::string kArgumentsOnce = "-interaction=nonstopmode -halt-on-error wynik.tex\n";
+// What the current directory holds from earlier runs: a PDF that a run
+// which makes none must leave whole, and a log that must never be read.
+const std::string kOldPdf = "%PDF- of an earlier run\n";
+const std::string kStaleLog = "! Stale error from last week.\n";
+
+const std::string kArgumentsOnce = "-no-shell-escape -interaction=nonstopmode -halt-on-error wynik.tex\n";
+
+// The document catalog2tex makes of `catalog`.
+std::string Converted(const std::string& catalog)
+{
+    ScratchRun direct;
+    PrepareConversion(direct, catalog);
+    direct.Run(ConverterPath());
+    EXPECT_EQ(direct.status, 0);
+    return direct.ReadFile("wynik.tex").value_or("");
+}
+
+// Every file below `dir` with its contents, by relative path.
+std::map<std::string, std::string> Snapshot(const std::string& dir)
+{
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir))
+        if (!entry.is_directory())
+            files[fs::relative(entry.path(), dir).string()] = entry.is_regular_file() ? Slurp(entry.path().string())
+                                                                                      : "<not a regular file>";
+    return files;
+}
+
+// A copy of the built catalog2pdf in `dir` that runs `converter` instead.
+std::string ScriptWithConverter(const ScratchRun& dir, const std::string& converter)
+{
+    std::istringstream lines(Slurp(Catalog2pdfPath()));
+    std::string script, line;
+    int replaced = 0;
+    while (std::getline(lines, line)) {
+        if (line.rfind("converter='", 0) == 0) {
+            line = "converter='" + converter + "'";
+            ++replaced;
+        }
+        script += line + "\n";
+    }
+    EXPECT_EQ(replaced, 1) << "catalog2pdf names its converter on one line";
+    dir.WriteFile("catalog2pdf", script);
+    fs::permissions(dir.dir + "/catalog2pdf", fs::perms::owner_all);
+    return dir.dir + "/catalog2pdf";
+}
 
 struct FakeCase {
     const char* name;
     std::string behaviour;
     int runs;
     int status;
-    std::string out;
     std::string err;
 };
 
+// In the current directory, with no arguments: pdflatex runs in a private
+// directory, as often as its own log asks, and only a PDF it made replaces
+// the old one.
 TEST(Catalog2pdf, RunsPdflatexAgainOnlyWhileTheLogAsks)
 {
-    const std::string clean = "echo 'Output written on wynik.pdf (1 page).' >wynik.log; echo pdf >wynik.pdf";
     const std::vector<FakeCase> cases {
-        {"a clean first run", clean, 1, 0, "", ""},
-        {"rerun to get outlines", "if [ $n -eq 1 ]; then echo 'Package rerunfilecheck Warning: File `wynik.out'"
-            "'\\'' has changed.\n(rerunfilecheck)                Rerun to get outlines right' >wynik.log; else "
-            + clean + "; fi", 2, 0, "", ""},
-        {"labels changed", "if [ $n -eq 1 ]; then echo 'LaTeX Warning: Label(s) may have changed.' >wynik.log; else "
-            + clean + "; fi", 2, 0, "", ""},
-        {"table widths changed twice", "if [ $n -le 2 ]; then echo 'Package longtable Warning: Table widths have "
-            "changed. Rerun LaTeX.' >wynik.log; else " + clean + "; fi", 3, 0, "", ""},
-        {"always asking, capped", "echo 'Package longtable Warning: Table widths have changed. Rerun LaTeX.' "
-            ">wynik.log", 4, 0, "", ""},
+        {"a clean first run", kTypesets, 1, 0, ""},
+        {"rerun to get outlines", kTypesets + "; if [ $n -eq 1 ]; then echo 'Package rerunfilecheck Warning: File "
+            "`wynik.out'\\'' has changed.\n(rerunfilecheck)                Rerun to get outlines right' >wynik.log; fi",
+            2, 0, ""},
+        {"labels changed", kTypesets + "; if [ $n -eq 1 ]; then echo 'LaTeX Warning: Label(s) may have changed.' "
+            ">wynik.log; fi", 2, 0, ""},
+        {"table widths changed twice", kTypesets + "; if [ $n -le 2 ]; then echo 'Package longtable Warning: Table "
+            "widths have changed. Rerun LaTeX.' >wynik.log; fi", 3, 0, ""},
+        {"always asking, capped", kTypesets + "; echo 'Package longtable Warning: Table widths have changed. "
+            "Rerun LaTeX.' >wynik.log", 4, 0, ""},
+        // Each run reads its own log: one asking for a rerun is not read again.
+        {"a later run writes no log", "if [ $n -eq 1 ]; then echo 'LaTeX Warning: Label(s) may have changed.' "
+            ">wynik.log; fi; cp wynik.tex wynik.pdf", 2, 0, ""},
+        {"a later run writes no PDF", "if [ $n -eq 1 ]; then " + kTypesets + "; echo 'LaTeX Warning: Label(s) may "
+            "have changed.' >wynik.log; else echo 'Output written on nothing.' >wynik.log; fi", 2, 3,
+            "catalog2pdf: pdflatex wrote no PDF\n"},
         {"an error", "printf 'This is pdfTeX\\n(./wynik.tex Wow!\\n! LaTeX Error: File `polski.sty'\\'' not found.\\n\\nl.3\\n"
-            "! Emergency stop.\\n' >wynik.log; exit 1", 1, 3, "! LaTeX Error: File `polski.sty' not found.\n", ""},
+            "! Emergency stop.\\n' >wynik.log; exit 1", 1, 3,
+            "catalog2pdf: pdflatex failed: ! LaTeX Error: File `polski.sty' not found.\n"},
         // As pdflatex does, leaving missfont.log behind unless told not to,
         // and breaking the log's lines at 79 characters unless told otherwise.
         {"a missing font", "[ \"$MISSFONT_LOG\" = 0 ] || echo 'mktextfm larm1000' >missfont.log; "
             "echo '! Font T2A/cmr/m/n/10=larm1000 at 10.0pt not loadable: Metric (TFM) file not found.' "
-            "| fold -w \"${max_print_line:-79}\" >wynik.log; exit 1",
-            1, 3, "! Font T2A/cmr/m/n/10=larm1000 at 10.0pt not loadable: Metric (TFM) file not found.\n", ""},
-        {"an error on the second run", "if [ $n -eq 1 ]; then echo 'LaTeX Warning: Label(s) may have changed.' "
-            ">wynik.log; else echo '! Undefined control sequence.' >wynik.log; exit 1; fi", 2, 3,
-            "! Undefined control sequence.\n", ""},
-        {"a failure with no error line", "echo 'no error here' >wynik.log; exit 9", 1, 3, "",
-            "catalog2pdf: pdflatex failed with status 9; see wynik.log\n"},
+            "| fold -w \"${max_print_line:-79}\" >wynik.log; exit 1", 1, 3,
+            "catalog2pdf: pdflatex failed: ! Font T2A/cmr/m/n/10=larm1000 at 10.0pt not loadable: Metric (TFM) file "
+            "not found.\n"},
+        {"an error on the second run, after a PDF", "if [ $n -eq 1 ]; then echo 'LaTeX Warning: Label(s) may have "
+            "changed.' >wynik.log; cp wynik.tex wynik.pdf; else echo '! Undefined control sequence.' >wynik.log; "
+            "exit 1; fi", 2, 3, "catalog2pdf: pdflatex failed: ! Undefined control sequence.\n"},
+        {"half a PDF, then an error", "echo '%PDF- half' >wynik.pdf; echo '! Emergency stop.' >wynik.log; exit 1", 1,
+            3, "catalog2pdf: pdflatex failed: ! Emergency stop.\n"},
+        {"a failure with no error line", "echo 'no error here' >wynik.log; exit 9", 1, 3,
+            "catalog2pdf: pdflatex failed with status 9 and no error in its log\n"},
+        {"a log that cannot be written", "exit 1", 1, 3,
+            "catalog2pdf: pdflatex failed with status 1 and no error in its log\n"},
+        {"no pages of output", "echo 'No pages of output.' >wynik.log", 1, 4,
+            "catalog2pdf: the catalog holds no records; no PDF written\n"},
+        {"no PDF and no reason", "echo 'Output written on nothing.' >wynik.log", 1, 3,
+            "catalog2pdf: pdflatex wrote no PDF\n"},
     };
+    const std::string document = Converted(Catalog(kMint));
     for (const FakeCase& c : cases) {
         SCOPED_TRACE(c.name);
         FakeTools tools(c.behaviour);
         ScratchRun run;
         PrepareConversion(run, Catalog(kMint));
-        RedirectChild(run, tools.dir.dir + "/stderr", tools.Path());
+        run.WriteFile("wynik.pdf", kOldPdf);
+        run.WriteFile("wynik.log", kStaleLog);
+        tools.Prepare(run);
         // Standard input is a file here, so that pdflatex's /dev/null is the script's doing.
         std::function<void()> redirect = run.in_child;
         const std::string input = run.dir + "/SampleTest.xml";
@@ -418,8 +548,8 @@ TEST(Catalog2pdf, RunsPdflatexAgainOnlyWhileTheLogAsks)
         };
         run.Run(Catalog2pdfPath());
         EXPECT_EQ(run.status, c.status);
-        EXPECT_EQ(run.out, c.out);
-        EXPECT_EQ(tools.dir.ReadFile("stderr").value_or(""), c.err);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(tools.Err(), c.err);
         EXPECT_EQ(tools.Runs(), c.runs);
         std::string arguments, inputs;
         for (int i = 0; i < c.runs; ++i) {
@@ -428,15 +558,158 @@ TEST(Catalog2pdf, RunsPdflatexAgainOnlyWhileTheLogAsks)
         }
         EXPECT_EQ(tools.dir.ReadFile("arguments").value_or(""), arguments);
         EXPECT_EQ(tools.dir.ReadFile("input").value_or(""), inputs);
-        // The converter ran first, and nothing but pdflatex's own files came of it.
-        EXPECT_NE(run.ReadFile("wynik.tex").value_or(kPreviousDocument), kPreviousDocument);
-        for (const std::string& name : Listing(run.dir))
-            EXPECT_TRUE(kWritten.count(name)) << name << " was left behind";
+        // The converter ran first, in the current directory; the PDF is the
+        // one typeset from its document, or the old one left whole; the old
+        // log is left alone, and pdflatex's own files are gone with the
+        // private directory.
+        EXPECT_EQ(run.ReadFile("wynik.tex"), std::optional<std::string>(document));
+        EXPECT_EQ(run.ReadFile("wynik.pdf"), std::optional<std::string>(c.status == 0 ? document : kOldPdf));
+        EXPECT_EQ(run.ReadFile("wynik.log"), std::optional<std::string>(kStaleLog));
+        EXPECT_EQ(Listing(run.dir),
+            (std::vector<std::string> {"SampleTest.xml", "wynik.log", "wynik.pdf", "wynik.tex"}));
+        tools.ExpectTemporaryFilesRemoved();
+    }
+}
+
+// The command line: which catalog is converted, where its PDF (and, when
+// asked, its document) goes, and that help, the version and a wrong
+// command line touch nothing. Each run starts in the same directory; what
+// is not listed as written must be as it was.
+TEST(Catalog2pdf, ConvertsTheCatalogItIsGiven)
+{
+    struct CommandLine {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+        std::string err;  // the start of standard error
+        int runs;
+        std::map<std::string, std::string> written;
+    };
+    const std::string sample = Catalog(kMint);
+    const std::string plants = Catalog(kMint + kTea);
+    const std::string other = Catalog(kRoses);
+    const std::string sample_document = Converted(sample);
+    const std::string plants_document = Converted(plants);
+    const std::string other_document = Converted(other);
+    const std::string usage = "Usage: catalog2pdf [-o OUTPUT.pdf] [--keep-tex] [CATALOG.xml]\n"
+                              "       catalog2pdf --help | --version\n";
+    const std::vector<CommandLine> cases {
+        {"no arguments", {}, 0, "", "", 1, {{"wynik.tex", sample_document}, {"wynik.pdf", sample_document}}},
+        {"a catalog with spaces in its path", {"my dir/my plants.xml"}, 0, "", "", 1,
+            {{"my dir/my plants.pdf", plants_document}}},
+        {"-o", {"-o", "my dir/result.pdf", "my dir/my plants.xml"}, 0, "", "", 1,
+            {{"my dir/result.pdf", plants_document}}},
+        {"-o joined to its name, after the catalog", {"my dir/my plants.xml", "-oresult"}, 0, "", "", 1,
+            {{"result", plants_document}}},
+        {"--keep-tex", {"--keep-tex", "my dir/my plants.xml"}, 0, "", "", 1,
+            {{"my dir/my plants.pdf", plants_document}, {"my dir/my plants.tex", plants_document}}},
+        {"-o and --keep-tex, no catalog", {"-o", "my dir/result.pdf", "--keep-tex"}, 0, "", "", 1,
+            {{"my dir/result.pdf", sample_document}, {"my dir/result.tex", sample_document}}},
+        {"a catalog that looks like an option, after --", {"--keep-tex", "--", "-other.XML"}, 0, "", "", 1,
+            {{"-other.pdf", other_document}, {"-other.tex", other_document}}},
+        {"a catalog named without .xml", {"notes"}, 0, "", "", 1, {{"notes.pdf", other_document}}},
+        {"--help", {"--help"}, 0, usage, "", 0, {}},
+        {"--help after a catalog", {"my dir/my plants.xml", "--help"}, 0, usage, "", 0, {}},
+        {"--version", {"--version"}, 0, "catalog2pdf (catalog2tex) " CATALOG2TEX_VERSION "\n", "", 0, {}},
+        {"an unknown option", {"--bogus", "--help"}, 2, "", "catalog2pdf: unknown option '--bogus'\n" + usage, 0, {}},
+        {"a second catalog", {"SampleTest.xml", "my dir/my plants.xml"}, 2, "",
+            "catalog2pdf: one catalog at a time: 'SampleTest.xml' and 'my dir/my plants.xml'\n" + usage, 0, {}},
+        {"-o with no name", {"SampleTest.xml", "-o"}, 2, "", "catalog2pdf: option -o needs a file name\n" + usage, 0,
+            {}},
+        {"a catalog that is not there", {"my dir/none.xml"}, 1, "", "catalog2pdf: my dir/none.xml: no such file\n", 0,
+            {}},
+        {"a directory for a catalog", {"my dir"}, 1, "", "catalog2pdf: my dir: not a regular file\n", 0, {}},
+        {"the catalog as the output", {"-o", "notes", "notes"}, 2, "",
+            "catalog2pdf: notes: is the catalog itself; no PDF written\n", 0, {}},
+        {"a directory as the output", {"-o", "my dir", "notes"}, 2, "",
+            "catalog2pdf: my dir: is a directory; no PDF written\n", 0, {}},
+        {"an output in no directory", {"-o", "none/result.pdf", "notes"}, 2, "",
+            "catalog2pdf: none/result.pdf: its directory is missing or not writable; no PDF written\n", 0, {}},
+    };
+    for (const CommandLine& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeTools tools(kTypesets);
+        ScratchRun run;
+        PrepareConversion(run, sample);
+        fs::create_directory(run.dir + "/my dir");
+        run.WriteFile("my dir/my plants.xml", plants);
+        run.WriteFile("my dir/my plants.pdf", kOldPdf);
+        run.WriteFile("-other.XML", other);
+        run.WriteFile("notes", other);
+        std::map<std::string, std::string> expected = Snapshot(run.dir);
+        for (const auto& [name, contents] : c.written)
+            expected[name] = contents;
+        tools.Prepare(run);
+        run.Run(Catalog2pdfPath(), c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out.substr(0, c.out.size()), c.out);
+        EXPECT_EQ(run.out.empty(), c.out.empty());
+        EXPECT_EQ(tools.Err().substr(0, c.err.size()), c.err);
+        EXPECT_EQ(tools.Err().empty(), c.err.empty());
+        EXPECT_EQ(tools.Runs(), c.runs);
+        EXPECT_EQ(Snapshot(run.dir), expected);
+        // Written with the permissions any new file gets.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        for (const auto& written : c.written)
+            EXPECT_EQ(static_cast<mode_t>(fs::status(run.dir + "/" + written.first).permissions()), 0666 & ~mask)
+                << written.first;
+        tools.ExpectTemporaryFilesRemoved();
+    }
+}
+
+// The converter's messages pass through; those on standard error that
+// start with SampleTest.xml name the catalog as the user gave it, since the
+// SampleTest.xml they name is only its link in the private directory.
+TEST(Catalog2pdf, ConverterMessagesNameTheUsersCatalog)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int converter_status;
+        int status;
+        std::string err;
+    };
+    const std::string messages = "SampleTest.xml:3:7: warning: an empty field\n"
+                                 "SampleTest.xml: warning: a whole-file message\n"
+                                 "a message that names SampleTest.xml later\n";
+    const std::string odd = "my dir/R&D's \\1 plants.xml";
+    const std::string odd_messages = odd + ":3:7: warning: an empty field\n" + odd
+        + ": warning: a whole-file message\na message that names SampleTest.xml later\n";
+    const std::vector<Case> cases {
+        {"in the current directory, as they are", {}, 0, 0, messages},
+        {"a catalog given", {odd}, 0, 0, odd_messages},
+        {"a failed conversion", {odd}, 1, 1,
+            odd_messages + "catalog2pdf: the catalog could not be read or parsed; no PDF written\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchRun converter_dir;
+        converter_dir.WriteFile("catalog2tex", "#!/bin/sh\n"
+                                               "echo 'standard output, SampleTest.xml as it is'\n"
+                                               "printf '" + messages + "' >&2\n"
+                                               "cp SampleTest.xml wynik.tex\n"
+                                               "exit " + std::to_string(c.converter_status) + "\n");
+        fs::permissions(converter_dir.dir + "/catalog2tex", fs::perms::owner_all);
+        const std::string script = ScriptWithConverter(converter_dir, converter_dir.dir + "/catalog2tex");
+        FakeTools tools(kTypesets);
+        ScratchRun run;
+        PrepareConversion(run, "the catalog");
+        fs::create_directory(run.dir + "/my dir");
+        run.WriteFile(odd, "the catalog");
+        tools.Prepare(run);
+        run.Run(script, c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, "standard output, SampleTest.xml as it is\n");
+        EXPECT_EQ(tools.Err(), c.err);
+        EXPECT_EQ(tools.Runs(), c.status == 0 ? 1 : 0);
+        tools.ExpectTemporaryFilesRemoved();
     }
 }
 
 // A failed conversion ends the run with the converter's status and
-// messages, before pdflatex.
+// messages, and a line that says what failed, before pdflatex.
 TEST(Catalog2pdf, StopsWithTheConvertersStatus)
 {
     struct BadCatalog {
@@ -444,12 +717,16 @@ TEST(Catalog2pdf, StopsWithTheConvertersStatus)
         std::optional<std::string> input;
         int status;
         std::string out;
+        std::string err;
     };
     const std::vector<BadCatalog> cases {
-        {"no catalog", std::nullopt, 1, "file SampleTest.xml no existsUnable to open SampleTest.xml"},
+        {"no catalog", std::nullopt, 1, "file SampleTest.xml no existsUnable to open SampleTest.xml",
+            "catalog2pdf: the catalog could not be read or parsed; no PDF written\n"},
         {"malformed", std::string("<CATALOG><PLANT x></PLANT></CATALOG>"), 1,
-            "|expected =|></PLANT></CATALOG>Unable to open SampleTest.xml"},
-        {"another root", std::string("<ROOT/>"), kWrongRoot, ""},
+            "|expected =|></PLANT></CATALOG>Unable to open SampleTest.xml",
+            "catalog2pdf: the catalog could not be read or parsed; no PDF written\n"},
+        {"another root", std::string("<ROOT/>"), kWrongRoot, "",
+            "catalog2pdf: the catalog's first element is not CATALOG; no PDF written\n"},
     };
     for (const BadCatalog& c : cases) {
         SCOPED_TRACE(c.name);
@@ -459,42 +736,112 @@ TEST(Catalog2pdf, StopsWithTheConvertersStatus)
             PrepareConversion(run, *c.input);
         else
             run.WriteFile("wynik.tex", kPreviousDocument);
-        RedirectChild(run, tools.dir.dir + "/stderr", tools.Path());
+        tools.Prepare(run);
         run.Run(Catalog2pdfPath());
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(tools.Err(), c.err);
         EXPECT_EQ(tools.Runs(), 0);
         EXPECT_EQ(run.ReadFile("wynik.tex"), std::optional<std::string>(kPreviousDocument));
         std::vector<std::string> expected {"wynik.tex"};
         if (c.input)
             expected.insert(expected.begin(), "SampleTest.xml");
         EXPECT_EQ(Listing(run.dir), expected);
+        tools.ExpectTemporaryFilesRemoved();
     }
 }
 
-// With no pdflatex on PATH (every other tool still there) it says so,
-// exits 127 and writes nothing.
-TEST(Catalog2pdf, SaysSoWhenPdflatexIsMissing)
+// With no pdflatex on PATH (every other tool still there), or no converter
+// where the script was configured to find it, it says so, exits 127 and
+// writes nothing.
+TEST(Catalog2pdf, SaysSoWhenAToolIsMissing)
 {
     ScratchRun tools;
     for (const fs::directory_entry& entry : fs::directory_iterator("/usr/bin"))
         if (entry.path().filename() != "pdflatex")
             fs::create_symlink(entry.path(), tools.dir + "/" + entry.path().filename().string());
-    ScratchRun errors;
+    ScratchRun script_dir;
+    const std::string missing = script_dir.dir + "/no such dir/catalog2tex";
+    struct Case {
+        const char* name;
+        std::string script;
+        std::string path;
+        std::string err;
+    };
+    const std::vector<Case> cases {
+        {"pdflatex", Catalog2pdfPath(), tools.dir, "catalog2pdf: pdflatex not found; install texlive-latex-base\n"},
+        {"catalog2tex", ScriptWithConverter(script_dir, missing), FakeTools("exit 0").Path(),
+            "catalog2pdf: catalog2tex not found at " + missing + "; reinstall catalog2tex\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchRun errors;
+        ScratchRun run;
+        PrepareConversion(run, Slurp(SourcePath("examples/SampleTest.xml")));
+        const std::string stderr_path = errors.dir + "/stderr";
+        RedirectChild(run, stderr_path, c.path);
+        run.Run(c.script, {"-o", "out.pdf", "SampleTest.xml"});
+        EXPECT_EQ(run.status, 127);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(Slurp(stderr_path), c.err);
+        EXPECT_EQ(run.ReadFile("wynik.tex"), std::optional<std::string>(kPreviousDocument));
+        EXPECT_EQ(Listing(run.dir), (std::vector<std::string> {"SampleTest.xml", "wynik.tex"}));
+    }
+}
+
+// Run as `bash catalog2pdf`, found on PATH, with a catalog2tex in the
+// current directory and another on PATH: it runs neither.
+TEST(Catalog2pdf, RunsOnlyTheConverterItWasBuiltWith)
+{
+    FakeTools tools(kTypesets);
+    ScratchRun bin;
+    fs::create_symlink(Catalog2pdfPath(), bin.dir + "/catalog2pdf");
+    const std::string planted = "#!/bin/sh\necho planted >>\"" + tools.dir.dir + "/planted\"\n";
+    bin.WriteFile("catalog2tex", planted);
+    fs::permissions(bin.dir + "/catalog2tex", fs::perms::owner_all);
     ScratchRun run;
-    PrepareConversion(run, Slurp(SourcePath("examples/SampleTest.xml")));
-    const std::string stderr_path = errors.dir + "/stderr";
-    RedirectChild(run, stderr_path, tools.dir);
-    run.Run(Catalog2pdfPath());
-    EXPECT_EQ(run.status, 127);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(Slurp(stderr_path), "catalog2pdf: pdflatex not found; install texlive-latex-base\n");
-    EXPECT_EQ(run.ReadFile("wynik.tex"), std::optional<std::string>(kPreviousDocument));
-    EXPECT_EQ(Listing(run.dir), (std::vector<std::string> {"SampleTest.xml", "wynik.tex"}));
+    PrepareConversion(run, Catalog(kMint));
+    run.WriteFile("catalog2tex", planted);
+    fs::permissions(run.dir + "/catalog2tex", fs::perms::owner_all);
+    tools.Prepare(run);
+    std::function<void()> prepare = run.in_child;
+    const std::string path = bin.dir + ":" + tools.Path();
+    run.in_child = [prepare, path] {
+        prepare();
+        ::setenv("PATH", path.c_str(), 1);
+    };
+    run.Run("bash", {"catalog2pdf"});
+    EXPECT_EQ(run.status, 0) << tools.Err();
+    EXPECT_EQ(tools.dir.ReadFile("planted"), std::nullopt);
+    EXPECT_EQ(run.ReadFile("wynik.pdf"), std::optional<std::string>(Converted(Catalog(kMint))));
+}
+
+// A hangup, an interrupt or a termination while pdflatex runs ends the
+// script by the same signal, with its private directory removed and the
+// old PDF left whole.
+TEST(Catalog2pdf, SignalsLeaveNothingBehind)
+{
+    for (const char* signal : {"HUP", "INT", "TERM"}) {
+        SCOPED_TRACE(signal);
+        FakeTools tools(kTypesets + "; kill -" + signal + " $PPID");
+        ScratchRun run;
+        PrepareConversion(run, Catalog(kMint));
+        run.WriteFile("my plants.xml", Catalog(kMint));
+        run.WriteFile("my plants.pdf", kOldPdf);
+        tools.Prepare(run);
+        run.Run(Catalog2pdfPath(), {"--keep-tex", "my plants.xml"});
+        EXPECT_EQ(run.status, -1);
+        EXPECT_EQ(run.signal, signal == std::string("HUP") ? SIGHUP : signal == std::string("INT") ? SIGINT : SIGTERM);
+        EXPECT_EQ(tools.Runs(), 1);
+        EXPECT_EQ(run.ReadFile("my plants.pdf"), std::optional<std::string>(kOldPdf));
+        EXPECT_EQ(Listing(run.dir), (std::vector<std::string> {"SampleTest.xml", "my plants.pdf", "my plants.tex",
+                                        "my plants.xml", "wynik.tex"}));
+        tools.ExpectTemporaryFilesRemoved();
+    }
 }
 
 // Real pdflatex runs, as a user makes them: through a link to the script
-// from another directory, which must still find its own converter.
+// from another directory, on the example catalog under a name of its own.
 TEST(Catalog2pdf, TypesetsTheExampleCatalog)
 {
     if (!OnPath("pdflatex"))
@@ -503,18 +850,41 @@ TEST(Catalog2pdf, TypesetsTheExampleCatalog)
     ScratchRun link;
     fs::create_symlink(Catalog2pdfPath(), link.dir + "/catalog2pdf");
     ScratchRun run;
-    PrepareConversion(run, catalog);
-    run.Run(link.dir + "/catalog2pdf", {}, 120);
+    fs::create_directory(run.dir + "/my catalogs");
+    run.WriteFile("my catalogs/garden shop.xml", catalog);
+    run.Run(link.dir + "/catalog2pdf", {"--keep-tex", "my catalogs/garden shop.xml"}, 120);
     ScratchRun direct;
     PrepareConversion(direct, catalog);
     direct.Run(ConverterPath());
 
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, direct.out);
-    EXPECT_EQ(run.ReadFile("wynik.tex"), direct.ReadFile("wynik.tex"));
-    EXPECT_EQ(run.ReadFile("wynik.pdf").value_or("").substr(0, 5), "%PDF-");
-    for (const std::string& name : Listing(run.dir))
-        EXPECT_TRUE(kWritten.count(name)) << name << " was left behind";
+    EXPECT_EQ(run.ReadFile("my catalogs/garden shop.tex"), direct.ReadFile("wynik.tex"));
+    EXPECT_EQ(run.ReadFile("my catalogs/garden shop.pdf").value_or("").substr(0, 5), "%PDF-");
+    EXPECT_EQ(Listing(run.dir), std::vector<std::string> {"my catalogs"});
+    EXPECT_EQ(Listing(run.dir + "/my catalogs"),
+        (std::vector<std::string> {"garden shop.pdf", "garden shop.tex", "garden shop.xml"}));
+}
+
+// A catalog with no records typesets to no pages: no PDF, a status of its
+// own, and the old PDF left as it was.
+TEST(Catalog2pdf, SaysWhenTheCatalogHoldsNoRecords)
+{
+    if (!OnPath("pdflatex"))
+        GTEST_SKIP() << "pdflatex is not installed";
+    for (const char* catalog : {"<CATALOG/>", "<CATALOG><plant><common>Mint</common></plant></CATALOG>"}) {
+        SCOPED_TRACE(catalog);
+        ScratchRun errors;
+        ScratchRun run;
+        run.WriteFile("empty.xml", catalog);
+        run.WriteFile("empty.pdf", kOldPdf);
+        RedirectChild(run, errors.dir + "/stderr");
+        run.Run(Catalog2pdfPath(), {"empty.xml"}, 120);
+        EXPECT_EQ(run.status, 4);
+        EXPECT_EQ(Slurp(errors.dir + "/stderr"), "catalog2pdf: the catalog holds no records; no PDF written\n");
+        EXPECT_EQ(run.ReadFile("empty.pdf"), std::optional<std::string>(kOldPdf));
+        EXPECT_EQ(Listing(run.dir), (std::vector<std::string> {"empty.pdf", "empty.xml"}));
+    }
 }
 
 // ---- The Debian package ----
@@ -618,15 +988,23 @@ TEST(Package, HoldsWhatIsInstalledAndConverts)
     EXPECT_EQ(unpacked.ReadFile("wynik.tex"), built.ReadFile("wynik.tex"));
     EXPECT_NE(unpacked.ReadFile("wynik.tex"), std::optional<std::string>(kPreviousDocument));
 
-    // The unpacked catalog2pdf runs the converter beside it.
-    FakeTools tools("echo 'Output written on wynik.pdf.' >wynik.log");
+    // The packaged catalog2pdf runs the converter installed with it, and an
+    // install elsewhere writes its own converter's path into its copy.
+    const std::string packaged = Slurp(root + "/usr/bin/catalog2pdf");
+    EXPECT_NE(packaged.find("\nconverter='/usr/bin/catalog2tex'\n"), std::string::npos);
+    const std::string prefix = work.dir + "/a prefix";
+    Succeed(work, "cmake", {"--install", tree, "--prefix", prefix});
+    FakeTools tools(kTypesets);
     ScratchRun typeset;
     PrepareConversion(typeset, catalog);
-    RedirectChild(typeset, tools.dir.dir + "/stderr", tools.Path());
-    typeset.Run(root + "/usr/bin/catalog2pdf");
-    EXPECT_EQ(typeset.status, 0);
+    tools.Prepare(typeset);
+    typeset.Run(prefix + "/bin/catalog2pdf");
+    EXPECT_EQ(typeset.status, 0) << tools.Err();
     EXPECT_EQ(tools.Runs(), 1);
     EXPECT_EQ(typeset.ReadFile("wynik.tex"), built.ReadFile("wynik.tex"));
+    EXPECT_EQ(typeset.ReadFile("wynik.pdf"), built.ReadFile("wynik.tex"));
+    EXPECT_NE(Slurp(prefix + "/bin/catalog2pdf").find("\nconverter='" + prefix + "/bin/catalog2tex'\n"),
+        std::string::npos);
 }
 
 }  // namespace
