@@ -209,7 +209,7 @@ std::vector<TypesetCase> Cases()
     // on into the book's full stop.
     const std::string lines = "Morning sun with afternoon shade in most gardens of the north";
     const std::string long_zone = "Perennialinmostclimatesofthenorthernhemisphereandthesouthernone";
-    const std::string wide = "Hydrangeamacrophyllaendlesssummer";
+    const std::string wide = "Hydrangeamacrophyllaendlesssummer";  // 33 letters
     cases.push_back({"zero_padded_zones_and_months_print_as_numerals",
         "<CATALOG>" + Record("PLANT", kPlantFields, {lines, lines, "0000000000000005", lines, "2.50", lines})
             + Record("PLANT", kPlantFields, {"Mint", "Mentha", "Annual to perennial in most climates", "Sun", "1", "May"})
@@ -220,8 +220,8 @@ std::vector<TypesetCase> Cases()
             + Record("PLANT", kPlantFields, {lines, lines, long_zone, lines, "2.50", lines}) + "</CATALOG>",
         {}, {}, {"mmmdccclxxxviii"}});
     cases.push_back({"placeholders_in_columns_narrower_than_them",
-        "<CATALOG>" + Record("PLANT", kPlantFields, {lines + " " + lines, long_zone, "5", "\u202F", "\u2212", "\u2713"})
-            + Record("PLANT", kPlantFields, {lines, lines, long_zone, lines, "2.50", lines}) + "</CATALOG>",
+        "<CATALOG>" + Record("PLANT", kPlantFields, {wide.substr(0, 31), wide.substr(0, 31), "5", "\u202F", "\u2212", "\u2713"})
+            + Record("PLANT", kPlantFields, {"a", "b", long_zone, long_zone, long_zone, long_zone}) + "</CATALOG>",
         {}, {}, {"[U+202F]", "[U+2212]", "[U+2713]"}});
     cases.push_back({"long_date_parts_and_words_before_a_full_stop",
         "<CATALOG>" + Record("BOOK", kBookFields, {"A", "T", "G", "1", "2015-" + Repeat("1234567890", 20) + "-abc"})
