@@ -15,6 +15,7 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include "latex/FieldMacro.h"
 #include "latex/GlyphWidths.h"
 #include "latex/LatexText.h"
 #include "latex/MeasuredInputs.h"
@@ -411,6 +412,49 @@ const DateCase kDateCases[] = {
     {"<DATE>2015-24-000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000012</DATE>",
         "", "\\DATE{24}{12}{2015}"},
 };
+
+// `text` with a break point between every two of its characters.
+std::string BrokenEverywhere(const std::string& text)
+{
+    std::string broken;
+    for (char c : text) {
+        if (!broken.empty())
+            broken += "\\BRK ";
+        broken += c;
+    }
+    return broken;
+}
+
+// A word runs on into the text that its macro sets after it: a date's parts
+// and dots (and the book's full stop) are one word, a title and its full stop
+// too. Such a word is measured whole: here the zeros alone fit the list's
+// line, but not with what follows them, so they break; a shorter run does not.
+TEST(FieldMacro, MeasuresAWordWithTheTextItsMacroGluesToIt)
+{
+    const std::string fits = Repeat("0", 70);
+    const std::string too_wide = Repeat("0", 80);
+    const struct {
+        std::string day, month, written;
+    } dates[] = {
+        {fits, "12", "\\DATE{" + fits + "}{12}{2015}"},
+        // Free after the full stop before the year, which is the macro's.
+        {too_wide, "12", "\\DATE{" + BrokenEverywhere(too_wide) + "}{12}{\\BRKz 2\\BRK 0\\BRK 1\\BRK 5}"},
+        {too_wide, "Dec", "\\DATEtext{" + BrokenEverywhere(too_wide) + "}{\\BRKz D\\BRK e\\BRK c}{\\BRKz 2\\BRK 0\\BRK 1\\BRK 5}"},
+    };
+    for (const auto& c : dates) {
+        SCOPED_TRACE(c.day.size());
+        std::ostringstream out;
+        FieldMacro::WriteDate(out, c.day, c.month, "2015");
+        EXPECT_EQ(out.str(), c.written);
+    }
+    const std::string title = Repeat("0", 82);
+    std::ostringstream out;
+    FieldMacro::Write(out, "TITLE", title);
+    EXPECT_EQ(out.str(), "\\TITLE{" + BrokenEverywhere(title) + "}");
+    out.str("");
+    FieldMacro::Write(out, "AVAILABILITY", title);  // nothing glued after it
+    EXPECT_EQ(out.str(), "\\AVAILABILITY{" + title + "}");
+}
 
 TEST(Date, SplitsYearDayMonthAndReportsMissingHyphens)
 {
