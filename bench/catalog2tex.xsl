@@ -36,6 +36,7 @@
 \newskip\BRKskip \BRKskip=0pt plus 1pt
 \newcommand{\BRK}{\penalty300\hskip\BRKskip}
 \newcommand{\BRKz}{\penalty0\hskip\BRKskip}
+\setlength{\emergencystretch}{0.5\linewidth}
 \newskip\BRKfilskip \BRKfilskip=0pt plus 1fil
 \newcommand{\BRKfil}{\hskip\BRKfilskip\penalty0\hskip-\BRKfilskip}
 \newcommand{\PRICEtext}[1]{{#1}}
