@@ -16,8 +16,6 @@ constexpr double kLineWidth = Preamble::kLineWidth;
 constexpr double kColumnGap = 2.0 * Preamble::kColumnSeparation;  // on either side of a column
 constexpr double kRuleWidth = Preamble::kRuleWidth;  // after the number column
 
-constexpr double kCellSlack = TableLayout::kCellSlack;
-
 using Font = TextWidth::Font;
 
 // Each value column: the field it shows, how the field's macro sets it,
