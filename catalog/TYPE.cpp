@@ -1,5 +1,6 @@
 #include "catalog/TYPE.h"
 
+#include <cassert>
 #include <string_view>
 #include <utility>
 
@@ -28,21 +29,20 @@ void TYPE::Scrivane(std::ostream& out, int mode)
         // its header row; its columns are sized to fit the line.
         TableLayout layout = PlantLayout();
         layout.WriteHead(out);
-        TableLayout::Attach(out, &layout);
-        // The table numbers its rows itself; a record renders its cells.
+        // The table numbers its rows itself; a record renders its cells,
+        // each breaking its words where its column needs.
         unsigned long row = 0;
         for (Xnode* record : children) {
             out << ++row;
-            record->Scrivane(out, kTableCells);
+            record->Render(out, kTableCells, &layout);
             out << "\\\\\n";
         }
-        TableLayout::Attach(out, nullptr);
         out << "\\end{longtable}\n";
         break;
     }
     case kFoodSlot: WriteList(out, "enumerate", "\\item\\Food"); break;
     case kBookSlot: WriteList(out, "itemize", "\\item[]\\Book"); break;
-    default: break;
+    default: assert(!"a section group is rendered with its group slot"); break;
     }
 }
 

@@ -17,11 +17,14 @@ public:
     static constexpr int kFoodSlot = 1;
     static constexpr int kBookSlot = 2;
     static constexpr int kSlots = 3;
+    static_assert(Xnode::kOwnField >= kSlots && Xnode::kTableCells >= kSlots && Xnode::kBraceGroups >= kSlots,
+        "a rendering mode must never be taken for a group slot");
 
     explicit TYPE(std::string title);
 
     // Writes the section body for the group slot given as `mode`: the plant
-    // table, the food list or the book list.
+    // table, the food list or the book list. Any other mode is a
+    // programming error.
     void Scrivane(std::ostream& out, int mode) override;
 
     std::string title;

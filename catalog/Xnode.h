@@ -8,7 +8,10 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include "latex/FieldTable.h"
 #include "loader/ArenaAllocator.h"
+
+class TableLayout;
 
 // Base of every node of the catalog tree. A node points at the parsed element
 // it was built from (never owning it) and owns its children.
@@ -34,12 +37,19 @@ public:
 
     // The rendering modes of Scrivane. A record is rendered through its
     // fields: a plant as table cells, a food or a book as the brace groups
-    // of its item's macro.
-    static constexpr int kOwnField = 0;  // this node's field, "\NAME{value}"
-    static constexpr int kTableCells = 1;  // each child as " & " and the child
-    static constexpr int kBraceGroups = 2;  // each child as "{", the child, "}"
+    // of its item's macro. No mode has the value of a group slot
+    // (TYPE::kPlantSlot ...), which a section group takes as its mode, so
+    // that neither can be taken for the other.
+    static constexpr int kOwnField = 100;  // this node's field, "\NAME{value}"
+    static constexpr int kTableCells = 101;  // each child as " & " and the child
+    static constexpr int kBraceGroups = 102;  // each child as "{", the child, "}"
 
+    // Renders the node as Render does, with no table around it.
     virtual void Scrivane(std::ostream& out, int mode);
+    // Renders the node in `mode`. `table` is the layout of the plant table
+    // whose row this is, from which each cell takes the room its column
+    // gives a word; null outside the table.
+    virtual void Render(std::ostream& out, int mode, const TableLayout* table);
 
     // The value of this node's field, as it is written into the document
     // (before escaping).
@@ -49,36 +59,29 @@ public:
     // In the arena with the nodes themselves: a large catalog has a list for
     // every record.
     std::vector<Xnode*, ArenaAllocator<Xnode*>> children;
-    // The element's name and value, taken when the node is built: strings in
-    // the loader's buffer (a name ends with a NUL byte), null for a section
-    // group.
-    const char* name;
+    // The row of the field this node holds, for a field of a record (its
+    // element's name is the row's); null for any other node.
+    const FieldTable::Row* field = nullptr;
+    // The element's value, taken when the node is built: a string in the
+    // loader's buffer, null for a section group.
     const char* value;
     std::size_t value_size;
 
-    // One field of a record: the name of its element, what is reported when
-    // the record has none, and how its node is made (a leaf field unless
-    // given).
-    struct RecordField {
-        const char* name;
-        const char* missing_message;
-        Xnode* (*make)(rapidxml::xml_node<char>* element) = nullptr;
-    };
-
 protected:
-    // Appends a node for each of `fields`, in that order: one built from the
-    // first child element of `element` with the field's name, or, when there
-    // is none, a null entry, after the field's message on standard output.
+    // Appends a node for each row of `fields`, in that order: one built from
+    // the first child element of `element` with the row's name, or, when
+    // there is none, a null entry, after the row's message on standard
+    // output.
     template <std::size_t N>
-    void AddFields(const RecordField (&fields)[N])
+    void AddFields(const FieldTable::Row (&fields)[N])
     {
         children.reserve(N);
-        for (const RecordField& field : fields)
-            AddField(field);
+        for (const FieldTable::Row& row : fields)
+            AddField(row);
     }
 
 private:
-    void AddField(const RecordField& field);
+    void AddField(const FieldTable::Row& row);
 };
 
 #endif

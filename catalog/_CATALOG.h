@@ -1,5 +1,5 @@
-#ifndef CATALOG__CATALOG_H
-#define CATALOG__CATALOG_H
+#ifndef CATALOG_CATALOG_H
+#define CATALOG_CATALOG_H
 
 #include "catalog/TYPE.h"
 #include "catalog/Xnode.h"

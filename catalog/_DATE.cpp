@@ -37,4 +37,7 @@ _DATE::_DATE(rapidxml::xml_node<char>* date) : Xnode(date)
         TakePart(text, size, p, month);
 }
 
-void _DATE::Scrivane(std::ostream& out, int /*mode*/) { FieldMacro::WriteDate(out, day, month, year); }
+void _DATE::Render(std::ostream& out, int /*mode*/, const TableLayout* /*table*/)
+{
+    FieldMacro::WriteDate(out, day, month, year);
+}

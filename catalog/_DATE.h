@@ -1,5 +1,5 @@
-#ifndef CATALOG__DATE_H
-#define CATALOG__DATE_H
+#ifndef CATALOG_DATE_H
+#define CATALOG_DATE_H
 
 #include <string>
 
@@ -17,8 +17,8 @@ public:
 
     // Writes "\DATE{day}{month}{year}", each part escaped for LaTeX, or
     // "\DATEtext{day}{month}{year}" when the month is not a whole number
-    // from 1 to 12; `mode` is unused.
-    void Scrivane(std::ostream& out, int mode) override;
+    // from 1 to 12; `mode` and `table` are unused.
+    void Render(std::ostream& out, int mode, const TableLayout* table) override;
 
     std::string day;
     std::string month;

@@ -30,19 +30,6 @@ constexpr std::array<bool, 128> AsciiLettersAndCurrencySigns()
 
 constexpr std::array<bool, 128> kAsciiLettersAndCurrencySigns = AsciiLettersAndCurrencySigns();
 
-// In a plant row, the room its column gives; elsewhere, the list's line.
-double WordRoom(const TableLayout* table, std::string_view name)
-{
-    return table ? table->WordRoom(name) : kListWordRoom;
-}
-
-// The font a field is set in: in a plant row its column's, in the lists
-// the bold one, the widest.
-TextWidth::Font FontOf(const TableLayout* table, std::string_view name)
-{
-    return table ? TableLayout::FontOf(name) : TextWidth::Font::bold;
-}
-
 // The number of a zone or month as TeX's \romannumeral reads it: the digits
 // alone, without zeros in front or blanks around.
 void WriteNumber(std::ostream& out, unsigned number)
@@ -53,32 +40,37 @@ void WriteNumber(std::ostream& out, unsigned number)
 
 }  // namespace
 
-void FieldMacro::Write(std::ostream& out, std::string_view name, std::string_view value)
+void FieldMacro::Write(std::ostream& out, const FieldTable::Row& row, std::string_view value, const TableLayout* table)
 {
-    const TableLayout* table = TableLayout::Attached(out);
-    std::string_view macro = name;
-    if (name == "ZONE") {
+    std::string_view macro = row.element;
+    if (row.form == FieldTable::Form::zone) {
         // \ZONE turns its number into a roman numeral, which never breaks:
         // it gets the number itself. A zone that is no such number is
         // printed as written.
         if (const unsigned zone = RomanNumeral::WholeNumber(value, RomanNumeral::kLargestZone); zone != 0) {
-            WriteBytes(out, "\\ZONE{");
+            WriteBytes(out, "\\");
+            WriteBytes(out, macro.data(), macro.size());
+            WriteBytes(out, "{");
             WriteNumber(out, zone);
             WriteBytes(out, "}");
             return;
         }
         macro = "ZONEtext";
-    } else if (name == "PRICE" && !IsBareAmount(value)) {
+    } else if (row.form == FieldTable::Form::price && !IsBareAmount(value)) {
         // \PRICE adds the euro sign, which would name a second currency.
         macro = "PRICEtext";
     }
     WriteBytes(out, "\\");
     WriteBytes(out, macro.data(), macro.size());
     WriteBytes(out, "{");
-    // In the lists, the record's macro goes on after the value: its last
-    // word is measured with what follows it up to the next blank.
-    WriteLatexText(out, value, name == "GENER" ? LetterStyle::fraktur : LetterStyle::text, WordRoom(table, name),
-        FontOf(table, name), table ? std::string_view() : Preamble::GluedAfter(macro));
+    // In a plant row, the room its column gives, measured in its font;
+    // elsewhere, the list's line, in the bold font, the widest. In the
+    // lists, the record's macro goes on after the value: its last word is
+    // measured with what follows it up to the next blank.
+    const double word_room = table ? table->WordRoom(row) : kListWordRoom;
+    WriteLatexText(out, value, row.font == FieldTable::Font::fraktur ? LetterStyle::fraktur : LetterStyle::text,
+        word_room, table ? TableLayout::MeasuredFont(row) : TextWidth::Font::bold,
+        table ? std::string_view() : Preamble::GluedAfter(macro));
     WriteBytes(out, "}");
 }
 

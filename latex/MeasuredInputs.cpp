@@ -5,7 +5,7 @@
 
 std::string MeasuredInputs::Text()
 {
-    std::string text = Preamble::Text() + "% escapes\n";
+    std::string text = Preamble::TextWithoutFieldMacros() + "% escapes\n";
     for (const PrintedForm::Replacement& replacement : PrintedForm::kReplacements) {
         text += replacement.byte;
         text += ' ';

@@ -6,14 +6,16 @@
 #include <string_view>
 
 // What scripts/measure-fonts.sh typesets to measure the document's fonts:
-// the preamble, and the command the escaper writes for each character that
-// LaTeX would read as markup. The glyph tables it writes carry the hash of
-// this text, so a change to either makes the tests fail until the tables
-// are measured again.
+// the preamble (without the fields' macros, which it never uses), and the
+// command the escaper writes for each character that LaTeX would read as
+// markup. The glyph tables it writes carry the hash of this text, so a
+// change to either makes the tests fail until the tables are measured
+// again.
 class MeasuredInputs {
 public:
-    // The preamble, then a line "% escapes", then one line per escaped
-    // character: the character, a blank and the command written for it.
+    // The preamble without the fields' macros, then a line "% escapes",
+    // then one line per escaped character: the character, a blank and the
+    // command written for it.
     static std::string Text();
 
     // 64-bit FNV-1a of `bytes`, as the script computes it.

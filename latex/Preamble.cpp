@@ -1,10 +1,33 @@
 #include "latex/Preamble.h"
 
+#include "latex/FieldTable.h"
 #include "latex/LatexText.h"
 
 namespace {
 
-std::string MakeText()
+// A \newcommand for each field's macro, in the order of the plants', the
+// foods' and the books' fields; a macro that several kinds share (PRICE)
+// is defined where it first appears.
+std::string FieldMacros()
+{
+    std::string lines;
+    auto define = [&lines](const auto& rows) {
+        for (const FieldTable::Row& row : rows) {
+            if (!row.macro)
+                continue;
+            const std::string command = std::string("\\newcommand{\\") + row.element + "}";
+            if (lines.find(command) != std::string::npos)
+                continue;
+            lines += command + "[1]{" + row.macro + "}\n";
+        }
+    };
+    define(FieldTable::kPlant);
+    define(FieldTable::kFood);
+    define(FieldTable::kBook);
+    return lines;
+}
+
+std::string MakeText(const std::string& field_macros)
 {
     const std::string margin = std::to_string(Preamble::kMarginMillimetres);
     const std::string separation = std::to_string(Preamble::kColumnSeparation);
@@ -14,19 +37,8 @@ std::string MakeText()
         + margin
         + "mm]{geometry}\n"
           "\\usepackage{polski} \\usepackage[utf8]{inputenc}\n"
-          "\\newcommand{\\COMMON}[1]{#1}\n"
-          "\\newcommand{\\BOTANICAL}[1]{{\\textit{#1}}}\n"
-          "\\newcommand{\\ZONE}[1]{\\textbf{\\expandafter{\\romannumeral #1\\relax}}}\n"
-          "\\newcommand{\\LIGHT}[1]{{\\emph{#1}}}\n"
-          "\\newcommand{\\PRICE}[1]{{#1} \\euro}\n"
-          "\\newcommand{\\AVAILABILITY}[1]{{#1}}\n"
-          "\\newcommand{\\NAME}[1]{\\textbf{#1}}\n"
-          "\\newcommand{\\DESCRIPTION}[1]{\\textit{#1}}\n"
-          "\\newcommand{\\CALORIES}[1]{{#1}kcal}\n"
-          "\\newcommand{\\AUTHOR}[1]{{#1}}\n"
-          "\\newcommand{\\TITLE}[1]{{#1}}\n"
-          "\\newcommand{\\GENER}[1]{{\\usefont{U}{euf}{m}{n}#1}}\n"
-          "\\newcommand{\\Food}[4]{{#1}, {#4}, Price: {#2}.\\begin{center}{#3}\\end{center}}\n"
+        + field_macros
+        + "\\newcommand{\\Food}[4]{{#1}, {#4}, Price: {#2}.\\begin{center}{#3}\\end{center}}\n"
           "\\newcommand{\\Book}[5]{$\\mkern-25mu${#1}, {#2}. Thematic category: {#3}. Purchased on: {#5}. "
           "Price: {#4}.}\n"
           "\\newcommand{\\DATE}[3]{{#1}.{{\\uppercase\\expandafter{\\romannumeral #2\\relax}}}.{#3}}\n"
@@ -122,9 +134,11 @@ std::string_view Preamble::GluedAfter(std::string_view macro)
 
 const std::string& Preamble::Text()
 {
-    static const std::string text = MakeText();
+    static const std::string text = MakeText(FieldMacros());
     return text;
 }
+
+std::string Preamble::TextWithoutFieldMacros() { return MakeText(""); }
 
 void Preamble::Write(std::ostream& out)
 {

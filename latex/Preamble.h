@@ -36,6 +36,11 @@ public:
     // The whole preamble, one line after another, each ended by a line feed.
     static const std::string& Text();
 
+    // The preamble without the fields' macros (FieldTable), which set no
+    // glyph of their own: what the glyph tables are measured with, so that
+    // adding or changing a field does not call for measuring them again.
+    static std::string TextWithoutFieldMacros();
+
     static void Write(std::ostream& out);
 };
 

@@ -16,30 +16,26 @@ constexpr double kLineWidth = Preamble::kLineWidth;
 constexpr double kColumnGap = 2.0 * Preamble::kColumnSeparation;  // on either side of a column
 constexpr double kRuleWidth = Preamble::kRuleWidth;  // after the number column
 
-using Font = TextWidth::Font;
 
-// Each value column: the field it shows, how the field's macro sets it,
-// and its header label.
-struct ColumnStyle {
-    const char* field;
-    Font font;
-    const char* header;
-};
+using Font = TextWidth::Font;
 
 // The header of the row numbers.
 constexpr const char* kNumberHeader = "Nr";
 
-constexpr ColumnStyle kStyles[TableLayout::kColumns] = {
-    {"COMMON", Font::upright, "Common"},
-    {"BOTANICAL", Font::italic, "Botanic"},
-    {"ZONE", Font::bold, "Zone"},  // a roman numeral, or the text as written
-    {"LIGHT", Font::italic, "Light"},
-    {"PRICE", Font::upright, "Price"},  // the value, a blank, the euro sign
-    {"AVAILABILITY", Font::upright, "Availabity"},
-};
+constexpr const FieldTable::Row (&kColumnFields)[TableLayout::kColumns] = FieldTable::kPlant;
 
-constexpr std::size_t kZone = 2;
-constexpr std::size_t kPrice = 4;
+// The glyph widths for a field's font (MeasuredFont).
+constexpr Font FontOf(FieldTable::Font font)
+{
+    switch (font) {
+    case FieldTable::Font::upright: return Font::upright;
+    case FieldTable::Font::italic: return Font::italic;
+    case FieldTable::Font::emphasised: return Font::italic;
+    case FieldTable::Font::bold: return Font::bold;
+    case FieldTable::Font::fraktur: return Font::bold;
+    }
+    return Font::bold;
+}
 
 std::size_t DecimalDigits(unsigned long n)
 {
@@ -60,35 +56,30 @@ std::string Points(double points, bool round_up)
     return text;
 }
 
-int StreamSlot()
-{
-    static const int slot = std::ios_base::xalloc();
-    return slot;
-}
-
 }  // namespace
 
 TableLayout::TableLayout()
 {
     for (std::size_t column = 0; column < kColumns; ++column) {
-        label[column] = TextWidth::Measure(kStyles[column].header, Font::upright).whole;
+        label[column] = TextWidth::Measure(kColumnFields[column].header, Font::upright).whole;
         widest[column] = {label[column], label[column], label[column]};
     }
 }
 
 TextWidth::Extent TableLayout::Measure(std::size_t column, std::string_view text)
 {
-    const ColumnStyle& style = kStyles[column];
+    const FieldTable::Row& field = kColumnFields[column];
+    const Font font = MeasuredFont(field);
     TextWidth::Extent extent;
     std::string numeral;
-    if (column == kZone && RomanNumeral::ForZone(text, numeral)) {
+    if (field.form == FieldTable::Form::zone && RomanNumeral::ForZone(text, numeral)) {
         // A numeral never breaks.
-        extent = TextWidth::Measure(numeral, style.font);
+        extent = TextWidth::Measure(numeral, font);
         extent.widest_unit = extent.longest_word;
     } else {
-        extent = TextWidth::Measure(text, style.font);
+        extent = TextWidth::Measure(text, font);
     }
-    if (column == kPrice && FieldMacro::IsBareAmount(text)) {
+    if (field.form == FieldTable::Form::price && FieldMacro::IsBareAmount(text)) {
         const double euro = TextWidth::Glyph(U'€', Font::upright);
         extent.whole += TextWidth::Glyph(' ', Font::upright) + euro;
         extent.longest_word = std::max(extent.longest_word, euro);
@@ -123,41 +114,24 @@ void TableLayout::WriteHead(std::ostream& out)
     // number: longtable sets the header before it has seen the rows, and
     // the column must not widen on a later page.
     head += "}\n\\makebox[" + Points(widths.number, true) + "]{" + kNumberHeader + "}";
-    for (const ColumnStyle& style : kStyles) {
+    for (const FieldTable::Row& field : kColumnFields) {
         head += " & ";
-        head += style.header;
+        head += field.header;
     }
     head += "\\\\\\hline\\endhead\n";
     out << head;
 }
 
-TextWidth::Font TableLayout::FontOf(std::string_view name)
-{
-    for (const ColumnStyle& style : kStyles) {
-        if (name == style.field)
-            return style.font;
-    }
-    return Font::bold;
-}
+TextWidth::Font TableLayout::MeasuredFont(const FieldTable::Row& field) { return FontOf(field.font); }
 
-double TableLayout::WordRoom(std::string_view name) const
+double TableLayout::WordRoom(const FieldTable::Row& field) const
 {
     for (std::size_t column = 0; column < kColumns; ++column) {
-        if (name == kStyles[column].field)
+        if (&field == &kColumnFields[column])
             return widest[column].longest_word > widths.values[column] ? widths.values[column]
                                                                        : std::numeric_limits<double>::infinity();
     }
     return std::numeric_limits<double>::infinity();
-}
-
-void TableLayout::Attach(std::ostream& out, const TableLayout* layout)
-{
-    out.pword(StreamSlot()) = const_cast<TableLayout*>(layout);
-}
-
-const TableLayout* TableLayout::Attached(std::ostream& out)
-{
-    return static_cast<const TableLayout*>(out.pword(StreamSlot()));
 }
 
 TableLayout::Widths TableLayout::ColumnWidths() const

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "latex/FieldTable.h"
 #include "latex/TextWidth.h"
 
 // Sizes the columns of the plant table so that the table fits the width of
@@ -16,8 +17,8 @@
 // long values wrap, their widths following the widest value of each column.
 class TableLayout {
 public:
-    // The six value columns, in table order.
-    static constexpr std::size_t kColumns = 6;
+    // The value columns: the rows of FieldTable::kPlant, in that order.
+    static constexpr std::size_t kColumns = FieldTable::kPlantFields;
     // Each cell's estimate leaves this much room, in points, for what it
     // cannot see: the italic correction of a bold glyph, rounding, ligatures
     // of three characters.
@@ -25,8 +26,8 @@ public:
 
     TableLayout();
 
-    // Counts one row: the values of COMMON, BOTANICAL, ZONE, LIGHT, PRICE and
-    // AVAILABILITY, in that order; a null entry stands for a missing field.
+    // Counts one row: the value of each column's field, in column order; a
+    // null entry stands for a missing field.
     void AddRow(const std::string_view* const cells[kColumns]);
 
     // Settles the widths, opens the longtable with them and writes the
@@ -44,20 +45,16 @@ public:
     };
     Widths ColumnWidths() const;
 
-    // How wide a word may be in the cells of the column of field `name`
-    // before it must be broken inside: the column's width where the
-    // column's longest word does not fit it, otherwise unlimited (infinity),
-    // as it is for a name that is no column.
-    double WordRoom(std::string_view name) const;
+    // How wide a word may be in the cells of the column of `field`, a row
+    // of FieldTable::kPlant, before it must be broken inside: the column's
+    // width where the column's longest word does not fit it, otherwise
+    // unlimited (infinity), as it is for a field that is no column.
+    double WordRoom(const FieldTable::Row& field) const;
 
-    // The font that the column of field `name` sets its values in; bold,
-    // the widest, for a name that is no column.
-    static TextWidth::Font FontOf(std::string_view name);
-
-    // The layout whose rows are being written to `out`, so that each cell can
-    // find its column's word room; null when none is.
-    static void Attach(std::ostream& out, const TableLayout* layout);
-    static const TableLayout* Attached(std::ostream& out);
+    // The font of the glyph widths that the values of `field` are measured
+    // with: \emph in upright text is italic; for Fraktur there are no
+    // widths, and the bold font's err towards room to spare.
+    static TextWidth::Font MeasuredFont(const FieldTable::Row& field);
 
     // How wide the preamble typesets `text` in a cell of `column`, in
     // points, with a little slack for what the estimate cannot see.

@@ -197,6 +197,30 @@ inline const std::vector<Case>& ConversionCases()
         {"later_top_level_elements_ignored", Catalog(kMint) + "<CATALOG>" + kTea + "</CATALOG><PLANT/>", 0, "",
             kPlantHead + "1" + kMintRow + kPlantTail},
 
+        // What the parser reads although XML forbids it: a closing tag closes
+        // the innermost element whatever its name; a reference to an entity
+        // it does not know (a DOCTYPE's declarations are not applied) and a
+        // lone "&" are text; "]]>" in text, "<" in an attribute value, an
+        // attribute given twice and "--" in a comment pass. What it refuses:
+        // a closing tag with no element open, an attribute value without
+        // quotes.
+        {"closing_tag_of_another_name_closes_the_innermost_element",
+            Catalog("<PLANT><COMMON>Mint</BOTANICAL><ZONE>5</ZONE></FOOD>" + kTea), 0,
+            "Parser Error 2Parser Error 4Parser Error 5Parser Error 6",
+            kLabelPlantHead + "1 & \\COMMON{Mint} &  & \\ZONE{5} &  &  & \\\\\n" + kPlantTail + kFoodHead + kTeaItem
+                + kFoodTail},
+        {"unknown_entities_and_lone_ampersands_are_text",
+            "<!DOCTYPE CATALOG [<!ENTITY e 'x'>]>" + Catalog("<FOOD><NAME>a&nbsp;b &e; & c &amp d</NAME></FOOD>"), 0,
+            "Parser Error 8Parser Error 9Parser Error 10",
+            kFoodHead + "\\item\\Food{\\NAME{a\\&nbsp;b \\&e; \\& c \\&amp d}}{}{}{}\n" + kFoodTail},
+        {"markup_oddities_pass", Catalog("<FOOD a='<' a='2'><NAME>x]]>y</NAME><!-- a -- b --></FOOD>"), 0,
+            "Parser Error 8Parser Error 9Parser Error 10",
+            kFoodHead + "\\item\\Food{\\NAME{x]]\\mbox{\\textgreater}y}}{}{}{}\n" + kFoodTail},
+        {"closing_tag_with_no_element_open", Catalog(kTea) + "</CATALOG>", 1,
+            "|expected element name|/CATALOG>Unable to open SampleTest.xml", ""},
+        {"attribute_value_without_quotes", "<CATALOG a=1></CATALOG>", 1,
+            "|expected ' or \"|1></CATALOG>Unable to open SampleTest.xml", ""},
+
         // The worked plant table; a missing field keeps its column empty.
         {"plant_worked_example",
             Catalog(kMint
@@ -262,6 +286,21 @@ inline const std::vector<Case>& ConversionCases()
                 + "} & \\BOTANICAL{Mentha} & \\ZONE{5} & \\LIGHT{Sun} & \\PRICE{1} & \\AVAILABILITY{May}\\\\\n"
                 + kPlantTail + kFoodHead + "\\item\\Food{\\NAME{" + Broken(Repeat("x", 90)) + "}}{\\PRICE{1}}{\\DESCRIPTION{"
                 + Repeat("x", 60) + "}}{\\CALORIES{2}}\n" + kFoodTail},
+
+        // In the plant table a word breaks where its column needs, although
+        // the list's line would hold it: the columns that fit their words
+        // (COMMON, PRICE) keep them whole.
+        {"plant_words_break_where_their_column_needs",
+            Catalog("<PLANT><COMMON>" + Repeat("abcdefghij", 3) + "</COMMON><BOTANICAL>" + Repeat("abcdefghij", 3)
+                + "</BOTANICAL><ZONE>" + Repeat("abcdefghij", 3) + "</ZONE><LIGHT>" + Repeat("abcdefghij", 3)
+                + "</LIGHT><PRICE>" + Repeat("abcdefghij", 3) + "</PRICE><AVAILABILITY>" + Repeat("abcdefghij", 3)
+                + "</AVAILABILITY></PLANT>"),
+            0, "",
+            PlantHead({"51.43", "118.97", "51.43", "118.97", "51.43", "51.43"}) + "1 & \\COMMON{"
+                + Broken(Repeat("abcdefghij", 3)) + "} & \\BOTANICAL{" + Repeat("abcdefghij", 3) + "} & \\ZONEtext{"
+                + Broken(Repeat("abcdefghij", 3)) + "} & \\LIGHT{" + Repeat("abcdefghij", 3)
+                + "} & \\PRICEtext{" + Broken(Repeat("abcdefghij", 3)) + "} & \\AVAILABILITY{"
+                + Broken(Repeat("abcdefghij", 3)) + "}\\\\\n" + kPlantTail},
 
         // Values: all the character data of the field, text runs and CDATA
         // sections, nested ones included, in document order, taken whole with

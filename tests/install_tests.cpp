@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -18,6 +19,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "latex/FieldTable.h"
 
 #include "ConversionCases.h"
 #include "ScratchRun.h"
@@ -141,33 +144,47 @@ TEST(ManualPage, IsCompressedAsDebianDoes)
     }
 }
 
+// The record kinds with their field tables, under the names of their
+// elements.
+const struct {
+    const char* element;
+    const FieldTable::Row* rows;
+    std::size_t count;
+} kRecordKinds[] = {
+    {"PLANT", FieldTable::kPlant, std::size(FieldTable::kPlant)},
+    {"FOOD", FieldTable::kFood, std::size(FieldTable::kFood)},
+    {"BOOK", FieldTable::kBook, std::size(FieldTable::kBook)},
+};
+
+// The messages for missing fields, each once, in the order of the tables.
+std::vector<std::string> MissingFieldMessages()
+{
+    std::vector<std::string> messages;
+    for (const auto& kind : kRecordKinds)
+        for (std::size_t i = 0; i < kind.count; ++i)
+            if (std::find(messages.begin(), messages.end(), kind.rows[i].missing_message) == messages.end())
+                messages.push_back(kind.rows[i].missing_message);
+    return messages;
+}
+
 // Every message the converter prints, as the manual names it (a word in
 // lower case stands for what the message repeats from the input). The
 // parser's own messages are examples there, not listed here.
-const std::vector<std::string> kMessages {
-    "file SampleTest.xml no exists",
-    "Unable to open SampleTest.xml",
-    "elements nested deeper than 256 levels",
-    "unknown type: name",
-    "Parser Error 1",
-    "Parser Error 2",
-    "Parser Error 3",
-    "Parser Error 4",
-    "Parser Error 5",
-    "Parser Error 6",
-    "Parser Error 7",
-    "Parser Error 8",
-    "Parser Error 9",
-    "Parser Error 10",
-    "Parser Error 11",
-    "Parser Error 12",
-    "Parser Error 13",
-    "Parser Error 14",
-    "date error 1",
-    "date error 2",
-    "Out of memory",
-    "Unable to write wynik.tex",
-};
+const std::vector<std::string> kMessages = [] {
+    std::vector<std::string> messages {
+        "file SampleTest.xml no exists",
+        "Unable to open SampleTest.xml",
+        "elements nested deeper than 256 levels",
+        "unknown type: name",
+        "date error 1",
+        "date error 2",
+        "Out of memory",
+        "Unable to write wynik.tex",
+    };
+    for (const std::string& message : MissingFieldMessages())
+        messages.push_back(message);
+    return messages;
+}();
 
 // The program's sources with comments left out and string literals kept.
 std::string WithoutComments(const std::string& source)
@@ -223,10 +240,10 @@ std::vector<std::string> Literals(const std::string& code)
     return literals;
 }
 
-// The string literals that become the converter's messages: those written
-// to standard output, a missing field's message and the named message
-// constants, in every source file of the program (tests, benchmark and
-// fuzz target left out).
+// The converter's messages: the string literals written to standard output
+// and the named message constants, in every source file of the program
+// (tests, benchmark and fuzz target left out), and the field tables'
+// messages for missing fields.
 std::vector<std::string> MessageLiteralsInSources()
 {
     std::vector<std::string> found;
@@ -251,16 +268,11 @@ std::vector<std::string> MessageLiteralsInSources()
         };
         for (std::size_t at = code.find("std::cout"); at != std::string::npos; at = code.find("std::cout", at + 1))
             take(at, code.find(';', at));
-        // A record's table of fields: {element name, message when missing}.
-        for (std::size_t at = code.find("RecordField kFields[]"); at != std::string::npos;
-             at = code.find("RecordField kFields[]", at + 1)) {
-            const std::vector<std::string> literals = Literals(code.substr(at, code.find("};", at) - at));
-            for (std::size_t i = 1; i < literals.size(); i += 2)
-                found.push_back(literals[i]);
-        }
         for (std::size_t at = code.find("Message ="); at != std::string::npos; at = code.find("Message =", at + 1))
             take(at, code.find(';', at));
     }
+    for (const std::string& message : MissingFieldMessages())
+        found.push_back(message);
     return found;
 }
 
@@ -345,6 +357,52 @@ TEST(ManualPage, DescribesEveryMessageOfCatalog2pdf)
         }
     }
     EXPECT_GE(messages, 20) << "the scan of the script found too few messages";
+}
+
+// The manual's entry for each message of a missing field, as its source
+// reads with the font changes left out.
+std::string ManualEntry(const std::string& source, const std::string& message)
+{
+    const std::string heading = "\n.B " + message + "\n";
+    const std::size_t at = source.find(heading);
+    if (at == std::string::npos)
+        return "";
+    std::string entry;
+    std::istringstream lines(source.substr(at + heading.size()));
+    std::string line;
+    while (std::getline(lines, line) && line.rfind(".TP", 0) != 0 && line.rfind(".PP", 0) != 0
+        && line.rfind(".SH", 0) != 0)
+        entry += line + " ";
+    for (const char* escape : {"\\fB", "\\fR", "\\fI", "\\fP"})
+        for (std::size_t found = entry.find(escape); found != std::string::npos; found = entry.find(escape))
+            entry.erase(found, 3);
+    return entry;
+}
+
+// Each message of a missing field says which kind of record lacks which
+// field, as the field tables have it: the kind and every field that prints
+// the message are named, no other field of the kind and no other kind.
+TEST(ManualPage, SaysWhichFieldEachMissingFieldMessageIsAbout)
+{
+    const std::string source = Slurp(BuildPath("man/catalog2tex.1"));
+    for (const auto& kind : kRecordKinds) {
+        for (std::size_t i = 0; i < kind.count; ++i) {
+            const std::string message = kind.rows[i].missing_message;
+            const std::string entry = ManualEntry(source, message);
+            SCOPED_TRACE(message + ": " + entry);
+            ASSERT_FALSE(entry.empty());
+            EXPECT_TRUE(ContainsWord(entry, std::string("A ") + kind.element + " has no"));
+            for (std::size_t j = 0; j < kind.count; ++j) {
+                const bool prints_it = message == kind.rows[j].missing_message;
+                EXPECT_EQ(ContainsWord(entry, kind.rows[j].element), prints_it) << kind.rows[j].element;
+            }
+            for (const auto& other : kRecordKinds) {
+                if (other.element != kind.element) {
+                    EXPECT_FALSE(ContainsWord(entry, other.element)) << other.element;
+                }
+            }
+        }
+    }
 }
 
 // ---- The licence ----

@@ -61,7 +61,7 @@ std::string Record(
 {
     std::string record = "<" + kind + ">";
     for (std::size_t i = 0; i < fields.size(); ++i)
-        if (!values[i].empty())
+        if (!values.at(i).empty())
             record += Field(fields[i], values[i]);
     return record + "</" + kind + ">\n";
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <iostream>
 #include <limits>
 #include <sstream>
@@ -16,13 +17,16 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include "latex/FieldMacro.h"
+#include "latex/FieldTable.h"
 #include "latex/GlyphWidths.h"
 #include "latex/LatexText.h"
 #include "latex/MeasuredInputs.h"
+#include "latex/Preamble.h"
 #include "latex/TextWidth.h"
 #include "latex/RomanNumeral.h"
 #include "latex/TableLayout.h"
 #include "latex/TypesetCharacters.h"
+#include "catalog/TYPE.h"
 #include "catalog/_DATE.h"
 #include "driver/OutputFile.h"
 #include "loader/MarkupScan.h"
@@ -291,6 +295,7 @@ TEST(TableLayout, SizesColumnsToTheirValuesWithinTheLine)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.row.size(), TableLayout::kColumns) << "a value for each column of the plant table";
         TableLayout layout;
         std::string_view values[TableLayout::kColumns];
         const std::string_view* cells[TableLayout::kColumns];
@@ -315,6 +320,103 @@ TEST(TableLayout, SizesColumnsToTheirValuesWithinTheLine)
         }
         EXPECT_LE(total, 512.15079);  // the line
     }
+}
+
+// Every row of every kind's field table, with the kind's name.
+std::vector<std::pair<const char*, const FieldTable::Row*>> AllFieldRows()
+{
+    std::vector<std::pair<const char*, const FieldTable::Row*>> rows;
+    for (const FieldTable::Row& row : FieldTable::kPlant)
+        rows.emplace_back("PLANT", &row);
+    for (const FieldTable::Row& row : FieldTable::kFood)
+        rows.emplace_back("FOOD", &row);
+    for (const FieldTable::Row& row : FieldTable::kBook)
+        rows.emplace_back("BOOK", &row);
+    return rows;
+}
+
+// What a field's row says agrees with itself and with the other kinds: its
+// macro sets the value in the row's font, a field that several kinds share
+// is written alike in all of them, the preamble defines each field's macro
+// once (from the row, where the row has its body), and every column of the
+// plant table has a label.
+TEST(FieldTable, RowsAgreeWithTheirMacrosAndWithEachOther)
+{
+    using Font = FieldTable::Font;
+    const struct {
+        Font font;
+        const char* command;
+    } kFontCommands[] = {
+        {Font::italic, "\\textit{"},
+        {Font::bold, "\\textbf{"},
+        {Font::emphasised, "\\emph{"},
+        {Font::fraktur, "{euf}"},
+    };
+    const std::string& preamble = Preamble::Text();
+    for (const auto& [kind, row] : AllFieldRows()) {
+        SCOPED_TRACE(std::string(kind) + " " + row->element);
+        if (row->macro) {
+            for (const auto& font : kFontCommands)
+                EXPECT_EQ(std::string(row->macro).find(font.command) != std::string::npos, row->font == font.font)
+                    << font.command;
+            EXPECT_NE(preamble.find(std::string("\\newcommand{\\") + row->element + "}[1]{" + row->macro + "}\n"),
+                std::string::npos);
+        }
+        const std::string definition = std::string("\\newcommand{\\") + row->element + "}";
+        const std::size_t first = preamble.find(definition);
+        EXPECT_NE(first, std::string::npos);
+        EXPECT_EQ(preamble.find(definition, first + 1), std::string::npos) << "defined twice";
+        for (const auto& [other_kind, other] : AllFieldRows()) {
+            if (std::strcmp(other->element, row->element) != 0)
+                continue;
+            EXPECT_EQ(other->form, row->form) << other_kind;
+            EXPECT_EQ(other->font, row->font) << other_kind;
+            EXPECT_EQ(other->macro == nullptr, row->macro == nullptr) << other_kind;
+            if (other->macro && row->macro) {
+                EXPECT_STREQ(other->macro, row->macro) << other_kind;
+            }
+        }
+    }
+    for (const FieldTable::Row& row : FieldTable::kPlant)
+        EXPECT_NE(row.header, nullptr) << row.element;
+}
+
+// A section group is rendered with its group slot and a record with one of
+// the rendering modes; the values never coincide, and either taken for the
+// other stops the program where assertions are checked.
+TEST(RenderingModes, AModeThatIsNoSlotOrASlotThatIsNoModeIsAProgrammingError)
+{
+#ifdef NDEBUG
+    GTEST_SKIP() << "assertions are not checked in this build";
+#endif
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    std::ostringstream out;
+    for (int mode : {Xnode::kOwnField, Xnode::kTableCells, Xnode::kBraceGroups}) {
+        TYPE group("Foods");
+        EXPECT_DEATH(group.Scrivane(out, mode), "group slot") << mode;
+    }
+    for (int slot = 0; slot < TYPE::kSlots; ++slot) {
+        Xnode record(nullptr);
+        EXPECT_DEATH(record.Scrivane(out, slot), "kOwnField") << slot;
+    }
+}
+
+// A field node is written under its element's name, with its value
+// escaped: through its row inside a record, as it stands on its own.
+TEST(RenderingModes, AFieldIsWrittenAsItsMacro)
+{
+    char text[] = "<PLANT><ZONE>Shade &amp; sun</ZONE><LIGHT>x</LIGHT></PLANT>";
+    rapidxml::xml_document<char> document;
+    document.parse<0>(text);
+    rapidxml::xml_node<char>* zone = document.first_node()->first_node("ZONE");
+    std::ostringstream out;
+    Xnode alone(zone);
+    alone.Scrivane(out, Xnode::kOwnField);
+    Xnode in_record(zone);
+    in_record.field = std::find_if(std::begin(FieldTable::kPlant), std::end(FieldTable::kPlant),
+        [](const FieldTable::Row& row) { return std::strcmp(row.element, "ZONE") == 0; });
+    in_record.Scrivane(out, Xnode::kOwnField);
+    EXPECT_EQ(out.str(), "\\ZONE{Shade \\& sun}\\ZONEtext{Shade \\& sun}");
 }
 
 // The glyph tables are measured from the preamble and the escapes; when
@@ -449,11 +551,11 @@ TEST(FieldMacro, MeasuresAWordWithTheTextItsMacroGluesToIt)
     }
     const std::string title = Repeat("0", 82);
     std::ostringstream out;
-    FieldMacro::Write(out, "TITLE", title);
+    FieldMacro::Write(out, FieldTable::kBook[1], title, nullptr);
     EXPECT_EQ(out.str(), "\\TITLE{" + BrokenEverywhere(title) + "}");
     out.str("");
-    FieldMacro::Write(out, "AVAILABILITY", title);  // nothing glued after it
-    EXPECT_EQ(out.str(), "\\AVAILABILITY{" + title + "}");
+    FieldMacro::Write(out, FieldTable::kFood[2], title, nullptr);  // DESCRIPTION: nothing glued after it
+    EXPECT_EQ(out.str(), "\\DESCRIPTION{" + title + "}");
 }
 
 TEST(Date, SplitsYearDayMonthAndReportsMissingHyphens)
