@@ -8,7 +8,9 @@
 // of the document: the loader leaves text nodes out and puts back only
 // those that can be seen, and joins the character data of fields that hold
 // markup from a second parse of their own text, which this checks against
-// the text and CDATA nodes of the full parse.
+// the text and CDATA nodes of the full parse. Both paths parse the text as
+// the loader prepares it, decoded to UTF-8 with its entities expanded, and
+// echo the rest of the input after an error as the catalog wrote it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -24,6 +26,7 @@
 #include "driver/Scrivane.h"
 #include "loader/MarkupScan.h"
 #include "loader/MyRapid.h"
+#include "loader/SourceText.h"
 
 namespace {
 
@@ -94,18 +97,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::vector<char> text(data, data + size);
     text.push_back('\0');
+    Diagnostics().str(std::string());
+    SourceText source;
+    if (!source.Prepare(text))
+        return 0;
     std::vector<char> reference_text = text;
+    // The place in the prepared text of a place in its copy, from which the
+    // rest is echoed as the catalog wrote it.
+    auto echo_from = [&](const char* in_copy) { return source.EchoFrom(text.data() + (in_copy - reference_text.data())); };
 
     Diagnostics().str(std::string());
     rapidxml::xml_document<char> document;
-    const std::string converted = Convert(document, MyRapid::Parse(document, text.data()));
+    const std::string converted = Convert(document, MyRapid::Parse(document, text.data(), &source));
 
     Diagnostics().str(std::string());
     rapidxml::xml_document<char> reference_document;
     bool parsed = false;
     const MarkupScan scan = ScanMarkup(reference_text.data());
     if (scan.too_deep) {
-        std::cout << '|' << kNestingMessage << '|' << scan.too_deep;
+        std::cout << '|' << kNestingMessage << '|' << echo_from(scan.too_deep);
     } else {
         // A reference too large for 64 bits is refused like one past
         // U+10FFFF, not read as the character it wraps around to.
@@ -117,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             parsed = true;
         } catch (const rapidxml::parse_error& error) {
             overflowing.Restore();
-            std::cout << '|' << error.what() << '|' << error.where<char>();
+            std::cout << '|' << error.what() << '|' << echo_from(error.where<char>());
         }
     }
     const std::string reference = Convert(reference_document, parsed);

@@ -236,18 +236,18 @@ bool MyRapid::read_xml_file(std::string base_name, std::string extension)
         return false;
     }
     buffer->push_back('\0');
-    return parse_buffer();
+    return source.Prepare(*buffer) && parse_buffer();
 }
 
-bool MyRapid::parse_buffer() { return Parse(*document, buffer->data()); }
+bool MyRapid::parse_buffer() { return Parse(*document, buffer->data(), &source); }
 
-bool MyRapid::Parse(rapidxml::xml_document<char>& document, char* text)
+bool MyRapid::Parse(rapidxml::xml_document<char>& document, char* text, const SourceText* source)
 {
     // Refused before parsing: the parser would run out of stack on it.
     MarkupScan scan = ScanMarkup(text);
     if (scan.too_deep) {
         std::cout << '|' << kNestingMessage << '|';
-        EchoedInput::Write(std::cout, scan.too_deep);
+        EchoedInput::Write(std::cout, source ? source->EchoFrom(scan.too_deep) : scan.too_deep);
         return false;
     }
     // The parsed document takes a node per element and attribute, and the
@@ -271,7 +271,7 @@ bool MyRapid::Parse(rapidxml::xml_document<char>& document, char* text)
     } catch (const rapidxml::parse_error& error) {
         overflowing.Restore();
         std::cout << '|' << error.what() << '|';
-        EchoedInput::Write(std::cout, error.where<char>());
+        EchoedInput::Write(std::cout, source ? source->EchoFrom(error.where<char>()) : error.where<char>());
         return false;
     }
     overflowing.Restore();

@@ -7,6 +7,8 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include "loader/SourceText.h"
+
 // Loads one XML file: reads it whole into `buffer`, parses it in place into
 // `document`, and keeps both alive, since the names and values of the parsed
 // nodes are strings inside the buffer.
@@ -21,7 +23,8 @@ public:
     MyRapid(const MyRapid&) = delete;
     MyRapid& operator=(const MyRapid&) = delete;
 
-    // Reads the file into a new buffer and parses it into `document`.
+    // Reads the file into a new buffer, makes it UTF-8 text with its
+    // entities expanded, and parses it into `document`.
     // Returns false, after writing why to standard output, when the file is
     // not a readable regular file or does not parse.
     bool read_xml_file(std::string base_name, std::string extension);
@@ -38,8 +41,9 @@ public:
     // whitespace. Returns false, after writing "|", the parser's message,
     // "|" and the rest of the input from the error position to standard
     // output, when it does not parse or is nested deeper than the parser's
-    // recursion can safely go.
-    static bool Parse(rapidxml::xml_document<char>& document, char* text);
+    // recursion can safely go. With `source`, the text that `source`
+    // prepared, that rest is echoed as the catalog wrote it.
+    static bool Parse(rapidxml::xml_document<char>& document, char* text, const SourceText* source = nullptr);
 
     // What the catalog tree built from the document takes of the arena for
     // each element at most: one node, and one entry in its parent's list.
@@ -48,6 +52,8 @@ public:
 
     rapidxml::xml_document<char>* document;
     std::vector<char>* buffer;
+    // What the catalog's bytes said about their encoding and entities.
+    SourceText source;
 };
 
 #endif

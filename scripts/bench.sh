@@ -63,5 +63,26 @@ for mb in "${sizes[@]}"; do
   done
   cd "$top"
 done
+# The largest catalog again, declared windows-1250, so that every byte goes
+# through the conversion to UTF-8: its time and peak memory against UTF-8's,
+# the two run in turn.
+mb=${sizes[$((${#sizes[@]} - 1))]}
+utf8_dir=$top/build/bench/$mb
+legacy_dir=$top/build/bench/$mb-windows-1250
+mkdir -p "$legacy_dir"
+sed '1s/encoding="UTF-8"/encoding="windows-1250"/' "$utf8_dir/SampleTest.xml" > "$legacy_dir/SampleTest.xml"
+utf8_peak=$(cd "$utf8_dir" && peak_kib "$converter")
+legacy_peak=$(cd "$legacy_dir" && peak_kib "$converter")
+hyperfine --warmup 1 --runs 5 --export-csv "$legacy_dir/times.csv" \
+  -n utf-8 "cd $utf8_dir && $converter" -n windows-1250 "cd $legacy_dir && $converter" >/dev/null 2>&1
+declare -A encoding_median
+while IFS=, read -r name _ _ med _; do
+  encoding_median[$name]=$med
+done < <(tail -n +2 "$legacy_dir/times.csv")
+awk -v mb="$mb" -v u="${encoding_median[utf-8]}" -v w="${encoding_median[windows-1250]}" -v up="$utf8_peak" \
+    -v wp="$legacy_peak" 'BEGIN {
+  printf "%s MB declared windows-1250: %.3fs against %.3fs in UTF-8 (%.2fx), peak %d MiB against %d MiB\n",
+         mb, w, u, w / u, wp / 1024, up / 1024 }'
+
 echo "vs_xslt: how many times faster than xsltproc; vs_floor: how many times the I/O floor's time;"
 echo "peak/input: peak resident memory as a multiple of the input size."

@@ -9,10 +9,11 @@ cd "$(dirname "$0")/.."
 # Cyrillic and Greek encodings and cm-super-minimal's Type 1 fonts included);
 # valgrind for memcheck; xsltproc for the benchmark stylesheet check; clang's
 # libFuzzer for the fuzz target; groff to check the manual pages; dpkg-dev and
-# file, with which CPack computes the Debian package's dependencies.
+# file, with which CPack computes the Debian package's dependencies; GNU time for
+# the memory a run takes.
 scripts/install-deps.sh g++ cmake make librapidxml-dev libgtest-dev valgrind xsltproc clang libclang-rt-14-dev \
   texlive-latex-base texlive-latex-recommended texlive-fonts-recommended texlive-lang-polish poppler-utils \
-  texlive-lang-cyrillic texlive-lang-greek cm-super-minimal groff dpkg-dev file
+  texlive-lang-cyrillic texlive-lang-greek cm-super-minimal groff dpkg-dev file time
 
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCATALOG2TEX_WERROR=ON -DCATALOG2TEX_SANITIZE=ON >/dev/null
 cmake --build build/test -j"$(nproc)"

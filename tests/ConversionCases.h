@@ -9,9 +9,16 @@
 #include <utility>
 #include <vector>
 
+#include "Encoded.h"
 #include "Repeat.h"
 
 inline const int kWrongRoot = 236;  // exit(-20) as a POSIX parent sees it
+
+// `text` with its first `from` replaced by `to`.
+inline std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    return text.replace(text.find(from), from.size(), to);
+}
 
 inline std::string Catalog(const std::string& children) { return "<CATALOG>\n" + children + "\n</CATALOG>\n"; }
 
@@ -209,10 +216,11 @@ inline const std::vector<Case>& ConversionCases()
             "Parser Error 2Parser Error 4Parser Error 5Parser Error 6",
             kLabelPlantHead + "1 & \\COMMON{Mint} &  & \\ZONE{5} &  &  & \\\\\n" + kPlantTail + kFoodHead + kTeaItem
                 + kFoodTail},
+        // A declared entity prints its text.
         {"unknown_entities_and_lone_ampersands_are_text",
             "<!DOCTYPE CATALOG [<!ENTITY e 'x'>]>" + Catalog("<FOOD><NAME>a&nbsp;b &e; & c &amp d</NAME></FOOD>"), 0,
             "Parser Error 8Parser Error 9Parser Error 10",
-            kFoodHead + "\\item\\Food{\\NAME{a\\&nbsp;b \\&e; \\& c \\&amp d}}{}{}{}\n" + kFoodTail},
+            kFoodHead + "\\item\\Food{\\NAME{a\\&nbsp;b x \\& c \\&amp d}}{}{}{}\n" + kFoodTail},
         {"markup_oddities_pass", Catalog("<FOOD a='<' a='2'><NAME>x]]>y</NAME><!-- a -- b --></FOOD>"), 0,
             "Parser Error 8Parser Error 9Parser Error 10",
             kFoodHead + "\\item\\Food{\\NAME{x]]\\mbox{\\textgreater}y}}{}{}{}\n" + kFoodTail},
@@ -538,6 +546,31 @@ Fresh}}{\CALORIES{90}}
                 + kBookTail},
         {"foods_and_books_without_plants", Catalog(kRoses + kTea), 0, "",
             kFoodHead + kTeaItem + kFoodTail + kBookHead + kRosesItem + kBookTail},
+
+        // Other encodings are read as UTF-8 text; declared entities print
+        // their text, undeclared and external ones stay as written.
+        {"utf16be_catalog_with_lone_surrogate_and_nul",
+            Replaced(Encoded("\uFEFF<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n" + Catalog("<FOOD><NAME>Żur|</NAME></FOOD>"),
+                         "UTF-16BE"),
+                Encoded("|", "UTF-16BE"), std::string("\xDC\x00\x00\x00", 4)),
+            0, "Parser Error 8Parser Error 9Parser Error 10",
+            kFoodHead + "\\item\\Food{\\NAME{Żur[U+DC00][U+0000]}}{}{}{}\n" + kFoodTail},
+        {"declared_entities",
+            "<?xml version=\"1.0\"?>\n<!DOCTYPE CATALOG [\n<!ENTITY shop \"Ogród &amp; &#x17B;ur\">\n"
+            "<!ENTITY two \"&shop;+&shop;\">\n<!ENTITY ext SYSTEM \"ext.xml\">\n<!ENTITY mk \"<b>x</b>\">\n]>\n"
+                + Catalog("<FOOD><NAME>&two;</NAME><PRICE>&ext;</PRICE><DESCRIPTION>&mk; &nbsp;</DESCRIPTION>"
+                          "<CALORIES><![CDATA[&shop;]]></CALORIES></FOOD>"),
+            0, "",
+            kFoodHead + R"(\item\Food{\NAME{Ogród \& Żur+Ogród \& Żur}}{\PRICEtext{\&ext;}}{\DESCRIPTION{\&mk; \&nbsp;}})"
+                        R"({\CALORIES{\&shop;}}
+)" + kFoodTail},
+        // After a parse error the rest is echoed in UTF-8, its references
+        // as written.
+        {"windows_1250_parse_error_echoes_utf8",
+            Encoded("<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<!DOCTYPE CATALOG [<!ENTITY z \"źdźbło\">]>\n"
+                    "<CATALOG><FOOD><NAME>&z; łąka</NAME></FOOD></CATALOG>\nżółw &z; łąka\n",
+                "WINDOWS-1250"),
+            1, "|expected <|żółw &z; łąka\nUnable to open SampleTest.xml", ""},
     };
     return cases;
 }

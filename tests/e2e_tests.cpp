@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ConversionCases.h"
+#include "Encoded.h"
 #include "ScratchRun.h"
 
 // Names the case in test listings instead of dumping its bytes.
@@ -43,6 +44,65 @@ TEST(Conversion, WorkedRunMatchesGoldenDocument)
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "unknown type: NOTE\n");
     EXPECT_EQ(run.ReadFile("wynik.tex").value_or("<no file>"), Slurp(TestsPath("golden/worked_run.tex")));
+}
+
+// A catalog of every kind of record, its letters Polish, German and French
+// (or, with `polish` false, only those that Latin-1 holds too), declaring
+// `encoding` when that is not empty.
+std::string LettersCatalog(const std::string& encoding, bool polish)
+{
+    const std::string name = polish ? "Zażółć gęślą jaźń" : "Größe Äpfel";
+    return "<?xml version=\"1.0\"" + (encoding.empty() ? "" : " encoding=\"" + encoding + "\"") + "?>\n"
+        + Catalog("<PLANT><COMMON>" + name + "</COMMON><BOTANICAL>Übermaß façade</BOTANICAL><ZONE>5</ZONE>"
+                  "<LIGHT>Côte d'Azur</LIGHT><PRICE>2.50</PRICE><AVAILABILITY>Élysée</AVAILABILITY></PLANT>\n"
+                  "<FOOD><NAME>" + name + "</NAME><PRICE>3</PRICE><DESCRIPTION>Grüße &amp; déclaré</DESCRIPTION>"
+                  "<CALORIES>2</CALORIES></FOOD>\n"
+                  "<BOOK><AUTHOR>" + name + "</AUTHOR><TITLE>Müller</TITLE><GENER>Théâtre</GENER><PRICE>20</PRICE>"
+                  "<DATE>2015-24-12</DATE></BOOK>");
+}
+
+// The same catalog saved in each encoding a user's editor may choose gives,
+// byte for byte, what its UTF-8 form gives, in both builds.
+TEST(Encodings, EverySavedFormGivesTheUtf8Document)
+{
+    const struct {
+        const char* name;
+        bool polish;
+        std::string bytes;
+    } saved[] = {
+        {"utf8_declared", true, LettersCatalog("UTF-8", true)},
+        {"utf8_with_byte_order_mark", true, "\xEF\xBB\xBF" + LettersCatalog("", true)},
+        {"utf16le_with_byte_order_mark", true, Encoded("\uFEFF" + LettersCatalog("UTF-16", true), "UTF-16LE")},
+        {"utf16be_with_byte_order_mark", true, Encoded("\uFEFF" + LettersCatalog("UTF-16", true), "UTF-16BE")},
+        {"utf16le_without_byte_order_mark", true, Encoded(LettersCatalog("UTF-16", true), "UTF-16LE")},
+        {"utf16le_undeclared", true, Encoded(LettersCatalog("", true), "UTF-16LE")},
+        {"utf32_with_byte_order_mark", true, Encoded("\uFEFF" + LettersCatalog("", true), "UTF-32BE")},
+        {"iso_8859_2", true, Encoded(LettersCatalog("ISO-8859-2", true), "ISO-8859-2")},
+        {"windows_1250", true, Encoded(LettersCatalog("windows-1250", true), "WINDOWS-1250")},
+        {"windows_1250_lower_case", true, Encoded(LettersCatalog("Windows-1250", true), "WINDOWS-1250")},
+        {"iso_8859_1", false, Encoded(LettersCatalog("iso-8859-1", false), "ISO-8859-1")},
+    };
+    for (const std::string& binary : {ConverterPath(), PlainConverterPath()}) {
+        std::optional<std::string> utf8_document[2];
+        for (bool polish : {false, true}) {
+            ScratchRun run;
+            PrepareConversion(run, LettersCatalog("", polish));
+            run.Run(binary);
+            ASSERT_EQ(run.status, 0);
+            ASSERT_EQ(run.out, "");
+            utf8_document[polish] = run.ReadFile("wynik.tex");
+            ASSERT_TRUE(utf8_document[polish]);
+            EXPECT_NE(utf8_document[polish]->find(polish ? "\\NAME{Zażółć gęślą jaźń}" : "\\NAME{Größe Äpfel}"),
+                std::string::npos);
+        }
+        for (const auto& form : saved) {
+            SCOPED_TRACE(std::string(form.name) + " " + binary);
+            ScratchRun run;
+            PrepareConversion(run, form.bytes);
+            run.Run(binary);
+            ExpectOutcome(run, 0, "", utf8_document[form.polish]);
+        }
+    }
 }
 
 // Runs whose surroundings, not the catalog, decide the outcome.

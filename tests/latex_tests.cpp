@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Encoded.h"
 #include "Repeat.h"
 #include "ScratchRun.h"
 #include "latex/TableLayout.h"
@@ -198,6 +199,13 @@ std::vector<TypesetCase> Cases()
     cases.push_back({"characters_beyond_the_fonts",
         food_with("seed 🌱 漢字 αβ ящик ≈ ✓ zero&#x200B;width bell&#7; del&#127; end"), {},
         {"seed [U+1F331] [U+6F22][U+5B57] αβ ящик [U+2248] [U+2713] zero[U+200B]width bell[U+0007] del[U+007F] end"}});
+    // Saved by a Polish Windows editor: letters as letters, an undefined
+    // byte as its value, a declared entity as its text.
+    cases.push_back({"windows_1250_catalog",
+        Encoded("<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<!DOCTYPE CATALOG [<!ENTITY shop \"Ogród\">]>\n"
+                + food_with("Zażółć gęślą jaźń w &shop;"),
+            "WINDOWS-1250"),
+        {}, {"Zażółć gęślą jaźń w Ogród"}});
     cases.push_back({"invalid_utf8_and_surrogate", food_with("Zupa \xBF\xB3\xEA z &#xD800; koniec"), {},
         {"Zupa [0xBF][0xB3][0xEA] z [0xED][0xA0][0x80] koniec"}});
     // Numbers stay whole, and nothing runs past its column or line (every

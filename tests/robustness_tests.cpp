@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -18,6 +19,7 @@
 #include <unistd.h>
 
 #include "ConversionCases.h"
+#include "Encoded.h"
 #include "Repeat.h"
 #include "ScratchRun.h"
 
@@ -48,6 +50,38 @@ const std::string kFood = "<FOOD><NAME>Tea</NAME><PRICE>3</PRICE><DESCRIPTION>Gr
                           "<CALORIES>2</CALORIES></FOOD>\n";
 
 std::string MillionFoods() { return "<CATALOG>\n" + Repeat(kFood, 1000000) + "</CATALOG>\n"; }
+
+// A catalog of one food whose name is `name`, declaring `declarations` in
+// its internal subset.
+std::string WithEntities(const std::string& declarations, const std::string& name)
+{
+    return "<?xml version=\"1.0\"?>\n<!DOCTYPE CATALOG [\n" + declarations + "]>\n<CATALOG><FOOD><NAME>" + name
+        + "</NAME><PRICE>3</PRICE><DESCRIPTION>Green</DESCRIPTION><CALORIES>2</CALORIES></FOOD></CATALOG>\n";
+}
+
+// The tail of WithEntities from the name on, as a parse error echoes it.
+std::string RestFromName(const std::string& name)
+{
+    return name + "</NAME><PRICE>3</PRICE><DESCRIPTION>Green</DESCRIPTION><CALORIES>2</CALORIES></FOOD></CATALOG>\n";
+}
+
+// Ten times as many references at each of ten levels: a thousand million
+// "lol"s from a catalog of under a kilobyte.
+std::string BillionLaughs()
+{
+    std::string declarations = "<!ENTITY l0 \"lol\">\n";
+    for (int i = 1; i <= 9; ++i)
+        declarations += "<!ENTITY l" + std::to_string(i) + " \"" + Repeat("&l" + std::to_string(i - 1) + ";", 10)
+            + "\">\n";
+    return WithEntities(declarations, "&l9;");
+}
+
+// The first food's item in `document`, from "\item" to the line's end.
+std::string FoodItem(const std::string& document)
+{
+    const std::size_t item = document.find("\\item\\Food");
+    return item == std::string::npos ? "<no food>" : document.substr(item, document.find('\n', item) - item);
+}
 
 void LimitInChild(ScratchRun& run, int resource, rlim_t bytes)
 {
@@ -141,6 +175,59 @@ std::vector<BadInput> BadInputCases()
             [] { return "|unexpected end of data|" + kUnableToOpen; }},
         {"unterminated_comment", [] { return std::string("<CATALOG><!-- <PLANT/>"); }, 1,
             [] { return "|unexpected end of data|" + kUnableToOpen; }},
+        // An encoding iconv does not know: nothing can be read, and the
+        // rest is echoed from the declaration that names it.
+        {"unknown_encoding", [] { return "<?xml version=\"1.0\" encoding=\"x-unknown-9\"?>\n" + Catalog(kFood); }, 1,
+            [] {
+                return "|unknown encoding x-unknown-9|<?xml version=\"1.0\" encoding=\"x-unknown-9\"?>\n" + Catalog(kFood)
+                    + kUnableToOpen;
+            }},
+        // A byte of UTF-16 without its pair is shown, not dropped: after the
+        // root, it is text where none may stand.
+        {"utf16_odd_byte_count", [] { return Encoded("\uFEFF" + Catalog(kFood), "UTF-16LE") + "\n"; }, 1,
+            [] { return "|expected <|[0x0A]" + kUnableToOpen; }},
+        // A byte that windows-1250 leaves undefined prints as its value, and
+        // the letters around it as themselves.
+        {"windows_1250_undefined_byte",
+            [] {
+                std::string catalog = Encoded(
+                    "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n" + Catalog("<FOOD><NAME>Żur|łódź</NAME></FOOD>"),
+                    "WINDOWS-1250");
+                catalog[catalog.find('|')] = '\x81';
+                return catalog;
+            },
+            0, [] { return std::string("Parser Error 8Parser Error 9Parser Error 10"); },
+            [](const std::string& document) { EXPECT_EQ(FoodItem(document), "\\item\\Food{\\NAME{Żur[0x81]łódź}}{}{}{}"); }},
+        {"recursive_entities",
+            [] { return WithEntities("<!ENTITY a \"x&b;\">\n<!ENTITY b \"y&c;\">\n<!ENTITY c \"&a;\">\n", "ok &b;"); },
+            1, [] { return "|entity &b; refers to itself|" + RestFromName("&b;") + kUnableToOpen; }},
+        // Refused as soon as the expansions outgrow the bound: at once, in
+        // little memory (Limits.BillionLaughsEndsAtOnceInLittleMemory).
+        {"billion_laughs", BillionLaughs, 1,
+            [] {
+                return "|entities expand to more than 5 times the catalog's size plus 1 MiB|" + RestFromName("&l9;")
+                    + kUnableToOpen;
+            }},
+        // External entities are never opened: their references stay as
+        // written, and nothing of the files they name reaches the document.
+        {"system_entity_reads_nothing",
+            [] {
+                return WithEntities("<!ENTITY host SYSTEM \"/etc/hostname\">\n<!ENTITY own SYSTEM \""
+                        + TestsPath("Encoded.h") + "\">\n<!ENTITY pub PUBLIC \"-//x\" \"/etc/hostname\">\n"
+                        "<!ENTITY shop \"Ogród\">\n",
+                    "&host;&own;&pub;&shop;");
+            },
+            0, [] { return std::string(); },
+            [](const std::string& document) {
+                EXPECT_EQ(FoodItem(document),
+                    "\\item\\Food{\\NAME{\\&host;\\&own;\\&pub;Ogród}}{\\PRICE{3}}{\\DESCRIPTION{Green}}{\\CALORIES{2}}");
+                EXPECT_EQ(document.find("iconv"), std::string::npos);
+                std::ifstream hostname("/etc/hostname");
+                std::string host;
+                if (std::getline(hostname, host) && host.size() >= 4) {
+                    EXPECT_EQ(document.find(host), std::string::npos) << host;
+                }
+            }},
         // The whole value reaches the document, broken into short lines.
         {"text_node_of_100_mb",
             [] { return "<CATALOG><BOOK><TITLE>" + std::string(100 << 20, 'x') + "</TITLE></BOOK></CATALOG>"; }, 0,
@@ -240,6 +327,28 @@ TEST(Limits, NestingLimitHoldsInA1MiBStack)
 
 // Memory running out is reported, not a crash. The plain binary is used:
 // a sanitized one cannot start under an address-space limit.
+// The billion laughs in the build that ships: it ends at once, having taken
+// less than 10 MiB of memory all told, as GNU time measures the run.
+TEST(Limits, BillionLaughsEndsAtOnceInLittleMemory)
+{
+    if (!OnPath("time") && !std::filesystem::exists("/usr/bin/time"))
+        GTEST_SKIP() << "GNU time is not installed";
+    ScratchRun run;
+    PrepareConversion(run, BillionLaughs());
+    run.Run("/usr/bin/time", {"-o", "peak", "-f", "%M", PlainConverterPath()}, 10);
+    ASSERT_FALSE(run.timed_out);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out.rfind("|entities expand to more than", 0), 0u) << run.out;
+    // The figure is the last line, after one that notes the status.
+    std::string peak = run.ReadFile("peak").value_or("");
+    while (!peak.empty() && peak.back() == '\n')
+        peak.pop_back();
+    peak = peak.substr(peak.rfind('\n') + 1);
+    ASSERT_FALSE(peak.empty());
+    ASSERT_EQ(peak.find_first_not_of("0123456789"), std::string::npos) << peak;
+    EXPECT_LT(std::stol(peak), 10 * 1024) << "KiB at the peak";
+}
+
 TEST(Limits, OutOfMemoryIsReported)
 {
     ScratchRun run;

@@ -30,8 +30,12 @@
 #include "catalog/_DATE.h"
 #include "driver/OutputFile.h"
 #include "loader/MarkupScan.h"
+#include "loader/EntityExpansion.h"
 #include "loader/MyRapid.h"
+#include "loader/SourceEncoding.h"
+#include "loader/Utf8Converter.h"
 
+#include "Encoded.h"
 #include "Repeat.h"
 
 namespace {
@@ -752,6 +756,248 @@ private:
 
 // One failed write fails the whole file, whichever write it was and however
 // many succeed after it, and the file that was there stays as it was.
+// The encoding is read from a byte order mark, from "<" written in units of
+// two or four bytes, or from the declaration; a declaration that the bytes
+// cannot be in loses to them.
+TEST(SourceEncoding, ReadsMarksUnitsAndDeclarations)
+{
+    const std::string declared_1250 = "<?xml version=\"1.0\" encoding=\"windows-1250\"?><C/>";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string encoding;
+        std::size_t byte_order_mark;
+        std::string declared;
+        bool disagrees;
+    } cases[] = {
+        {"plain", "<C/>", "", 0, "", false},
+        {"utf8_mark", "\xEF\xBB\xBF<C/>", "", 3, "", false},
+        {"declared_utf8_any_case", "<?xml version='1.0' encoding='utf-8'?><C/>", "", 0, "utf-8", false},
+        {"declared_ascii", "<?xml version=\"1.0\" encoding=\"US-ASCII\"?><C/>", "", 0, "US-ASCII", false},
+        {"declared_1250", declared_1250, "windows-1250", 0, "windows-1250", false},
+        {"declared_with_blanks", "<?xml version=\"1.0\" encoding = \"ISO-8859-2\" ?><C/>", "ISO-8859-2", 0,
+            "ISO-8859-2", false},
+        {"standalone_named_encoding", "<?xml version=\"1.0\" standalone=\"yes\"?><C a='encoding=\"x\"'/>", "", 0, "",
+            false},
+        {"not_a_declaration", "<?xml-stylesheet encoding=\"latin2\"?><C/>", "", 0, "", false},
+        {"utf16_declared_on_single_bytes", "<?xml version=\"1.0\" encoding=\"UTF-16\"?><C/>", "", 0, "UTF-16", true},
+        {"utf8_mark_then_other_declaration", "\xEF\xBB\xBF" + declared_1250, "", 3, "windows-1250", true},
+        {"utf16le_mark", Encoded("<C/>", "UTF-16LE").insert(0, "\xFF\xFE"), "UTF-16LE", 2, "", false},
+        {"utf16be_mark", Encoded("<C/>", "UTF-16BE").insert(0, "\xFE\xFF"), "UTF-16BE", 2, "", false},
+        {"utf16le_declared", Encoded("<?xml version=\"1.0\" encoding=\"UTF-16\"?><C/>", "UTF-16LE"), "UTF-16LE", 0,
+            "UTF-16", false},
+        {"utf16be_without_declaration", Encoded("<C/>", "UTF-16BE"), "UTF-16BE", 0, "", false},
+        {"utf16_declaring_latin2", Encoded("\uFEFF<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?><C/>", "UTF-16LE"),
+            "UTF-16LE", 2, "ISO-8859-2", true},
+        {"utf32le_mark", Encoded("\uFEFF<C/>", "UTF-32LE"), "UTF-32LE", 4, "", false},
+        {"utf32be_without_mark", Encoded("<C/>", "UTF-32BE"), "UTF-32BE", 0, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SourceEncoding encoding = SourceEncoding::Detect(c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(encoding.name, c.encoding);
+        EXPECT_EQ(encoding.byte_order_mark, c.byte_order_mark);
+        EXPECT_EQ(encoding.declared, c.declared);
+        EXPECT_EQ(encoding.declaration_disagrees, c.disagrees);
+    }
+}
+
+// Whatever cannot be decoded is named by a placeholder, and the text around
+// it goes on; no NUL byte comes out, and the count of undecoded places
+// says how many there were.
+TEST(Utf8Converter, ConvertsAndNamesWhatItCannotDecode)
+{
+    const struct {
+        const char* name;
+        const char* encoding;
+        std::size_t unit;
+        std::string bytes;
+        std::string utf8;
+        std::vector<std::size_t> undecoded;
+    } cases[] = {
+        {"windows_1250", "windows-1250", 1, "\xAF" "ur \xB3\xF3" "d\x9F", "Żur łódź", {}},
+        {"windows_1250_undefined_bytes", "WINDOWS-1250", 1, "a\x81\x98z", "a[0x81][0x98]z", {1, 2}},
+        {"latin2", "ISO-8859-2", 1, "\xBF\xF3\xB3\xE6", "żółć", {}},
+        {"nul_byte", "ISO-8859-2", 1, std::string("a\0b", 3), "a[U+0000]b", {}},
+        {"koi8r", "KOI8-R", 1, "\xF0\xD2\xC9", "При", {}},
+        {"utf16le", "UTF-16LE", 2, Encoded("Zażółć 🌱", "UTF-16LE"), "Zażółć 🌱", {}},
+        {"utf16be", "UTF-16BE", 2, Encoded("gęślą", "UTF-16BE"), "gęślą", {}},
+        {"utf16_lone_surrogates", "UTF-16LE", 2, std::string("a\0\x00\xD8" "b\0\x00\xDC", 8), "a[U+D800]b[U+DC00]",
+            {2, 6}},
+        {"utf16_high_surrogate_at_end", "UTF-16BE", 2, std::string("\0a\xD8\x3D", 4), "a[U+D83D]", {2}},
+        {"utf16_nul", "UTF-16LE", 2, std::string("a\0\0\0b\0", 6), "a[U+0000]b", {}},
+        {"utf16_odd_byte_count", "UTF-16LE", 2, std::string("a\0\xDB", 3), "a[0xDB]", {2}},
+        {"utf32_beyond_unicode", "UTF-32BE", 4, std::string("\0\0\0a\0\x11\0\0\0\0\0b", 12),
+            "a[0x00][0x11][0x00][0x00]b", {4}},
+        {"shift_jis_cut_short", "SHIFT_JIS", 1, "\x82\xA0\x82", "あ[0x82]", {2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Utf8Converter converter;
+        ASSERT_TRUE(converter.Open(c.encoding, c.unit));
+        std::vector<char> out;
+        converter.Convert(c.bytes.data(), c.bytes.size(), out);
+        ASSERT_FALSE(out.empty());
+        EXPECT_EQ(out.back(), '\0');
+        EXPECT_EQ(std::string(out.data(), out.size() - 1), c.utf8);
+        EXPECT_EQ(converter.undecoded_offsets, c.undecoded);
+        EXPECT_EQ(converter.undecoded, c.undecoded.size());
+    }
+    Utf8Converter unknown;
+    EXPECT_FALSE(unknown.Open("windows-9999", 1));
+}
+
+// A declaration copied from elsewhere may name an encoding it is not
+// written in: the bytes then say more than the name.
+TEST(Utf8Converter, TellsWhetherAnEncodingReadsTheDeclarationAsWritten)
+{
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"X\"?>";
+    for (const char* encoding : {"ISO-8859-2", "windows-1250", "KOI8-R", "SHIFT_JIS"}) {
+        Utf8Converter converter;
+        ASSERT_TRUE(converter.Open(encoding, 1));
+        EXPECT_TRUE(converter.ReadsAsItself(declaration)) << encoding;
+    }
+    for (const char* encoding : {"UTF-16", "UTF-32", "EBCDIC-US"}) {
+        Utf8Converter converter;
+        ASSERT_TRUE(converter.Open(encoding, 1));
+        EXPECT_FALSE(converter.ReadsAsItself(declaration)) << encoding;
+    }
+}
+
+std::string Subset(const std::string& declarations, const std::string& body)
+{
+    return "<?xml version=\"1.0\"?>\n<!DOCTYPE CATALOG [" + declarations + "]>\n" + body;
+}
+
+// Declared entities are expanded in element text, their own references to
+// entities first; what is not an internal entity's reference stays as
+// written, and expansion refuses loops, depth and size past its bounds at
+// the reference that leads there.
+TEST(EntityExpansion, ExpandsDeclaredEntitiesInElementText)
+{
+    const std::string lol = "<!ENTITY l0 \"lol\">" + [] {
+        std::string chain;
+        for (int i = 1; i <= 9; ++i)
+            chain += "<!ENTITY l" + std::to_string(i) + " \"" + Repeat("&l" + std::to_string(i - 1) + ";", 10) + "\">";
+        return chain;
+    }();
+    const std::string chain = [] {
+        std::string chain = "<!ENTITY e0 \"x\">";
+        for (int i = 1; i <= 41; ++i)
+            chain += "<!ENTITY e" + std::to_string(i) + " \"&e" + std::to_string(i - 1) + ";\">";
+        return chain;
+    }();
+    const struct {
+        const char* name;
+        std::string declarations;
+        std::string body;
+        std::string expanded;  // the body once expanded, or the error
+        std::string error_from = "";  // where the error is reported
+    } cases[] = {
+        {"simple", "<!ENTITY shop \"Ogród\">", "<a>&shop; i &shop;</a>", "<a>Ogród i Ogród</a>"},
+        {"nested_and_references_kept", "<!ENTITY a \"1&b;&amp;&#65;&nbsp;\"><!ENTITY b '2'>", "<a>&a;</a>",
+            "<a>12&amp;&#65;&nbsp;</a>"},
+        {"first_declaration_counts", "<!ENTITY a \"one\"><!ENTITY a \"two\">", "<a>&a;</a>", "<a>one</a>"},
+        {"predefined_not_redefined", "<!ENTITY amp \"x\"><!ENTITY a \"y\">", "<a>&amp;&a;</a>", "<a>&amp;y</a>"},
+        {"not_expanded", "<!ENTITY e SYSTEM \"/etc/hostname\"><!ENTITY p PUBLIC \"-//x\" \"/etc/hostname\">"
+                         "<!ENTITY % q \"pe\"><!ENTITY m \"<b>x</b>\"><!ENTITY a \"y\">",
+            "<a>&e;&p;&q;%q;&m;&undeclared;&a</a>", "<a>&e;&p;&q;%q;&m;&undeclared;&a</a>"},
+        {"not_in_markup", "<!ENTITY a \"y\">", "<a b=\"&a;\"><!-- &a; --><![CDATA[&a;]]><?pi &a;?>&a;</a>",
+            "<a b=\"&a;\"><!-- &a; --><![CDATA[&a;]]><?pi &a;?>y</a>"},
+        {"subset_with_comments_and_declarations", "<!-- ] > --><!ELEMENT a ANY><!ATTLIST a b CDATA '>'><?pi ]?>"
+                                                  "<!ENTITY a \"y\">",
+            "<a>&a;</a>", "<a>y</a>"},
+        {"recursion", "<!ENTITY a \"x&b;\"><!ENTITY b \"&a;\">", "<a>ok &a; more</a>", "entity &a; refers to itself",
+            "&a; more</a>"},
+        {"self_reference", "<!ENTITY a \"&a;\">", "<a>&a;</a>", "entity &a; refers to itself", "&a;</a>"},
+        {"forty_levels", chain, "<a>&e39;</a>", "<a>x</a>"},
+        {"forty_one_levels", chain, "<a>&e39; &e40;</a>", "entities nested deeper than 40 levels", "&e40;</a>"},
+        {"billion_laughs", lol, "<a>&l9;</a>", "entities expand to more than 5 times the catalog's size plus 1 MiB",
+            "&l9;</a>"},
+        {"large_but_within_bounds", lol, "<a>&l5;</a>", "<a>" + Repeat("lol", 100000) + "</a>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = Subset(c.declarations, c.body);
+        EntityExpansion expansion;
+        expansion.ReadDeclarations(text.data(), text.size());
+        EXPECT_TRUE(expansion.ExpandsAny());
+        std::vector<char> out;
+        const bool expanded = expansion.Expand(text.data(), text.size(), out);
+        if (c.error_from.empty()) {
+            ASSERT_TRUE(expanded) << expansion.error;
+            ASSERT_EQ(out.back(), '\0');
+            EXPECT_EQ(std::string(out.data(), out.size() - 1), Subset(c.declarations, c.expanded));
+        } else {
+            ASSERT_FALSE(expanded);
+            EXPECT_EQ(expansion.error, c.expanded);
+            EXPECT_EQ(text.substr(expansion.error_at), c.error_from);
+        }
+    }
+}
+
+// The expanded text may be as large as 5 times the catalog plus 1 MiB, and
+// no larger: two catalogs of one size, one whose expansion reaches the bound
+// exactly and one whose expansion is 4 bytes larger ("xxxxx" written out
+// rather than as "&one;").
+TEST(EntityExpansion, RefusesTextPastTheBoundAndNoLess)
+{
+    const std::size_t letters = 2000;
+    const std::size_t references = 1024;
+    const std::string declarations = "<!ENTITY m \"" + std::string(letters, 'x') + "\"><!ENTITY bi \""
+        + Repeat("&m;", references) + "\"><!ENTITY one \"x\">";
+    // "&bi;" grows the text by its expansion less its own 4 bytes; a size
+    // that leaves the expansion 4 bytes past the bound:
+    const std::size_t growth = letters * references - 4;
+    const std::size_t size = (growth - EntityExpansion::kSlack - 1) / 4;
+    for (const std::string tail : {"&one;", "xxxxx"}) {
+        const std::string start = Subset(declarations, "<a>&bi;" + tail);
+        const std::string text = start + std::string(size - start.size() - 4, ' ') + "</a>";
+        ASSERT_EQ(text.size(), size);
+        EntityExpansion expansion;
+        expansion.ReadDeclarations(text.data(), text.size());
+        std::vector<char> out;
+        const bool expanded = expansion.Expand(text.data(), text.size(), out);
+        if (tail == "&one;") {
+            ASSERT_TRUE(expanded) << expansion.error;
+            EXPECT_EQ(out.size() - 1, EntityExpansion::kGrowth * size + EntityExpansion::kSlack);
+        } else {
+            EXPECT_FALSE(expanded);
+        }
+    }
+}
+
+// Without a document type declaration, or with one that declares no
+// internal entity, there is nothing to expand, and the text is not copied.
+TEST(EntityExpansion, FindsNothingToExpandWithoutInternalEntities)
+{
+    for (const std::string text : {"<a>&a;</a>", "<!DOCTYPE a><a/>", "<!DOCTYPE a SYSTEM \"a[.dtd\"><a/>",
+             "<!-- <!DOCTYPE a [<!ENTITY a \"y\">]> --><a/>", "<a/><!DOCTYPE a [<!ENTITY a \"y\">]>",
+             "<!DOCTYPE a [<!ENTITY a SYSTEM \"/etc/hostname\"><!ENTITY % b \"y\">]><a/>"}) {
+        EntityExpansion expansion;
+        expansion.ReadDeclarations(text.data(), text.size());
+        EXPECT_FALSE(expansion.ExpandsAny()) << text;
+    }
+}
+
+// An error found in the expanded text is echoed from where the catalog
+// wrote it: inside an expansion, from its reference.
+TEST(EntityExpansion, MapsExpandedOffsetsBackToTheText)
+{
+    const std::string text = Subset("<!ENTITY a \"12345\"><!ENTITY b \"\">", "<a>x&a;y&b;z</a>");
+    EntityExpansion expansion;
+    expansion.ReadDeclarations(text.data(), text.size());
+    std::vector<char> out;
+    ASSERT_TRUE(expansion.Expand(text.data(), text.size(), out));
+    const std::string expanded(out.data());
+    for (const auto& [in_expanded, in_text] : std::vector<std::pair<std::string, std::string>> {
+             {"<a>x", "<a>x"}, {"12345y", "&a;y"}, {"345y", "&a;y"}, {"y", "y&b;z"}, {"z</a>", "z</a>"}}) {
+        const std::size_t offset = expanded.rfind(in_expanded);
+        ASSERT_NE(offset, std::string::npos);
+        EXPECT_EQ(text.substr(expansion.SourceOffset(offset)), text.substr(text.rfind(in_text))) << in_expanded;
+    }
+}
+
 TEST(OutputFile, OneFailedWriteFailsTheFile)
 {
     char pattern[] = "/tmp/catalog2tex-unit-XXXXXX";

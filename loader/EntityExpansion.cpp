@@ -1,0 +1,287 @@
+#include "loader/EntityExpansion.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "loader/XmlSpace.h"
+
+namespace {
+
+constexpr std::size_t kNone = std::string_view::npos;
+
+bool At(std::string_view text, std::size_t at, std::string_view word) { return text.compare(at, word.size(), word) == 0; }
+
+// Past the first `end` at or after `at`; the end of the text without one.
+std::size_t PastOrEnd(std::string_view text, std::size_t at, std::string_view end)
+{
+    const std::size_t found = text.find(end, at);
+    return found == kNone ? text.size() : found + end.size();
+}
+
+// Past the next ">" at or after `at` that is not inside quotes.
+std::size_t PastClosingBracket(std::string_view text, std::size_t at)
+{
+    while (at < text.size() && text[at] != '>') {
+        if (text[at] == '"' || text[at] == '\'') {
+            const std::size_t close = text.find(text[at], at + 1);
+            if (close == kNone)
+                return text.size();
+            at = close;
+        }
+        ++at;
+    }
+    return std::min(at + 1, text.size());
+}
+
+std::size_t SkipSpace(std::string_view text, std::size_t at)
+{
+    while (at < text.size() && IsXmlSpace(text[at]))
+        ++at;
+    return at;
+}
+
+// Past the markup that begins with the "<" at `at` in element content: a
+// comment, a CDATA section, a processing instruction, another declaration,
+// or a tag, whose quoted attribute values may hold ">".
+std::size_t PastMarkup(std::string_view text, std::size_t at)
+{
+    if (At(text, at, "<!--"))
+        return PastOrEnd(text, at + 4, "-->");
+    if (At(text, at, "<![CDATA["))
+        return PastOrEnd(text, at + 9, "]]>");
+    if (At(text, at, "<?"))
+        return PastOrEnd(text, at + 2, "?>");
+    return PastClosingBracket(text, at + 1);
+}
+
+// A name as it stands in a declaration: up to a blank, a quote or ">".
+std::size_t NameEnd(std::string_view text, std::size_t at)
+{
+    while (at < text.size() && !IsXmlSpace(text[at]) && text[at] != '"' && text[at] != '\'' && text[at] != '>')
+        ++at;
+    return at;
+}
+
+// What expansion says when it refuses, with the bounds of the header.
+constexpr const char* kLoopMessage = "entity &";
+constexpr const char* kLoopMessageEnd = "; refers to itself";
+constexpr const char* kDepthMessage = "entities nested deeper than 40 levels";
+constexpr const char* kSizeMessage = "entities expand to more than 5 times the catalog's size plus 1 MiB";
+static_assert(EntityExpansion::kMaxDepth == 40 && EntityExpansion::kGrowth == 5
+        && EntityExpansion::kSlack == std::size_t(1) << 20,
+    "the messages name the bounds");
+
+bool IsPredefined(std::string_view name)
+{
+    return name == "lt" || name == "gt" || name == "amp" || name == "apos" || name == "quot";
+}
+
+}  // namespace
+
+void EntityExpansion::ReadDeclarations(const char* text, std::size_t size)
+{
+    const std::string_view all(text, size);
+    std::size_t at = At(all, 0, "\xEF\xBB\xBF") ? 3 : 0;
+    // The prolog: blanks, the XML declaration, comments and processing
+    // instructions may come before the document type declaration.
+    for (;;) {
+        at = SkipSpace(all, at);
+        if (At(all, at, "<?"))
+            at = PastOrEnd(all, at + 2, "?>");
+        else if (At(all, at, "<!--"))
+            at = PastOrEnd(all, at + 4, "-->");
+        else
+            break;
+    }
+    if (!At(all, at, "<!DOCTYPE") || at + 9 >= all.size() || !IsXmlSpace(all[at + 9]))
+        return;
+    // The root's name and an external identifier, whose quoted parts may
+    // hold "[" or ">", come before the internal subset.
+    at += 9;
+    while (at < all.size() && all[at] != '[' && all[at] != '>') {
+        if (all[at] == '"' || all[at] == '\'') {
+            const std::size_t close = all.find(all[at], at + 1);
+            if (close == kNone)
+                return;
+            at = close;
+        }
+        ++at;
+    }
+    if (at >= all.size() || all[at] == '>')
+        return;
+    std::vector<Entity> entities;
+    for (++at;;) {
+        at = SkipSpace(all, at);
+        if (at >= all.size())
+            return;
+        if (all[at] == ']')
+            break;
+        if (At(all, at, "<!--")) {
+            at = PastOrEnd(all, at + 4, "-->");
+        } else if (At(all, at, "<?")) {
+            at = PastOrEnd(all, at + 2, "?>");
+        } else if (At(all, at, "<!ENTITY") && at + 8 < all.size() && IsXmlSpace(all[at + 8])) {
+            std::size_t p = SkipSpace(all, at + 8);
+            const bool parameter = p < all.size() && all[p] == '%';
+            if (parameter)
+                p = SkipSpace(all, p + 1);
+            const std::size_t name_end = NameEnd(all, p);
+            Entity entity {std::string(all.substr(p, name_end - p)), std::string(), Kind::external};
+            p = SkipSpace(all, name_end);
+            if (p < all.size() && (all[p] == '"' || all[p] == '\'')) {
+                const std::size_t close = all.find(all[p], p + 1);
+                if (close == kNone)
+                    return;
+                entity.text = std::string(all.substr(p + 1, close - p - 1));
+                entity.kind = entity.text.find('<') == std::string::npos ? Kind::internal : Kind::markup;
+            }
+            if (parameter)
+                entity.kind = Kind::parameter;
+            if (!entity.name.empty())
+                entities.push_back(std::move(entity));
+            at = PastClosingBracket(all, p);
+        } else if (At(all, at, "<!")) {
+            at = PastClosingBracket(all, at + 2);
+        } else if (all[at] == '%') {
+            // A parameter entity reference: never expanded.
+            at = PastOrEnd(all, at, ";");
+        } else {
+            // Not a subset the parser would read either: nothing is taken
+            // from it.
+            return;
+        }
+    }
+    body = PastClosingBracket(all, at + 1);
+    declared = std::move(entities);
+    for (std::size_t i = 0; i < declared.size(); ++i) {
+        const Entity& entity = declared[i];
+        // The first declaration of a name counts; the predefined entities
+        // keep their meaning.
+        if (entity.kind == Kind::parameter || IsPredefined(entity.name))
+            continue;
+        const bool first = std::none_of(declared.begin(), declared.begin() + static_cast<std::ptrdiff_t>(i),
+            [&](const Entity& other) { return other.kind != Kind::parameter && other.name == entity.name; });
+        if (first && entity.kind == Kind::internal)
+            expanded_names.emplace(entity.name, i);
+    }
+}
+
+bool EntityExpansion::FindReference(std::string_view text, std::size_t at, std::size_t& index, std::size_t& length) const
+{
+    std::size_t end = at + 1;
+    while (end < text.size() && text[end] != ';' && text[end] != '&' && text[end] != '<' && !IsXmlSpace(text[end]))
+        ++end;
+    if (end >= text.size() || text[end] != ';' || end == at + 1)
+        return false;
+    const auto found = expanded_names.find(text.substr(at + 1, end - at - 1));
+    if (found == expanded_names.end())
+        return false;
+    index = found->second;
+    length = end + 1 - at;
+    return true;
+}
+
+bool EntityExpansion::ExpandEntity(std::size_t index, int depth)
+{
+    if (depth > kMaxDepth) {
+        error = kDepthMessage;
+        return false;
+    }
+    if (states[index] == State::expanded) {
+        if (depth + heights[index] - 1 > kMaxDepth) {
+            error = kDepthMessage;
+            return false;
+        }
+        return true;
+    }
+    if (states[index] == State::expanding) {
+        error = kLoopMessage + declared[index].name + kLoopMessageEnd;
+        return false;
+    }
+    states[index] = State::expanding;
+    const std::string_view text = declared[index].text;
+    std::string expansion;
+    int height = 1;
+    std::size_t copied = 0;
+    for (std::size_t at = text.find('&'); at != kNone; at = text.find('&', at + 1)) {
+        std::size_t child;
+        std::size_t length;
+        if (!FindReference(text, at, child, length))
+            continue;
+        if (!ExpandEntity(child, depth + 1))
+            return false;
+        height = std::max(height, 1 + heights[child]);
+        expansion.append(text.substr(copied, at - copied)).append(expansions[child]);
+        copied = at + length;
+        if (cached + expansion.size() > limit) {
+            error = kSizeMessage;
+            return false;
+        }
+    }
+    expansion.append(text.substr(copied));
+    cached += expansion.size();
+    states[index] = State::expanded;
+    heights[index] = height;
+    expansions[index] = std::move(expansion);
+    return true;
+}
+
+bool EntityExpansion::Expand(const char* text, std::size_t size, std::vector<char>& out)
+{
+    limit = kGrowth * size + kSlack;
+    cached = 0;
+    states.assign(declared.size(), State::unexpanded);
+    expansions.assign(declared.size(), std::string());
+    heights.assign(declared.size(), 0);
+    substitutions.clear();
+    out.clear();
+    out.reserve(size + 1);
+    const std::string_view all(text, size);
+    std::size_t copied = 0;
+    for (std::size_t at = body; (at = all.find_first_of("<&", at)) != kNone;) {
+        if (all[at] == '<') {
+            at = PastMarkup(all, at);
+            continue;
+        }
+        std::size_t index;
+        std::size_t length;
+        if (!FindReference(all, at, index, length)) {
+            ++at;
+            continue;
+        }
+        error_at = at;
+        if (!ExpandEntity(index, 1))
+            return false;
+        const std::string& expansion = expansions[index];
+        if (out.size() + (at - copied) + expansion.size() > limit) {
+            error = kSizeMessage;
+            return false;
+        }
+        out.insert(out.end(), text + copied, text + at);
+        substitutions.push_back({out.size(), expansion.size(), at, length});
+        out.insert(out.end(), expansion.begin(), expansion.end());
+        copied = at += length;
+    }
+    out.insert(out.end(), text + copied, text + size);
+    // The text after the last reference may carry it over the bound too.
+    if (out.size() > limit) {
+        error = kSizeMessage;
+        return false;
+    }
+    out.push_back('\0');
+    // What only the expansion needed goes now.
+    expansions = std::vector<std::string>();
+    return true;
+}
+
+std::size_t EntityExpansion::SourceOffset(std::size_t offset) const
+{
+    const auto after = std::upper_bound(substitutions.begin(), substitutions.end(), offset,
+        [](std::size_t value, const Substitution& substitution) { return value < substitution.out; });
+    if (after == substitutions.begin())
+        return offset;
+    const Substitution& last = *(after - 1);
+    if (offset < last.out + last.out_size)
+        return last.source;
+    return last.source + last.source_size + (offset - last.out - last.out_size);
+}

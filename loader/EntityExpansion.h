@@ -1,0 +1,95 @@
+#ifndef LOADER_ENTITYEXPANSION_H
+#define LOADER_ENTITYEXPANSION_H
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// The general entities that a catalog declares in the internal subset of
+// its document type declaration, <!ENTITY shop "Ogród">, and their
+// expansion where element text refers to them, before the text is parsed.
+//
+// Only entities declared with their text are expanded. External entities
+// (SYSTEM, PUBLIC) and parameter entities are never fetched or opened, and
+// an entity whose text holds markup ("<") is not expanded either: a
+// reference to any of them stays as written, like an undeclared one. An
+// entity's text may refer to character references, the five predefined
+// entities (both left to the parser) and other declared entities.
+// Expansion refuses an entity that refers to itself, entities nested
+// deeper than kMaxDepth, and a text that grows past kGrowth times the
+// catalog's size plus kSlack bytes.
+class EntityExpansion {
+public:
+    static constexpr int kMaxDepth = 40;
+    static constexpr std::size_t kGrowth = 5;
+    static constexpr std::size_t kSlack = std::size_t(1) << 20;
+
+    enum class Kind {
+        internal,  // expanded
+        markup,  // its text holds "<": left as written
+        external,  // SYSTEM or PUBLIC: never read, left as written
+        parameter,  // "%" entities of the subset: never used
+    };
+    struct Entity {
+        std::string name;
+        std::string text;  // as declared; empty for an external entity
+        Kind kind;
+    };
+
+    // Reads the declarations in the prolog of the `size` bytes of UTF-8 at
+    // `text`; the first declaration of a name is the one that counts, as in
+    // XML. Looks no further than the document type declaration.
+    void ReadDeclarations(const char* text, std::size_t size);
+
+    // Every entity declared, in the order of the declarations.
+    const std::vector<Entity>& Declared() const { return declared; }
+
+    // Whether any declared entity is expanded: without one, the text is
+    // parsed as it is.
+    bool ExpandsAny() const { return !expanded_names.empty(); }
+
+    // Writes the `size` bytes of `text` with every reference to a declared
+    // entity in element text replaced by its expansion, and a NUL byte, into
+    // `out`. Returns false when expansion is refused; `error` then says why
+    // and `error_at` is the offset in `text` of the reference that failed.
+    bool Expand(const char* text, std::size_t size, std::vector<char>& out);
+    std::string error;
+    std::size_t error_at = 0;
+
+    // The offset in the text before expansion of the byte at `offset` in
+    // the expanded text: within an expansion, its reference.
+    std::size_t SourceOffset(std::size_t offset) const;
+
+private:
+    // A reference replaced in the text: where it was, and where its
+    // expansion is, and how long each is.
+    struct Substitution {
+        std::size_t out;
+        std::size_t out_size;
+        std::size_t source;
+        std::size_t source_size;
+    };
+    enum class State { unexpanded, expanding, expanded };
+
+    // Expands declared[index] at nesting `depth`, unless it already is.
+    bool ExpandEntity(std::size_t index, int depth);
+    // The index of the expanded entity referred to by the reference whose
+    // "&" is at text[at], and its length; false when there is none.
+    bool FindReference(std::string_view text, std::size_t at, std::size_t& index, std::size_t& length) const;
+
+    std::vector<Entity> declared;
+    std::unordered_map<std::string_view, std::size_t> expanded_names;
+    // Where element text begins: past the document type declaration.
+    std::size_t body = 0;
+
+    std::vector<State> states;
+    std::vector<std::string> expansions;
+    std::vector<int> heights;  // nesting levels of each expansion, itself included
+    std::size_t limit = 0;
+    std::size_t cached = 0;
+    std::vector<Substitution> substitutions;
+};
+
+#endif
