@@ -13,12 +13,12 @@
   <xsl:template match="/CATALOG">
     <xsl:text>\documentclass{article}
 \usepackage{eurosym} \usepackage{amsmath,amsthm,amssymb} \usepackage{longtable,array} \usepackage[a4paper,margin=15mm]{geometry}
-\usepackage{polski} \usepackage[utf8]{inputenc}
+\usepackage[T1]{polski} \usepackage[utf8]{inputenc}
 \newcommand{\COMMON}[1]{#1}
 \newcommand{\BOTANICAL}[1]{{\textit{#1}}}
 \newcommand{\ZONE}[1]{\textbf{\expandafter{\romannumeral #1\relax}}}
 \newcommand{\LIGHT}[1]{{\emph{#1}}}
-\newcommand{\PRICE}[1]{{#1} \euro}
+\newcommand{\PRICE}[1]{{#1}~\euro}
 \newcommand{\AVAILABILITY}[1]{{#1}}
 \newcommand{\NAME}[1]{\textbf{#1}}
 \newcommand{\DESCRIPTION}[1]{\textit{#1}}
@@ -42,6 +42,7 @@
 \newcommand{\PRICEtext}[1]{{#1}}
 \input{glyphtounicode}\pdfgentounicode=1
 \pdfglyphtounicode{tfm:feymr10/e}{20AC}\pdfglyphtounicode{tfm:feybr10/e}{20AC}\pdfglyphtounicode{tfm:feymo10/e}{20AC}\pdfglyphtounicode{tfm:feybo10/e}{20AC}
+\pdfglyphtounicode{tfm:eufm10/minus}{002D}\pdfglyphtounicode{tfm:eufm7/minus}{002D}\pdfglyphtounicode{tfm:eufm5/minus}{002D}
 \catcode"D3=13 \catcode"F3=13
 \makeatletter
 \IfFileExists{t2aenc.def}{\input{t2aenc.def}\newcommand{\Cyr}[2]{{\fontencoding{T2A}\selectfont ##1}}%
@@ -54,8 +55,17 @@
 \DeclareFontFamily{TS1}{cmr}{\hyphenchar\font\m@ne}
 \def\@tempa#1#2#3{\DeclareFontShape{TS1}{cmr}{#1}{#2}{&lt;-&gt;#31000}{}}
 \@tempa{m}{n}{tcrm}\@tempa{m}{sl}{tcsl}\@tempa{m}{it}{tcti}\@tempa{bx}{n}{tcbx}\@tempa{b}{n}{tcrb}\@tempa{bx}{it}{tcbi}\@tempa{bx}{sl}{tcbl}\@tempa{m}{ui}{tcui}
+\DeclareFontFamily{T1}{cmr}{}
+\def\@tempa#1#2#3{\DeclareFontShape{T1}{cmr}{#1}{#2}{&lt;-&gt;#31000}{}}
+\@tempa{m}{n}{ecrm}\@tempa{m}{sl}{ecsl}\@tempa{m}{it}{ecti}\@tempa{m}{sc}{eccc}\@tempa{bx}{n}{ecbx}\@tempa{b}{n}{ecrb}\@tempa{bx}{it}{ecbi}\@tempa{bx}{sl}{ecbl}\@tempa{bx}{sc}{ecxc}\@tempa{m}{ui}{ecui}
+\DeclareFontFamily{T1}{cmtt}{\hyphenchar\font\m@ne}\DeclareFontShape{T1}{cmtt}{m}{n}{&lt;-&gt;ectt1000}{}
+\DeclareUnicodeCharacter{2212}{\textminus}\DeclareUnicodeCharacter{2032}{\ensuremath{{}^{\prime}}}\DeclareUnicodeCharacter{2033}{\ensuremath{{}^{\prime\prime}}}\DeclareUnicodeCharacter{2713}{\checkmark}\DeclareUnicodeCharacter{20B2}{\textguarani}
+\def\@tempa#1#2{\DeclareUnicodeCharacter{#1}{\hskip#2\relax}}
+\@tempa{2000}{.5em}\@tempa{2001}{1em}\@tempa{2002}{.5em}\@tempa{2003}{1em}\@tempa{2004}{.3333em}\@tempa{2005}{.25em}\@tempa{2006}{.1667em}\@tempa{2008}{\fontcharwd\font`.}\@tempa{2009}{.1667em}\@tempa{200A}{.0833em}\@tempa{205F}{.2222em}\@tempa{200B}{0pt}
+\DeclareUnicodeCharacter{2007}{\nobreak\hskip\fontcharwd\font`0\relax}\DeclareUnicodeCharacter{202F}{\nobreak\hskip.1667em\relax}\DeclareUnicodeCharacter{2060}{\nobreak}
 \makeatother
-\newcommand{\AT}[2]{\pdfliteral page{/Span&lt;&lt;/ActualText&lt;FEFF#1&gt;&gt;&gt;BDC}#2\pdfliteral page{EMC}}
+\newcommand{\ATmark}{{\fontencoding{T1}\selectfont\char23}}
+\newcommand{\AT}[2]{\pdfliteral page{/Span&lt;&lt;/ActualText&lt;FEFF#1&gt;&gt;&gt;BDC}\ATmark#2\ATmark\pdfliteral page{EMC}}
 \begin{document}
 </xsl:text>
     <xsl:if test="PLANT">

@@ -8,6 +8,7 @@
 #include "latex/PrintedForm.h"
 #include "latex/RomanNumeral.h"
 #include "latex/TableLayout.h"
+#include "latex/TextWidth.h"
 #include "latex/UnicodeClasses.h"
 #include "loader/XmlSpace.h"
 
@@ -36,6 +37,41 @@ void WriteNumber(std::ostream& out, unsigned number)
 {
     const std::string digits = std::to_string(number);
     WriteBytes(out, digits.data(), digits.size());
+}
+
+// Writes a price that names its own currency with the blanks between its
+// words as unbreakable ones ("~"), so that its amount and its currency stand
+// on one line: where it fits `room` whole. A longer one keeps its blanks,
+// which may break.
+void WritePriceText(
+    std::ostream& out, std::string_view value, double room, TextWidth::Font font, std::string_view glued_after)
+{
+    std::size_t first = 0;
+    while (first < value.size() && IsXmlSpace(value[first]))
+        ++first;
+    std::size_t last = value.size();
+    while (last > first && IsXmlSpace(value[last - 1]))
+        --last;
+    if (TextWidth::Measure(value, font).whole > room) {
+        WriteLatexText(out, value, LetterStyle::text, room, font, glued_after);
+        return;
+    }
+    WriteLatexText(out, value.substr(0, first), LetterStyle::text, room, font);
+    std::size_t word = first;
+    while (word < last) {
+        std::size_t end = word;
+        while (end < last && !IsXmlSpace(value[end]))
+            ++end;
+        WriteLatexText(out, value.substr(word, end - word), LetterStyle::text, room, font,
+            end == last ? glued_after : std::string_view());
+        if (end == last)
+            break;
+        WriteBytes(out, "~");
+        word = end;
+        while (IsXmlSpace(value[word]))
+            ++word;
+    }
+    WriteLatexText(out, value.substr(last), LetterStyle::text, room, font);
 }
 
 }  // namespace
@@ -68,9 +104,13 @@ void FieldMacro::Write(std::ostream& out, const FieldTable::Row& row, std::strin
     // lists, the record's macro goes on after the value: its last word is
     // measured with what follows it up to the next blank.
     const double word_room = table ? table->WordRoom(row) : kListWordRoom;
-    WriteLatexText(out, value, row.font == FieldTable::Font::fraktur ? LetterStyle::fraktur : LetterStyle::text,
-        word_room, table ? TableLayout::MeasuredFont(row) : TextWidth::Font::bold,
-        table ? std::string_view() : Preamble::GluedAfter(macro));
+    const TextWidth::Font font = table ? TableLayout::MeasuredFont(row) : TextWidth::Font::bold;
+    const std::string_view glued_after = table ? std::string_view() : Preamble::GluedAfter(macro);
+    if (macro == "PRICEtext")
+        WritePriceText(out, value, word_room, font, glued_after);
+    else
+        WriteLatexText(out, value, row.font == FieldTable::Font::fraktur ? LetterStyle::fraktur : LetterStyle::text,
+            word_room, font, glued_after);
     WriteBytes(out, "}");
 }
 

@@ -18,7 +18,10 @@ public:
     // Writes `value` as the field of `row`. A price that names its own
     // currency (it holds a letter or a currency sign: "$2.44", "26,49 zł",
     // "Sold out") or is empty goes to \PRICEtext, which prints it as
-    // written; only a bare amount gets \PRICE and its euro sign. `table` is
+    // written; only a bare amount gets \PRICE and its euro sign. Neither
+    // breaks between its amount and its currency: the blanks of a price
+    // that fits its place whole are written unbreakable, and \PRICE ties
+    // its euro sign to the amount. `table` is
     // the plant table's layout when the field is one of its cells, which
     // gives the room for a word in the field's column; null in a list,
     // whose line gives it.

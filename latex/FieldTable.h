@@ -51,7 +51,8 @@ public:
     };
 
     // One definition for every kind's price.
-    static constexpr const char* kPriceMacro = "{#1} \\euro";
+    // The euro sign is tied to the amount: a line never ends between them.
+    static constexpr const char* kPriceMacro = "{#1}~\\euro";
 
     // The plant table's columns. The labels are the catalog's own,
     // "Availabity" included.

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "latex/PrintedForm.h"
 #include "latex/TypesetCharacters.h"
 
 namespace {
@@ -203,12 +204,15 @@ private:
             if (letter > k)
                 BreaksAt(letter, 0);
             const PrintedUnits::Unit& unit = units[letter];
-            if (InRanges(unit.code, kMisreadLetters)) {
+            // The letter as one character, composed with any marks after it.
+            char bytes[4];
+            const std::string_view glyph(bytes, PrintedForm::EncodeUtf8(unit.code, bytes));
+            if (InRanges(unit.code, kMisreadCharacters)) {
                 char hex[16];
                 std::snprintf(hex, sizeof hex, "\\AT{%04X}{", static_cast<unsigned>(unit.code));
-                writer.Character(std::string(hex).append(unit.source).append("}"));
+                writer.Character(std::string(hex).append(glyph).append("}"));
             } else {
-                writer.Character(unit.source);
+                writer.Character(glyph);
             }
         }
         writer.Character("}{");

@@ -36,7 +36,10 @@ std::string MakeText(const std::string& field_macros)
            "\\usepackage[a4paper,margin="
         + margin
         + "mm]{geometry}\n"
-          "\\usepackage{polski} \\usepackage[utf8]{inputenc}\n"
+          // The whole document is set in the T1 encoding, whose fonts hold
+          // the accented Latin letters whole: they read back from the PDF as
+          // the letters they are, and words holding them still hyphenate.
+          "\\usepackage[T1]{polski} \\usepackage[utf8]{inputenc}\n"
         + field_macros
         + "\\newcommand{\\Food}[4]{{#1}, {#4}, Price: {#2}.\\begin{center}{#3}\\end{center}}\n"
           "\\newcommand{\\Book}[5]{$\\mkern-25mu${#1}, {#2}. Thematic category: {#3}. Purchased on: {#5}. "
@@ -61,8 +64,10 @@ std::string MakeText(const std::string& field_macros)
           "\\newcommand{\\BRKz}{\\penalty0\\hskip\\BRKskip}\n"
           // Where a paragraph of the lists holds too few places to break
           // for its lines to fill (a run of placeholders, a word broken
-          // only between its characters), TeX may leave lines short rather
-          // than let one run past the edge.
+          // only between its characters, a word TeX cannot hyphenate after
+          // a straight quote from the text companion font or in the genre's
+          // Fraktur), TeX may leave lines short rather than let one run
+          // past the edge.
           "\\setlength{\\emergencystretch}{0.5\\linewidth}\n"
           // A word too long for TeX's memory to hold a break after every
           // character breaks only where lines would end, each line filled
@@ -76,6 +81,11 @@ std::string MakeText(const std::string& field_macros)
           "\\input{glyphtounicode}\\pdfgentounicode=1\n"
           "\\pdfglyphtounicode{tfm:feymr10/e}{20AC}\\pdfglyphtounicode{tfm:feybr10/e}{20AC}"
           "\\pdfglyphtounicode{tfm:feymo10/e}{20AC}\\pdfglyphtounicode{tfm:feybo10/e}{20AC}\n"
+          // The genre's Fraktur font has no hyphen: a word it hyphenates at a
+          // line end ends in its minus sign, which reads as a hyphen, the
+          // only use the document makes of it.
+          "\\pdfglyphtounicode{tfm:eufm10/minus}{002D}\\pdfglyphtounicode{tfm:eufm7/minus}{002D}"
+          "\\pdfglyphtounicode{tfm:eufm5/minus}{002D}\n"
           // polski makes the bytes D3 and F3 letters, for Latin-2 input;
           // in UTF-8 they lead characters (U+04C0 to U+04FF among them),
           // which inputenc must read whole.
@@ -100,10 +110,38 @@ std::string MakeText(const std::string& field_macros)
           "\\def\\@tempa#1#2#3{\\DeclareFontShape{TS1}{cmr}{#1}{#2}{<->#31000}{}}\n"
           "\\@tempa{m}{n}{tcrm}\\@tempa{m}{sl}{tcsl}\\@tempa{m}{it}{tcti}\\@tempa{bx}{n}{tcbx}\\@tempa{b}{n}{tcrb}"
           "\\@tempa{bx}{it}{tcbi}\\@tempa{bx}{sl}{tcbl}\\@tempa{m}{ui}{tcui}\n"
+          // The T1 fonts, like the text companion fonts, are declared at
+          // their 10 pt design for every size.
+          "\\DeclareFontFamily{T1}{cmr}{}\n"
+          "\\def\\@tempa#1#2#3{\\DeclareFontShape{T1}{cmr}{#1}{#2}{<->#31000}{}}\n"
+          "\\@tempa{m}{n}{ecrm}\\@tempa{m}{sl}{ecsl}\\@tempa{m}{it}{ecti}\\@tempa{m}{sc}{eccc}\\@tempa{bx}{n}{ecbx}"
+          "\\@tempa{b}{n}{ecrb}\\@tempa{bx}{it}{ecbi}\\@tempa{bx}{sl}{ecbl}\\@tempa{bx}{sc}{ecxc}\\@tempa{m}{ui}{ecui}\n"
+          "\\DeclareFontFamily{T1}{cmtt}{\\hyphenchar\\font\\m@ne}\\DeclareFontShape{T1}{cmtt}{m}{n}{<->ectt1000}{}\n"
+          // Characters that catalogs paste and that UTF-8 input leaves
+          // undefined: the minus sign, the primes, the check mark, the
+          // guarani sign; and Unicode's spaces as blanks of their widths,
+          // those that forbid a break (figure space, narrow no-break space)
+          // with \\nobreak, the zero-width space as a place to break only,
+          // the word joiner as a place not to.
+          "\\DeclareUnicodeCharacter{2212}{\\textminus}\\DeclareUnicodeCharacter{2032}{\\ensuremath{{}^{\\prime}}}"
+          "\\DeclareUnicodeCharacter{2033}{\\ensuremath{{}^{\\prime\\prime}}}\\DeclareUnicodeCharacter{2713}{\\checkmark}"
+          "\\DeclareUnicodeCharacter{20B2}{\\textguarani}\n"
+          "\\def\\@tempa#1#2{\\DeclareUnicodeCharacter{#1}{\\hskip#2\\relax}}\n"
+          "\\@tempa{2000}{.5em}\\@tempa{2001}{1em}\\@tempa{2002}{.5em}\\@tempa{2003}{1em}\\@tempa{2004}{.3333em}"
+          "\\@tempa{2005}{.25em}\\@tempa{2006}{.1667em}\\@tempa{2008}{\\fontcharwd\\font`.}\\@tempa{2009}{.1667em}"
+          "\\@tempa{200A}{.0833em}\\@tempa{205F}{.2222em}\\@tempa{200B}{0pt}\n"
+          "\\DeclareUnicodeCharacter{2007}{\\nobreak\\hskip\\fontcharwd\\font`0\\relax}"
+          "\\DeclareUnicodeCharacter{202F}{\\nobreak\\hskip.1667em\\relax}\\DeclareUnicodeCharacter{2060}{\\nobreak}\n"
           "\\makeatother\n"
           // A letter that its font builds from an accent and a letter (a
-          // Greek capital with a breathing mark) reads as the letter it is.
-          "\\newcommand{\\AT}[2]{\\pdfliteral page{/Span<</ActualText<FEFF#1>>>BDC}#2\\pdfliteral page{EMC}}\n";
+          // Greek capital with a breathing mark, a letter with a comma
+          // below), or a glyph named after another character, reads as the
+          // character it is. A PDF reader places the span's text from its
+          // first glyph to its last, so the span starts and ends with T1's
+          // empty, zero-width glyph on the baseline: an accent drawn first
+          // or last would set the text off its line.
+          "\\newcommand{\\ATmark}{{\\fontencoding{T1}\\selectfont\\char23}}\n"
+          "\\newcommand{\\AT}[2]{\\pdfliteral page{/Span<</ActualText<FEFF#1>>>BDC}\\ATmark#2\\ATmark\\pdfliteral page{EMC}}\n";
 }
 
 }  // namespace
@@ -112,12 +150,14 @@ std::string_view Preamble::GluedAfter(std::string_view macro)
 {
     // From \Food, \Book and the field macros above: "{#1}, {#4}, Price:
     // {#2}." and "{#1}, {#2}. Thematic category: {#3}. Purchased on: {#5}.
-    // Price: {#4}."; \PRICE sets a blank before its euro sign.
+    // Price: {#4}."; \PRICE ties its euro sign to the amount with an
+    // unbreakable blank, measured as the no-break space it is.
     static constexpr struct {
         std::string_view macro, after;
     } kGlued[] = {
         {"NAME", ","},
         {"CALORIES", "kcal,"},
+        {"PRICE", "\u00A0\u20AC."},
         {"PRICEtext", "."},
         {"AUTHOR", ","},
         {"TITLE", "."},

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "latex/CanonicalComposition.h"
 #include "latex/TypesetCharacters.h"
 
 PrintedForm::PrintedForm(std::string_view text, std::size_t& i)
@@ -11,25 +12,68 @@ PrintedForm::PrintedForm(std::string_view text, std::size_t& i)
     const std::size_t start = i;
     const auto byte = static_cast<unsigned char>(text[i]);
     if (!DecodeUtf8(text, i, code)) {
-        placeholder_size = static_cast<std::size_t>(std::snprintf(placeholder, sizeof placeholder, "[0x%02X]", byte));
+        placeholder = true;
+        written_size = static_cast<std::size_t>(std::snprintf(written, sizeof written, "[0x%02X]", byte));
         return;
     }
+    const bool composed = CanonicalComposition::Compose(text, i, code);
     if (code < 0x20 || code == 0x7F || (code >= 0x80 && !IsTypesetCharacter(code))) {
-        placeholder_size = static_cast<std::size_t>(
-            std::snprintf(placeholder, sizeof placeholder, "[U+%04X]", static_cast<unsigned>(code)));
+        placeholder = true;
+        written_size = static_cast<std::size_t>(
+            std::snprintf(written, sizeof written, "[U+%04X]", static_cast<unsigned>(code)));
         return;
     }
-    const std::string_view escaped = code < 0x80 ? Escape(static_cast<char>(code)) : std::string_view();
-    this->text = escaped.empty() ? text.substr(start, i - start) : escaped;
+    if (code < 0x80) {
+        const std::string_view escaped = Escape(static_cast<char>(code), i < text.size() ? text[i] : '\0');
+        this->text = escaped.empty() ? text.substr(start, i - start) : escaped;
+        return;
+    }
+    char bytes[4];
+    const std::size_t size = composed ? EncodeUtf8(code, bytes) : 0;
+    const std::string_view own = composed ? std::string_view(bytes, size) : text.substr(start, i - start);
+    if (InRanges(code, kMisreadCharacters)) {
+        // The glyph reads back as another character: the span says which.
+        written_size = static_cast<std::size_t>(std::snprintf(written, sizeof written, "\\AT{%04X}{%.*s}",
+            static_cast<unsigned>(code), static_cast<int>(own.size()), own.data()));
+    } else if (composed) {
+        std::copy(own.begin(), own.end(), written);
+        written_size = own.size();
+    } else {
+        this->text = own;
+    }
 }
 
-std::string_view PrintedForm::Escape(char byte)
+std::string_view PrintedForm::Escape(char byte, char next)
 {
     for (const Replacement& replacement : kReplacements) {
         if (replacement.byte == byte)
-            return replacement.text;
+            return replacement.doubled && next != byte ? std::string_view() : replacement.text;
     }
     return {};
+}
+
+std::size_t PrintedForm::EncodeUtf8(char32_t code, char* bytes)
+{
+    if (code < 0x80) {
+        bytes[0] = static_cast<char>(code);
+        return 1;
+    }
+    if (code < 0x800) {
+        bytes[0] = static_cast<char>(0xC0 | (code >> 6));
+        bytes[1] = static_cast<char>(0x80 | (code & 0x3F));
+        return 2;
+    }
+    if (code < 0x10000) {
+        bytes[0] = static_cast<char>(0xE0 | (code >> 12));
+        bytes[1] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        bytes[2] = static_cast<char>(0x80 | (code & 0x3F));
+        return 3;
+    }
+    bytes[0] = static_cast<char>(0xF0 | (code >> 18));
+    bytes[1] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    bytes[2] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    bytes[3] = static_cast<char>(0x80 | (code & 0x3F));
+    return 4;
 }
 
 bool PrintedForm::IsTypesetCharacter(char32_t code)

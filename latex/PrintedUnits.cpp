@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "latex/CanonicalComposition.h"
 #include "latex/PrintedForm.h"
 #include "latex/TypesetCharacters.h"
 
@@ -91,7 +92,7 @@ void PrintedUnits::Append(std::string_view text, LetterStyle style, bool glue)
                     line_start = end + 1;
             }
             unit.after_line_feed = line_start == i ? end - i : end - line_start;
-        } else if (byte_class == kLetter || byte_class == kPlain) {
+        } else if ((byte_class == kLetter || byte_class == kPlain) && !CanonicalComposition::MarkAt(text, i + 1)) {
             // Outside the genre letters and other printable ASCII form one
             // run; in it, each kind is a run of its own.
             unit.kind = Kind::ascii;
@@ -102,6 +103,9 @@ void PrintedUnits::Append(std::string_view text, LetterStyle style, bool glue)
                     break;
                 ++end;
             }
+            // The run's last character composes with the marks after it.
+            if (CanonicalComposition::MarkAt(text, end))
+                --end;
             unit.printed = text.substr(i, end - i);
         } else {
             end = i;
@@ -109,12 +113,14 @@ void PrintedUnits::Append(std::string_view text, LetterStyle style, bool glue)
             unit.code = form.Code();
             unit.script = form.IsPlaceholder() ? ScriptOf(form.Code()) : Script::none;
             if (form.IsPlaceholder()) {
-                const std::string_view placeholder = form.Text();
-                std::copy(placeholder.begin(), placeholder.end(), unit.placeholder);
-                unit.placeholder_size = static_cast<unsigned char>(placeholder.size());
-                for (char c : placeholder)
+                for (char c : form.Text())
                     unit.widest += AsciiWidth(c);
             }
+            // The form may live in `form` itself (a placeholder, a composed
+            // character, a span): the unit keeps a copy.
+            const std::string_view written = form.Text();
+            std::copy(written.begin(), written.end(), unit.written);
+            unit.written_size = static_cast<unsigned char>(written.size());
             if (unit.script != Script::none) {
                 unit.kind = Kind::letter;
                 unit.width = TextWidth::Thousandths(unit.code, font);
@@ -124,7 +130,6 @@ void PrintedUnits::Append(std::string_view text, LetterStyle style, bool glue)
                 unit.width = unit.widest;
             } else {
                 unit.kind = Kind::character;
-                unit.printed = form.Text();
                 unit.width = unit.widest = TextWidth::Thousandths(unit.code, font);
             }
         }

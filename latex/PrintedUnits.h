@@ -35,7 +35,8 @@ public:
         // letters and digits only or of other characters only.
         ascii,
         // One character printed as itself or through the command that
-        // prints it ("\$" for "$", "ł").
+        // prints it ("\$" for "$", "ł"); a character that combining marks
+        // follow, composed with them ("o" and U+0301 as "ó").
         character,
         // A character the fonts cannot show, a control character or a byte
         // that is not UTF-8, printed as the placeholder that names it.
@@ -84,14 +85,16 @@ public:
         std::size_t after_line_feed = 0;
 
         // What the document holds for the unit: the bytes themselves, the
-        // command that prints them or the placeholder.
-        std::string_view Printed() const { return placeholder_size > 0 ? std::string_view(placeholder, placeholder_size) : printed; }
+        // command that prints them, the character composed with the marks
+        // after it, the span that says what a misread glyph is, or the
+        // placeholder.
+        std::string_view Printed() const { return written_size > 0 ? std::string_view(written, written_size) : printed; }
 
     private:
         friend class PrintedUnits;
         std::string_view printed;
-        char placeholder[12] = {};
-        unsigned char placeholder_size = 0;
+        char written[24] = {};
+        unsigned char written_size = 0;
     };
 
     // The units are measured in `font`.

@@ -9,6 +9,7 @@
 #include "latex/FieldMacro.h"
 #include "latex/Preamble.h"
 #include "latex/RomanNumeral.h"
+#include "loader/XmlSpace.h"
 
 namespace {
 
@@ -80,10 +81,27 @@ TextWidth::Extent TableLayout::Measure(std::size_t column, std::string_view text
         extent = TextWidth::Measure(text, font);
     }
     if (field.form == FieldTable::Form::price && FieldMacro::IsBareAmount(text)) {
-        const double euro = TextWidth::Glyph(U'€', Font::upright);
-        extent.whole += TextWidth::Glyph(' ', Font::upright) + euro;
-        extent.longest_word = std::max(extent.longest_word, euro);
-        extent.widest_unit = std::max(extent.widest_unit, euro);
+        // The euro sign is tied to the amount's last word.
+        std::size_t last = text.size();
+        while (last > 0 && IsXmlSpace(text[last - 1]))
+            --last;
+        std::size_t start = last;
+        while (start > 0 && !IsXmlSpace(text[start - 1]))
+            --start;
+        const double euro = TextWidth::Glyph(' ', Font::upright) + TextWidth::Glyph(U'€', Font::upright);
+        extent.whole += euro;
+        extent.longest_word = std::max(
+            extent.longest_word, TextWidth::Measure(text.substr(start, last - start), font).whole + euro);
+        // Nor does it break from the amount's last character, a whole
+        // placeholder where that is one.
+        std::size_t last_character = last;
+        while (last_character > start && (static_cast<unsigned char>(text[--last_character]) & 0xC0) == 0x80) { }
+        extent.widest_unit = std::max(
+            extent.widest_unit, TextWidth::Measure(text.substr(last_character, last - last_character), font).whole + euro);
+    } else if (field.form == FieldTable::Form::price) {
+        // A price that names its currency keeps its words together where
+        // the column can hold them.
+        extent.longest_word = extent.whole;
     }
     extent.whole += kCellSlack;
     extent.longest_word += kCellSlack;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "latex/CanonicalComposition.h"
 #include "latex/GlyphWidths.h"
 #include "latex/PrintedForm.h"
 #include "latex/TypesetCharacters.h"
@@ -159,7 +160,9 @@ TextWidth::Extent TextWidth::Measure(std::string_view text, Font font)
         const std::size_t run_start = i;
         while (i < text.size()) {
             const auto byte = static_cast<unsigned char>(text[i]);
-            if (byte >= 128 || byte == ' ' || ascii[byte] == 0)
+            // A character that combining marks follow is composed with
+            // them, one character beyond ASCII.
+            if (byte >= 128 || byte == ' ' || ascii[byte] == 0 || CanonicalComposition::MarkAt(text, i + 1))
                 break;
             run += ascii[byte] + (i > run_start ? kern[static_cast<unsigned char>(text[i - 1])][byte] : 0);
             widest_glyph = std::max(widest_glyph, ascii[byte]);

@@ -101,8 +101,10 @@ void WordBreaks::ChooseWords(std::size_t first, std::size_t end)
                 const std::size_t word_end = WordEnd(k, end);
                 word_fits = !(MeasureWord(word_start, word_end) > room);
                 if (!word_fits) {
-                    if (k > word_start)
-                        Add(k, 0, Cost::paid);
+                    if (k > word_start) {
+                        const std::string_view before = u[k - 1].source;
+                        Add(k, 0, PrintedUnits::BreaksFreelyAfter(before.back()) ? Cost::free : Cost::paid);
+                    }
                     BreakEverywhere(k, word_end);
                     k = word_end;
                     continue;

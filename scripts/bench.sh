@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(1 10 100)
 
-scripts/install-deps.sh g++ cmake make librapidxml-dev hyperfine xsltproc time
+scripts/install-deps.sh g++ cmake make librapidxml-dev libutf8proc-dev hyperfine xsltproc time
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCATALOG2TEX_TESTS=OFF >/dev/null
 cmake --build build/release -j"$(nproc)" >/dev/null
 

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh g++ cmake make librapidxml-dev
+scripts/install-deps.sh g++ cmake make librapidxml-dev libutf8proc-dev
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCATALOG2TEX_TESTS=OFF >/dev/null
 # The LaTeX packages that the Debian package recommends, listed by the build.
 mapfile -t latex_packages <build/release/latex-packages.txt

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
 
-scripts/install-deps.sh clang libclang-rt-14-dev cmake make librapidxml-dev
+scripts/install-deps.sh clang libclang-rt-14-dev cmake make librapidxml-dev libutf8proc-dev
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCATALOG2TEX_FUZZ=ON -DCATALOG2TEX_TESTS=OFF >/dev/null
 cmake --build build/fuzz -j"$(nproc)" >/dev/null

@@ -5,14 +5,16 @@
 #                                the upright, italic and bold fonts without an
 #                                error or a missing glyph: directly, or as
 #                                Cyrillic or Greek letters in their own
-#                                encodings, and which of those read back from
+#                                encodings, and which of them read back from
 #                                the PDF as something else;
 #   latex/GlyphWidths.h        how wide the plant table (\small, 9 pt) sets
 #                                each printable ASCII character, the Polish
-#                                letters, the euro sign and the Cyrillic and
-#                                Greek letters, in each font, without the
-#                                italic correction, which is measured apart;
-#                                and the kerning of pairs of ASCII characters.
+#                                letters, the euro sign, the Cyrillic and
+#                                Greek letters and every other character
+#                                that typesets, in each font, the ASCII ones
+#                                without the italic correction, which is
+#                                measured apart; and the kerning of pairs of
+#                                ASCII characters.
 # The preamble and the escapes come from the converter itself
 # (print_measured_inputs), and both tables carry their hash: the unit tests
 # fail when either changes until this script has run again.
@@ -34,7 +36,7 @@ case "${1:-}" in
 esac
 tex_packages=(texlive-latex-base texlive-latex-recommended texlive-fonts-recommended texlive-lang-polish
   texlive-lang-cyrillic texlive-lang-greek cm-super-minimal)
-scripts/install-deps.sh g++ cmake make librapidxml-dev python3 poppler-utils "${tex_packages[@]}"
+scripts/install-deps.sh g++ cmake make librapidxml-dev libutf8proc-dev python3 poppler-utils "${tex_packages[@]}"
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCATALOG2TEX_TESTS=OFF >/dev/null
 cmake --build build/release -j"$(nproc)" --target print_measured_inputs >/dev/null
 
@@ -113,6 +115,7 @@ for line in open(work + '/known.txt'):
     code = int(line, 16)
     for style in ('textrm', 'textit', 'textbf'):
         lines.append(r'\typeout{C %X plain %s}\setbox0\vbox{\noindent\%s{%s}\par}' % (code, style, style, chr(code)))
+        lines.append(r'\settowidth\w{\%s{%s}}\typeout{W \the\w}' % (style, chr(code)))
         macro = script(code)
         if macro:
             run = r'\%s{\%s{%s}{}}' % (style, macro, chr(code))
@@ -152,6 +155,10 @@ blocks = lambda c: 0x370 <= c <= 0x4FF or 0x1F00 <= c <= 0x1FFF
 result = {'plain': [c for c in good('plain') if not blocks(c)], 'Cyr': good('Cyr'), 'Grk': good('Grk')}
 result['widths'] = {'%d' % c: [widths[(c, k, s)] for s in ('textrm', 'textit', 'textbf')]
                     for k in ('Cyr', 'Grk') for c in result[k]}
+# Every other character as its own font sets it, where the list of printable
+# ASCII, Polish letters and the euro sign measured apart does not hold it.
+result['plain_widths'] = {'%d' % c: [widths[(c, 'plain', s)] for s in ('textrm', 'textit', 'textbf')]
+                          for c in result['plain']}
 json.dump(result, open(work + '/typeset.json', 'w'))
 # Each script letter alone, to read the PDF's text back.
 head = open(work + '/known.tex', encoding='utf-8').read().split(r'\begin{document}')[0]
@@ -159,6 +166,8 @@ lines = [head + r'\begin{document}', r'\raggedright\parindent0pt']
 for kind in ('Cyr', 'Grk'):
     for code in result[kind]:
         lines.append(r'R%X:\%s{%s}{}\par' % (code, kind, chr(code)))
+for code in result['plain']:
+    lines.append(r'R%X:%s\par' % (code, chr(code)))
 lines.append(r'\end{document}')
 open(work + '/readback.tex', 'w', encoding='utf-8').write('\n'.join(lines) + '\n')
 PY
@@ -173,9 +182,14 @@ result = json.load(open(work + '/typeset.json'))
 # a Latin look-alike) gets an ActualText span.
 misread = []
 for line in open(work + '/readback.txt', encoding='utf-8'):
+    # The first line of each page after the first follows a form feed.
+    line = line.lstrip('\f')
     if line.startswith('R') and ':' in line:
         code_text, text = line[1:].rstrip('\n').split(':', 1)
         code = int(code_text, 16)
+        # A blank or a format character prints nothing to read.
+        if unicodedata.category(chr(code)) in ('Zs', 'Cf'):
+            continue
         if unicodedata.normalize('NFC', text.strip()) != unicodedata.normalize('NFC', chr(code)):
             misread.append(code)
 def ranges(codes):
@@ -211,7 +225,7 @@ print('// Each table is sorted, each range inclusive.')
 table('kTypesetCharacters', '// Set in the text font as they are.', result['plain'])
 table('kCyrillicLetters', '// Set through \\Cyr, in the T2A encoding, where TeX has it.', result['Cyr'])
 table('kGreekLetters', '// Set through \\Grk, in the LGR encoding, where TeX has it.', result['Grk'])
-table('kMisreadLetters', '// Cyrillic and Greek letters whose glyphs read back as something else.', misread)
+table('kMisreadCharacters', '// Characters whose glyphs read back as something else.', misread)
 print('#endif')
 PY
 
@@ -232,8 +246,13 @@ for line in open(work + '/widths.log', encoding='utf-8', errors='replace'):
         pairs.setdefault((int(first), int(second)), {})[style] = round(float(width[:-2]) * 1000)
 styles = ('textrm', 'textit', 'textbf')
 rows = {code: [w[s] for s in styles] + [corrections[code]['textit']] for code, w in widths.items()}
-for code, w in json.load(open(work + '/typeset.json'))['widths'].items():
+# The other characters are measured as \textit sets them, its correction
+# included in the width.
+measured = json.load(open(work + '/typeset.json'))
+for code, w in measured['widths'].items():
     rows[int(code)] = w + [0]
+for code, w in measured['plain_widths'].items():
+    rows.setdefault(int(code), w + [0])
 print('// Generated by scripts/measure-fonts.sh: how wide the plant table sets each')
 print('// character in its 9 pt fonts, in thousandths of a point. Do not edit.')
 print('// packages it was measured with:')
@@ -262,8 +281,9 @@ print('    std::int16_t upright, italic, bold;')
 print('};')
 print()
 print('// Sorted by code point: the printable ASCII characters (special characters as')
-print('// the converter escapes them), the Polish letters, the euro sign, and the')
-print('// Cyrillic and Greek letters in their own encodings.')
+print('// the converter escapes them), the Polish letters, the euro sign, the')
+print('// Cyrillic and Greek letters in their own encodings, and every other')
+print('// character that the fonts set.')
 print('inline constexpr GlyphWidth kGlyphWidths[] = {')
 for code in sorted(rows):
     print('    {0x%04X, %d, %d, %d, %d},' % (code, *rows[code]))

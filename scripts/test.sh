@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 # libFuzzer for the fuzz target; groff to check the manual pages; dpkg-dev and
 # file, with which CPack computes the Debian package's dependencies; GNU time for
 # the memory a run takes.
-scripts/install-deps.sh g++ cmake make librapidxml-dev libgtest-dev valgrind xsltproc clang libclang-rt-14-dev \
+scripts/install-deps.sh g++ cmake make librapidxml-dev libutf8proc-dev libgtest-dev valgrind xsltproc clang libclang-rt-14-dev \
   texlive-latex-base texlive-latex-recommended texlive-fonts-recommended texlive-lang-polish poppler-utils \
   texlive-lang-cyrillic texlive-lang-greek cm-super-minimal groff dpkg-dev file time
 

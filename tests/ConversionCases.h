@@ -25,7 +25,7 @@ inline std::string Catalog(const std::string& children) { return "<CATALOG>\n" +
 // The plant section up to its first row: each value column's width in
 // points, as the converter settles it from the values, then the header row,
 // the number column's label boxed as wide as the widest row number.
-inline std::string PlantHead(const std::vector<std::string>& widths, const std::string& number = "10.56")
+inline std::string PlantHead(const std::vector<std::string>& widths, const std::string& number = "10.28")
 {
     std::string head = "\\section{Plants -- Table}\n\\begin{longtable}{c|";
     for (const std::string& width : widths)
@@ -35,8 +35,8 @@ inline std::string PlantHead(const std::vector<std::string>& widths, const std::
 
 // Tables of Mint rows (and empty cells), and tables whose values are no
 // wider than the header labels.
-inline const std::string kPlantHead = PlantHead({"36.48", "63.38", "19.53", "21.45", "27.57", "41.62"});
-inline const std::string kLabelPlantHead = PlantHead({"36.48", "31.21", "19.53", "21.45", "20.70", "41.62"});
+inline const std::string kPlantHead = PlantHead({"35.49", "61.76", "18.99", "20.87", "27.03", "39.48"});
+inline const std::string kLabelPlantHead = PlantHead({"35.49", "30.36", "18.99", "20.87", "20.14", "39.48"});
 inline const std::string kPlantTail = R"(\end{longtable}
 )";
 inline const std::string kFoodHead = R"(\section{My List of Foods}
@@ -82,11 +82,15 @@ inline std::string Broken(const std::string& word)
 // writes them.
 inline const std::vector<std::pair<std::string, std::string>> kPrices = {
     {"$2.44", "\\PRICEtext{\\$2.44}"},
-    {"26,49 zł", "\\PRICEtext{26,49 zł}"},
+    {"26,49 zł", "\\PRICEtext{26,49~zł}"},
     {"€", "\\PRICEtext{€}"},
-    {"2.50 EUR", "\\PRICEtext{2.50 EUR}"},
+    {"2.50 EUR", "\\PRICEtext{2.50~EUR}"},
     {"1e3", "\\PRICEtext{1e3}"},
-    {"Sold out", "\\PRICEtext{Sold out}"},
+    {"Sold out", "\\PRICEtext{Sold~out}"},
+    // A price that names its currency keeps its words on one line: its
+    // inner blanks, a line end among them, are unbreakable; blanks around it
+    // stay as they are.
+    {" 12 \n PLN ", "\\PRICEtext{ 12~PLN }"},
     {"", "\\PRICEtext{}"},
     {" \t ", "\\PRICEtext{}"},
     {"2.50", "\\PRICE{2.50}"},
@@ -95,6 +99,10 @@ inline const std::vector<std::pair<std::string, std::string>> kPrices = {
     {"5-10", "\\PRICE{5-10}"},
     {"-5", "\\PRICE{-5}"},
     {"5&#1;", "\\PRICE{5[U+0001]}"},
+    // Characters beyond ASCII that are neither letters nor currency signs
+    // name no currency: still a bare amount, with the euro sign.
+    {"½", "\\PRICE{½}"},
+    {"１２", "\\PRICE{[U+FF11]\\BRK [U+FF12]}"},
 };
 
 // One record of `kind` per price, its other fields around the price.
@@ -235,7 +243,7 @@ inline const std::vector<Case>& ConversionCases()
                 + "\n<PLANT><COMMON>Ivy</COMMON><ZONE>6</ZONE><LIGHT>Shade</LIGHT><PRICE>3.10</PRICE>"
                   "<AVAILABILITY>June</AVAILABILITY></PLANT>"),
             0, "Parser Error 2",
-            PlantHead({"36.48", "63.38", "19.53", "25.79", "27.57", "41.62"}) + "1" + kMintRow
+            PlantHead({"35.49", "61.76", "18.99", "25.17", "27.03", "39.48"}) + "1" + kMintRow
                 + R"(2 & \COMMON{Ivy} &  & \ZONE{6} & \LIGHT{Shade} & \PRICE{3.10} & \AVAILABILITY{June}\\
 )"
                 + kPlantTail},
@@ -278,7 +286,7 @@ inline const std::vector<Case>& ConversionCases()
                     "afternoon shade</LIGHT><PRICE>24.90</PRICE><AVAILABILITY>All year round in garden centres"
                     "</AVAILABILITY></PLANT><PLANT/>"),
             0, "Parser Error 1Parser Error 2Parser Error 3Parser Error 4Parser Error 5Parser Error 6",
-            PlantHead({"98.08", "96.20", "21.03", "98.08", "32.19", "98.08"}) + R"(1 & \COMMON{Hydrangea macrophylla Endless Summer BloomStruck, the reblooming bigleaf kind} & \BOTANICAL{Hydrangea macrophylla} & \ZONE{5} & \LIGHT{Morning sun, afternoon shade} & \PRICE{24.90} & \AVAILABILITY{All year round in garden centres}\\
+            PlantHead({"99.40", "93.72", "20.49", "99.40", "31.53", "99.40"}) + R"(1 & \COMMON{Hydrangea macrophylla Endless Summer BloomStruck, the reblooming bigleaf kind} & \BOTANICAL{Hydrangea macrophylla} & \ZONE{5} & \LIGHT{Morning sun, afternoon shade} & \PRICE{24.90} & \AVAILABILITY{All year round in garden centres}\\
 2 &  &  &  &  &  & \\
 )" + kPlantTail},
 
@@ -290,22 +298,22 @@ inline const std::vector<Case>& ConversionCases()
                 "<FOOD><NAME>" + Repeat("x", 90) + "</NAME><PRICE>1</PRICE><DESCRIPTION>" + Repeat("x", 60)
                 + "</DESCRIPTION><CALORIES>2</CALORIES></FOOD>"),
             0, "",
-            PlantHead({"301.66", "32.71", "21.03", "22.95", "22.20", "43.12"}) + "1 & \\COMMON{" + Broken("PN-" + Repeat("0123456789", 12))
+            PlantHead({"306.61", "31.86", "20.49", "22.37", "21.64", "40.98"}) + "1 & \\COMMON{PN-\\BRKz " + Broken(Repeat("0123456789", 12))
                 + "} & \\BOTANICAL{Mentha} & \\ZONE{5} & \\LIGHT{Sun} & \\PRICE{1} & \\AVAILABILITY{May}\\\\\n"
                 + kPlantTail + kFoodHead + "\\item\\Food{\\NAME{" + Broken(Repeat("x", 90)) + "}}{\\PRICE{1}}{\\DESCRIPTION{"
                 + Repeat("x", 60) + "}}{\\CALORIES{2}}\n" + kFoodTail},
 
         // In the plant table a word breaks where its column needs, although
         // the list's line would hold it: the columns that fit their words
-        // (COMMON, PRICE) keep them whole.
+        // (COMMON, BOTANICAL, LIGHT) keep them whole.
         {"plant_words_break_where_their_column_needs",
             Catalog("<PLANT><COMMON>" + Repeat("abcdefghij", 3) + "</COMMON><BOTANICAL>" + Repeat("abcdefghij", 3)
                 + "</BOTANICAL><ZONE>" + Repeat("abcdefghij", 3) + "</ZONE><LIGHT>" + Repeat("abcdefghij", 3)
                 + "</LIGHT><PRICE>" + Repeat("abcdefghij", 3) + "</PRICE><AVAILABILITY>" + Repeat("abcdefghij", 3)
                 + "</AVAILABILITY></PLANT>"),
             0, "",
-            PlantHead({"51.43", "118.97", "51.43", "118.97", "51.43", "51.43"}) + "1 & \\COMMON{"
-                + Broken(Repeat("abcdefghij", 3)) + "} & \\BOTANICAL{" + Repeat("abcdefghij", 3) + "} & \\ZONEtext{"
+            PlantHead({"122.22", "115.93", "24.45", "115.93", "24.45", "40.98"}) + "1 & \\COMMON{"
+                + Repeat("abcdefghij", 3) + "} & \\BOTANICAL{" + Repeat("abcdefghij", 3) + "} & \\ZONEtext{"
                 + Broken(Repeat("abcdefghij", 3)) + "} & \\LIGHT{" + Repeat("abcdefghij", 3)
                 + "} & \\PRICEtext{" + Broken(Repeat("abcdefghij", 3)) + "} & \\AVAILABILITY{"
                 + Broken(Repeat("abcdefghij", 3)) + "}\\\\\n" + kPlantTail},
@@ -374,7 +382,7 @@ inline const std::vector<Case>& ConversionCases()
             Catalog(PriceRows("PLANT", "<COMMON>A</COMMON><BOTANICAL>B</BOTANICAL><ZONE>5</ZONE><LIGHT>L</LIGHT>",
                 "<AVAILABILITY>M</AVAILABILITY>")),
             0, "",
-            PlantHead({"36.48", "31.21", "19.53", "21.45", "53.52", "41.62"})
+            PlantHead({"35.49", "30.36", "18.99", "20.87", "90.02", "39.48"})
                 + PricedLines([](int row, const std::string& price) {
                       return std::to_string(row) + R"( & \COMMON{A} & \BOTANICAL{B} & \ZONE{5} & \LIGHT{L} & )" + price
                           + R"( & \AVAILABILITY{M}\\)";
@@ -402,14 +410,14 @@ inline const std::vector<Case>& ConversionCases()
                     "<BOOK><AUTHOR>Ὅμηρος</AUTHOR><TITLE>Ἰλιάς</TITLE><GENER>Эпос</GENER><PRICE>20</PRICE>"
                     "<DATE>2015-24-12</DATE></BOOK>"),
             0, "",
-            PlantHead({"120.54", "33.46", "21.03", "120.54", "27.57", "120.54"})
+            PlantHead({"121.26", "32.65", "20.49", "121.26", "27.03", "121.26"})
                 + R"(1 & \COMMON{Żółw \Cyr{Черепаха}{[U+0427]\BRK [U+0435]\BRK [U+0440]\BRK [U+0435]\BRK [U+043F]\BRK )"
                   R"([U+0430]\BRK [U+0445]\BRK [U+0430]} \Grk{χελώνα}{[U+03C7]\BRK [U+03B5]\BRK [U+03BB]\BRK [U+03CE]\BRK )"
                   R"([U+03BD]\BRK [U+03B1]}} & \BOTANICAL{Testudo} & \ZONE{5} & \LIGHT{\Cyr{Сонце}{[U+0421]\BRK [U+043E]\BRK )"
                   R"([U+043D]\BRK [U+0446]\BRK [U+0435]}} & \PRICE{2.50} & \AVAILABILITY{\Grk{Μάιος}{[U+039C]\BRK )"
                   R"([U+03AC]\BRK [U+03B9]\BRK [U+03BF]\BRK [U+03C2]}}\\
 )" + kPlantTail + kFoodHead
-                + R"(\item\Food{\NAME{\Cyr{Борщ}{[U+0411]\BRK [U+043E]\BRK [U+0440]\BRK [U+0449]}}}{\PRICEtext{3 )"
+                + R"(\item\Food{\NAME{\Cyr{Борщ}{[U+0411]\BRK [U+043E]\BRK [U+0440]\BRK [U+0449]}}}{\PRICEtext{3~)"
                   R"(\Cyr{грн}{[U+0433]\BRK [U+0440]\BRK [U+043D]}}}{\DESCRIPTION{\Cyr{Суп}{[U+0421]\BRK [U+0443]\BRK )"
                   R"([U+043F]}}}{\CALORIES{2}}
 )" + kFoodTail + kBookHead
@@ -429,7 +437,7 @@ inline const std::vector<Case>& ConversionCases()
                     "</BOOK><BOOK><AUTHOR>A</AUTHOR><TITLE>T</TITLE><GENER>G</GENER><PRICE>1</PRICE>"
                     "<DATE>2015-24-13</DATE></BOOK>"),
             0, "",
-            PlantHead({"36.48", "31.21", "60.66", "21.45", "20.70", "41.62"}) + R"(1 & \COMMON{A} & \BOTANICAL{B} & \ZONEtext{Annual} & \LIGHT{L} & \PRICE{1} & \AVAILABILITY{M}\\
+            PlantHead({"35.49", "30.36", "58.98", "20.87", "20.14", "39.48"}) + R"(1 & \COMMON{A} & \BOTANICAL{B} & \ZONEtext{Annual} & \LIGHT{L} & \PRICE{1} & \AVAILABILITY{M}\\
 2 & \COMMON{A} & \BOTANICAL{B} & \ZONE{3999} & \LIGHT{L} & \PRICE{1} & \AVAILABILITY{M}\\
 )" + kPlantTail + kBookHead
                 + R"(\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATEtext{24}{Dec}{2015}}
@@ -448,7 +456,7 @@ inline const std::vector<Case>& ConversionCases()
                     "<ZONE>100% #1_a</ZONE><LIGHT>~^&lt;&gt;|</LIGHT><PRICE>$2.44</PRICE>"
                     "<AVAILABILITY>&unknown; &#x105;&#322;</AVAILABILITY></PLANT>"),
             0, "",
-            PlantHead({"55.43", "95.17", "53.11", "27.90", "22.56", "58.56"})
+            PlantHead({"53.96", "93.22", "55.96", "27.50", "21.99", "57.01"})
                 + R"(1 & \COMMON{Fish \& Chips} & \BOTANICAL{\mbox{\textbackslash}input\{/etc/hostname\}} & )"
                   R"(\ZONEtext{100\% \#1\_a} & \LIGHT{\texttt{\char126}\texttt{\char94}\mbox{\textless})"
                   R"(\mbox{\textgreater}\mbox{\textbar}} & \PRICEtext{\$2.44} & )"

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <utf8proc.h>
+
 #include "Encoded.h"
 #include "Repeat.h"
 #include "ScratchRun.h"
@@ -20,14 +22,13 @@
 
 namespace {
 
-// Text extraction breaks lines and reads the underscore, which the font draws
-// as a rule, as a blank; Fraktur letters in math mode lose their spaces. So
-// texts are compared without whitespace and underscores.
+// Text extraction breaks lines; Fraktur letters in math mode lose their
+// spaces. So texts are compared without whitespace.
 std::string Squeezed(const std::string& text)
 {
     std::string squeezed;
     for (char c : text)
-        if (c != ' ' && c != '\n' && c != '\t' && c != '\r' && c != '\f' && c != '_')
+        if (c != ' ' && c != '\n' && c != '\t' && c != '\r' && c != '\f')
             squeezed += c;
     return squeezed;
 }
@@ -188,17 +189,17 @@ std::vector<TypesetCase> Cases()
     cases.push_back({"old_mac_line_ends", food_with("one\n\rtwo\n\r"), {}, {"one two"}});
     cases.push_back({"zones_that_are_no_numbers",
         plant_zone({"Annual", "", "abc", "4-9", "3 - 5", "-5", "'17", "\"FF", "`a", "99999999999", "0", "12"}),
-        {"Annual", "abc", "4-9", "3-5", "-5", "99999999999", "’17", "”FF", "‘a", "xii"}});
+        {"Annual", "abc", "4-9", "3-5", "-5", "99999999999", "'17", "\"FF", "`a", "xii"}});
     cases.push_back({"months_that_are_no_numbers", "<CATALOG>" + Record("BOOK", kBookFields, {"A", "T", "G", "1", "2019-05"})
             + Record("BOOK", kBookFields, {"B", "T", "G", "1", "2015"})
             + Record("BOOK", kBookFields, {"C", "T", "G", "1", "2015-24-"})
             + Record("BOOK", kBookFields, {"D", "T", "G", "1", "2015-24-Dec"}) + "</CATALOG>",
         {"on:05..2019", "on:..2015", "on:24..2015", "on:24.Dec.2015"}});
     cases.push_back({"genre_keeps_every_character", book_with("Science Fiction, Poezja łódzka, Children's 1-2: x", "2015-24-12"),
-        {}, {"Science Fiction, Poezja łódzka, Children’s 1-2: x"}});
+        {}, {"Science Fiction, Poezja łódzka, Children's 1-2: x"}});
     cases.push_back({"characters_beyond_the_fonts",
-        food_with("seed 🌱 漢字 αβ ящик ≈ ✓ zero&#x200B;width bell&#7; del&#127; end"), {},
-        {"seed [U+1F331] [U+6F22][U+5B57] αβ ящик [U+2248] [U+2713] zero[U+200B]width bell[U+0007] del[U+007F] end"}});
+        food_with("seed 🌱 漢字 αβ ящик ≈ ₹ bell&#7; del&#127; end"), {},
+        {"seed [U+1F331] [U+6F22][U+5B57] αβ ящик [U+2248] [U+20B9] bell[U+0007] del[U+007F] end"}});
     // Saved by a Polish Windows editor: letters as letters, an undefined
     // byte as its value, a declared entity as its text.
     cases.push_back({"windows_1250_catalog",
@@ -228,9 +229,9 @@ std::vector<TypesetCase> Cases()
             + Record("PLANT", kPlantFields, {lines, lines, long_zone, lines, "2.50", lines}) + "</CATALOG>",
         {}, {}, {"mmmdccclxxxviii"}});
     cases.push_back({"placeholders_in_columns_narrower_than_them",
-        "<CATALOG>" + Record("PLANT", kPlantFields, {wide.substr(0, 31), wide.substr(0, 31), "5", "\u202F", "\u2212", "\u2713"})
+        "<CATALOG>" + Record("PLANT", kPlantFields, {wide.substr(0, 31), wide.substr(0, 31), "5", "\u2603", "\u263A", "\u2602"})
             + Record("PLANT", kPlantFields, {"a", "b", long_zone, long_zone, long_zone, long_zone}) + "</CATALOG>",
-        {}, {}, {"[U+202F]", "[U+2212]", "[U+2713]"}});
+        {}, {}, {"[U+2603]", "[U+263A]", "[U+2602]"}});
     cases.push_back({"long_date_parts_and_words_before_a_full_stop",
         "<CATALOG>" + Record("BOOK", kBookFields, {"A", "T", "G", "1", "2015-" + Repeat("1234567890", 20) + "-abc"})
             + Record("BOOK", kBookFields, {"A", "T", "G", "1", Repeat("x", 60) + "-" + Repeat("y", 60) + "-" + Repeat("z", 60)})
@@ -847,6 +848,162 @@ TEST_F(Scripts, TypesetAsPlaceholdersWhereTeXLacksThem)
     for (const char* printed : {"[U+0427]", "[U+03C7]", "[U+1F4D]", "[U+0433]", "20 €", "[U+04D9]", "Price: 2.50 €"})
         EXPECT_NE(text.find(printed), std::string::npos) << printed << " not in " << text;
     EXPECT_EQ(text.find("Черепаха"), std::string::npos);
+}
+
+// Text as a search of the PDF compares it: NFC-normalised, without blanks
+// (whitespace, Unicode's spaces, and the characters that print nothing: the
+// zero-width space, the word joiner, the soft hyphen), and, with
+// `join_hyphenated`, without a hyphen that ends a line.
+std::string Searchable(const std::string& text, bool join_hyphenated)
+{
+    utf8proc_uint8_t* normalised = utf8proc_NFC(reinterpret_cast<const utf8proc_uint8_t*>(text.c_str()));
+    EXPECT_NE(normalised, nullptr) << text;
+    const std::string nfc = normalised ? reinterpret_cast<const char*>(normalised) : "";
+    std::free(normalised);
+    std::string searchable;
+    for (std::size_t i = 0; i < nfc.size();) {
+        if (join_hyphenated && nfc.compare(i, 2, "-\n") == 0) {
+            i += 2;
+            continue;
+        }
+        utf8proc_int32_t code;
+        const utf8proc_ssize_t size = utf8proc_iterate(
+            reinterpret_cast<const utf8proc_uint8_t*>(nfc.data() + i), static_cast<utf8proc_ssize_t>(nfc.size() - i), &code);
+        if (size <= 0) {
+            searchable += nfc[i++];
+            continue;
+        }
+        const utf8proc_category_t category = utf8proc_category(code);
+        const bool blank = code == '\t' || code == '\n' || code == '\r' || code == '\f' || code == 0xAD
+            || category == UTF8PROC_CATEGORY_ZS || code == 0x200B || code == 0x2060;
+        if (!blank)
+            searchable.append(nfc, i, static_cast<std::size_t>(size));
+        i += static_cast<std::size_t>(size);
+    }
+    return searchable;
+}
+
+std::string WithoutHyphens(std::string text)
+{
+    text.erase(std::remove(text.begin(), text.end(), '-'), text.end());
+    return text;
+}
+
+int Occurrences(const std::string& text, const std::string& part)
+{
+    int found = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++found;
+    return found;
+}
+
+// Values as catalogs really hold them, each of which TeX's ligatures, active
+// characters, built accents or glyph names once changed, or its fonts lacked.
+const std::vector<std::string> kReadBackValues = {
+    "Lavandula angustifolia 'Hidcote'", "O'Brien", "Jacob's Ladder", "\"The Big One\"", "5' 6\"", "a--b", "a---b",
+    "Why?`", "Oh!`", ",,x''", "``y''", "<<a>> >>b<<", "García", "naïve", "L'Étranger", "ș ț", "Ǆ ǅ ǆ", "Đ đ",
+    "part_no_42", "Þór", "ð", "į", "ų", "−5 °C", "5′ 6″", "‹a›", "✓", "₲", "1\u2009000 zł", "«\u202FGéant\u202F»",
+    "a\u200Bb", "a\u2060b", "soft\u00ADhyphen", "figure\u2007space", "en\u2002space", "Mi‑ombre", "3‒5", "Soleil…",
+    "₱5", "Po\u0301łcien\u0301", "14.50", "69,99 zł", "!\"#$%&'()*+,-./", ":;<=>?@[\\]^_`{|}~",
+};
+
+// Every letter of Latin-1 Supplement and Latin Extended-A but those that no
+// installed font holds (Ħ ħ ĸ Ŀ ŀ ŉ Ŧ ŧ ſ), in words of eight.
+std::vector<std::string> LatinLetterWords()
+{
+    std::vector<std::string> words(1);
+    for (char32_t code = 0xC0; code <= 0x17F; ++code) {
+        if (code == 0xD7 || code == 0xF7 || code == 0x126 || code == 0x127 || code == 0x138 || code == 0x13F
+            || code == 0x140 || code == 0x149 || code == 0x166 || code == 0x167 || code == 0x17F)
+            continue;
+        utf8proc_uint8_t bytes[4];
+        const utf8proc_ssize_t size = utf8proc_encode_char(static_cast<utf8proc_int32_t>(code), bytes);
+        if (words.back().size() >= 16)
+            words.emplace_back();
+        words.back().append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
+    }
+    return words;
+}
+
+// Each value is written in every kind of field: the plant table's six cells
+// (a value longer than 12 bytes in the first only, so that no cell wraps), a food's and a
+// book's lines, the genre in Fraktur. One pdflatex run prints them all, in
+// Type 1 fonts, with no line over the margin, and the PDF's text reads each
+// value as the catalog wrote it in every field, however it was set.
+class ReadBack : public WithPdflatex { };
+
+TEST_F(ReadBack, EveryValueReadsAsWrittenInEveryField)
+{
+    if (!OnPath("pdffonts"))
+        GTEST_SKIP() << "pdffonts is not installed";
+    std::vector<std::string> values = kReadBackValues;
+    for (const std::string& word : LatinLetterWords())
+        values.push_back(word);
+    std::string catalog = "<CATALOG>";
+    std::map<std::string, int> wanted;
+    for (const std::string& value : values) {
+        std::string escaped;
+        for (char c : value)
+            escaped += c == '<' ? "&lt;" : c == '&' ? "&amp;" : std::string(1, c);
+        // How many of the table's cells hold the value: a long one stands in
+        // the first only; one with an en space, about as wide as the gap
+        // between two cells across which the text extraction reads a row,
+        // in the lists only.
+        const bool wide_blank = value.find("\u2002") != std::string::npos;
+        const int cells = wide_blank ? 0 : value.size() > 12 ? 1 : 6;
+        const std::string other = cells == 6 ? escaped : "x";
+        catalog += Plant({cells > 0 ? escaped : "x", other, other, other, other, other});
+        catalog += Record("FOOD", kFoodFields, {escaped, escaped, escaped, escaped});
+        catalog += Record("BOOK", kBookFields, {escaped, escaped, escaped, escaped, "2015-24-12"});
+        wanted[Searchable(value, false)] += cells + 4 + 4;
+    }
+    catalog += "</CATALOG>";
+    ScratchRun run;
+    ConvertAndTypeset(run, catalog);
+    if (HasFatalFailure())
+        return;
+    const std::string log = run.ReadFile("wynik.log").value_or("");
+    EXPECT_EQ(log.find("Overfull"), std::string::npos) << log;
+    run.Run("pdffonts", {"wynik.pdf"});
+    EXPECT_EQ(run.out.find("Type 3"), std::string::npos) << run.out;
+    run.Run("pdftotext", {"-enc", "UTF-8", "wynik.pdf", "wynik.txt"});
+    ASSERT_EQ(run.status, 0);
+    const std::string raw = run.ReadFile("wynik.txt").value_or("");
+    // A hyphen at a line end is taken either way: as the catalog's, or as
+    // TeX's where it hyphenated a word. pdftotext itself drops one that ends
+    // a line, so the text is also compared without hyphens.
+    const std::string as_printed = Searchable(raw, false);
+    const std::string joined = Searchable(raw, true);
+    const std::string unhyphenated = WithoutHyphens(as_printed);
+    for (const auto& [value, times] : wanted) {
+        const int found = std::max({Occurrences(as_printed, value), Occurrences(joined, value),
+            Occurrences(unhyphenated, WithoutHyphens(value))});
+        EXPECT_GE(found, times) << "read back too rarely: " << value;
+    }
+    EXPECT_EQ(as_printed.find("[U+"), std::string::npos) << as_printed;
+}
+
+// The genre's Fraktur words hyphenate at line ends like any other, and the
+// hyphen there reads as a hyphen, not as the minus sign that the Fraktur
+// font draws for it.
+TEST_F(ReadBack, FrakturHyphenReadsAsAHyphen)
+{
+    // Words of about half a line: however far the lines may stretch, TeX
+    // fills them better by hyphenating some.
+    const std::string word = "Pflanzenbestimmungsnaturgeschichtsgartenbaukunde";
+    std::string genre;
+    for (int i = 0; i < 12; ++i)
+        genre += word + " ";
+    ScratchRun run;
+    ConvertAndTypeset(run, "<CATALOG>" + Record("BOOK", kBookFields, {"A", "T", genre, "1", "2015-24-12"}) + "</CATALOG>");
+    if (HasFatalFailure())
+        return;
+    run.Run("pdftotext", {"-raw", "-enc", "UTF-8", "wynik.pdf", "wynik.txt"});
+    ASSERT_EQ(run.status, 0);
+    const std::string raw = run.ReadFile("wynik.txt").value_or("");
+    EXPECT_NE(raw.find("-\n"), std::string::npos) << "no Fraktur word was hyphenated: " << raw;
+    EXPECT_EQ(raw.find("\u2212"), std::string::npos) << raw;
+    EXPECT_EQ(Occurrences(Searchable(raw, true), word), 12) << raw;
 }
 
 }  // namespace

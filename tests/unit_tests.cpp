@@ -74,7 +74,29 @@ const EscapeCase kEscapeCases[] = {
     // What the fonts cannot show becomes a placeholder that names it: control
     // characters, characters beyond the fonts, and bytes of broken UTF-8.
     {"control_bytes", std::string("a\x00" "b\x01\x1F\x7F", 6), "a[U+0000]b[U+0001]\\BRK [U+001F]\\BRK [U+007F]"},
-    {"beyond_the_fonts", "🌱 ≈ ✓ zero\u200Bwidth 漢", "[U+1F331] [U+2248] [U+2713] zero[U+200B]width [U+6F22]"},
+    {"beyond_the_fonts", "🌱 ≈ ₹ ₽ ₴ ₪ 漢", "[U+1F331] [U+2248] [U+20B9] [U+20BD] [U+20B4] [U+20AA] [U+6F22]"},
+    {"letters_no_font_holds", "Ħħ Ŧŧ ĸ ŉ Ŀŀ ở", "[U+0126]\\BRK [U+0127] [U+0166]\\BRK [U+0167] [U+0138] [U+0149] "
+        "[U+013F]\\BRK [U+0140] [U+1EDF]"},
+    // Every printable ASCII character prints as itself: no quote turns
+    // curly, no ligature joins two characters into another one.
+    {"straight_quotes", "O'Brien \"5' 6\"\" `x`", "O{\\textquotesingle}Brien \"5{\\textquotesingle} 6\"\" "
+        "{\\textasciigrave}x{\\textasciigrave}"},
+    {"ligatures_broken", "a--b a---b ,,x'' ``y'' Why?` Oh!` <<a>> -", "a-{}-b a-{}-{}-b ,{},x{\\textquotesingle}"
+        "{\\textquotesingle} {\\textasciigrave}{\\textasciigrave}y{\\textquotesingle}{\\textquotesingle} "
+        "Why?{\\textasciigrave} Oh!{\\textasciigrave} \\mbox{\\textless}\\mbox{\\textless}a\\mbox{\\textgreater}"
+        "\\mbox{\\textgreater} -"},
+    {"single_hyphens_and_commas_as_written", "1-2, x-y,z", "1-2, x-y,z"},
+    // Glyphs that read back as other characters carry the one they print.
+    {"misread_glyphs_read_as_themselves", "Đuro į ș Ǆ ₱5 3‒5 …", "\\AT{0110}{Đ}uro \\AT{012F}{į} \\AT{0219}{ș} "
+        "\\AT{01C4}{Ǆ} \\AT{20B1}{₱}5 3\\AT{2012}{‒}5 \\AT{2026}{…}"},
+    {"pasted_symbols_and_spaces", "−5 ✓ ₲ ‹a› 5′ 1\u2009000 a\u200Bb", "−5 ✓ \\AT{20B2}{₲} ‹a› 5′ 1\u2009000 a\u200Bb"},
+    // A letter followed by combining marks that compose with it is that
+    // one letter; marks that compose with nothing stay placeholders.
+    {"combining_marks_composed", "Po\u0301łcien\u0301 e\u0301\u0301 \u0301x A\u030A\u0301", "Półcień é[U+0301] [U+0301]x [U+01FA]"},
+    {"script_letters_composed", "\u0438\u0306 \u03B1\u0301\u0301", "\\Cyr{\u0439}{[U+0439]} \\Grk{\u03AC}{[U+03AC]}\\BRK [U+0301]"},
+    {"only_marks_compose", "\u2126\u0301 \u2126 \uF900", "\u2126[U+0301] \u2126 [U+F900]"},
+    {"fraktur_composed_in_text_font", "Caf\u0065\u0301", "Caf\\textnormal{é}", LetterStyle::fraktur},
+    {"composed_in_word_too_wide", "ae\u0301b", "a\\BRK é\\BRK b", LetterStyle::text, 5},
     {"c1_control_encoded", "\xC2\x85", "[U+0085]"},
     {"invalid_utf8", "\xE9t\xC3\xA9 \xFF \xC3 \xC0\x80 \xED\xA0\x80 \xF4\x90\x80\x80",
         "[0xE9]t\xC3\xA9 [0xFF] [0xC3] [0xC0]\\BRK [0x80] [0xED]\\BRK [0xA0]\\BRK [0x80] "
@@ -99,7 +121,7 @@ const EscapeCase kEscapeCases[] = {
     // In the genre only letters and digits are set in Fraktur; every other
     // character, escaped or not, goes to the text font, and spaces stay.
     {"fraktur_letters_and_spaces", "Science Fiction 2", "Science Fiction 2", LetterStyle::fraktur},
-    {"fraktur_punctuation", "Children's 1-2: x", "Children\\textnormal{'}s 1\\textnormal{-}2\\textnormal{:} x",
+    {"fraktur_punctuation", "Children's 1-2: x", "Children\\textnormal{{\\textquotesingle}}s 1\\textnormal{-}2\\textnormal{:} x",
         LetterStyle::fraktur},
     {"fraktur_diacritics", "Poezja łódzka", "Poezja \\textnormal{łó}dzka", LetterStyle::fraktur},
     {"fraktur_escaped_and_placeholder", "a&b🌱", "a\\textnormal{\\&}b\\textnormal{[U+1F331]}", LetterStyle::fraktur},
@@ -553,7 +575,8 @@ TEST(FieldMacro, MeasuresAWordWithTheTextItsMacroGluesToIt)
         FieldMacro::WriteDate(out, c.day, c.month, "2015");
         EXPECT_EQ(out.str(), c.written);
     }
-    const std::string title = Repeat("0", 82);
+    // Fits the line alone, not with the full stop after it.
+    const std::string title = Repeat("0", 84) + ",";
     std::ostringstream out;
     FieldMacro::Write(out, FieldTable::kBook[1], title, nullptr);
     EXPECT_EQ(out.str(), "\\TITLE{" + BrokenEverywhere(title) + "}");
