@@ -583,6 +583,11 @@ TEST(FieldMacro, MeasuresAWordWithTheTextItsMacroGluesToIt)
     out.str("");
     FieldMacro::Write(out, FieldTable::kFood[2], title, nullptr);  // DESCRIPTION: nothing glued after it
     EXPECT_EQ(out.str(), "\\DESCRIPTION{" + title + "}");
+    // A bare amount's euro sign is tied to it, and the full stop follows.
+    const std::string amount = Repeat("0", 84);
+    out.str("");
+    FieldMacro::Write(out, FieldTable::kFood[1], amount, nullptr);
+    EXPECT_EQ(out.str(), "\\PRICE{" + BrokenEverywhere(amount) + "}");
 }
 
 TEST(Date, SplitsYearDayMonthAndReportsMissingHyphens)
