@@ -31,12 +31,12 @@
 \newcommand{\DATE}[3]{{#1}.{{\uppercase\expandafter{\romannumeral #2\relax}}}.{#3}}
 \AddToHook{env/longtable/begin}{\small}
 \setlength{\tabcolsep}{4pt}
-\setlength{\emergencystretch}{3em}
 \newcommand{\ZONEtext}[1]{\textbf{#1}}
 \newcommand{\DATEtext}[3]{{#1}.{#2}.{#3}}
 \newskip\BRKskip \BRKskip=0pt plus 1pt
 \newcommand{\BRK}{\penalty300\hskip\BRKskip}
 \newcommand{\BRKz}{\penalty0\hskip\BRKskip}
+\setlength{\emergencystretch}{0.5\linewidth}
 \newskip\BRKfilskip \BRKfilskip=0pt plus 1fil
 \newcommand{\BRKfil}{\hskip\BRKfilskip\penalty0\hskip-\BRKfilskip}
 \newcommand{\PRICEtext}[1]{{#1}}

@@ -1,6 +1,7 @@
 #include "latex/FieldMacro.h"
 
 #include <array>
+#include <string>
 
 #include "latex/LatexText.h"
 #include "latex/Preamble.h"
@@ -30,11 +31,20 @@ constexpr std::array<bool, 128> AsciiLettersAndCurrencySigns()
 
 constexpr std::array<bool, 128> kAsciiLettersAndCurrencySigns = AsciiLettersAndCurrencySigns();
 
+// The number of a zone or month as TeX's \romannumeral reads it: the digits
+// alone, without zeros in front or blanks around.
+void WriteNumber(std::ostream& out, unsigned number)
+{
+    const std::string digits = std::to_string(number);
+    WriteBytes(out, digits.data(), digits.size());
+}
+
 // Writes a price that names its own currency with the blanks between its
 // words as unbreakable ones ("~"), so that its amount and its currency stand
 // on one line: where it fits `room` whole. A longer one keeps its blanks,
 // which may break.
-void WritePriceText(std::ostream& out, std::string_view value, double room)
+void WritePriceText(
+    std::ostream& out, std::string_view value, double room, TextWidth::Font font, std::string_view glued_after)
 {
     std::size_t first = 0;
     while (first < value.size() && IsXmlSpace(value[first]))
@@ -42,17 +52,18 @@ void WritePriceText(std::ostream& out, std::string_view value, double room)
     std::size_t last = value.size();
     while (last > first && IsXmlSpace(value[last - 1]))
         --last;
-    if (TextWidth::Measure(value, TextWidth::Font::upright).whole > room) {
-        WriteLatexText(out, value, LetterStyle::text, room);
+    if (TextWidth::Measure(value, font).whole > room) {
+        WriteLatexText(out, value, LetterStyle::text, room, font, glued_after);
         return;
     }
-    WriteLatexText(out, value.substr(0, first), LetterStyle::text, room);
+    WriteLatexText(out, value.substr(0, first), LetterStyle::text, room, font);
     std::size_t word = first;
     while (word < last) {
         std::size_t end = word;
         while (end < last && !IsXmlSpace(value[end]))
             ++end;
-        WriteLatexText(out, value.substr(word, end - word), LetterStyle::text, room);
+        WriteLatexText(out, value.substr(word, end - word), LetterStyle::text, room, font,
+            end == last ? glued_after : std::string_view());
         if (end == last)
             break;
         WriteBytes(out, "~");
@@ -60,33 +71,46 @@ void WritePriceText(std::ostream& out, std::string_view value, double room)
         while (IsXmlSpace(value[word]))
             ++word;
     }
-    WriteLatexText(out, value.substr(last), LetterStyle::text, room);
+    WriteLatexText(out, value.substr(last), LetterStyle::text, room, font);
 }
 
 }  // namespace
 
 void FieldMacro::Write(std::ostream& out, const FieldTable::Row& row, std::string_view value, const TableLayout* table)
 {
-    if (row.form == FieldTable::Form::zone && RomanNumeral::WholeNumber(value, RomanNumeral::kLargestZone) == 0) {
-        // \ZONE turns its number into a roman numeral; a zone that is no
-        // such number is printed as written.
-        WriteBytes(out, "\\ZONEtext{");
+    std::string_view macro = row.element;
+    if (row.form == FieldTable::Form::zone) {
+        // \ZONE turns its number into a roman numeral, which never breaks:
+        // it gets the number itself. A zone that is no such number is
+        // printed as written.
+        if (const unsigned zone = RomanNumeral::WholeNumber(value, RomanNumeral::kLargestZone); zone != 0) {
+            WriteBytes(out, "\\");
+            WriteBytes(out, macro.data(), macro.size());
+            WriteBytes(out, "{");
+            WriteNumber(out, zone);
+            WriteBytes(out, "}");
+            return;
+        }
+        macro = "ZONEtext";
     } else if (row.form == FieldTable::Form::price && !IsBareAmount(value)) {
         // \PRICE adds the euro sign, which would name a second currency.
-        WriteBytes(out, "\\PRICEtext{");
-        WritePriceText(out, value, table ? table->WordRoom(row) : kListWordRoom);
-        WriteBytes(out, "}");
-        return;
-    } else {
-        WriteBytes(out, "\\");
-        const std::string_view name = row.element;
-        WriteBytes(out, name.data(), name.size());
-        WriteBytes(out, "{");
+        macro = "PRICEtext";
     }
-    // In a plant row, the room its column gives; elsewhere, the list's line.
+    WriteBytes(out, "\\");
+    WriteBytes(out, macro.data(), macro.size());
+    WriteBytes(out, "{");
+    // In a plant row, the room its column gives, measured in its font;
+    // elsewhere, the list's line, in the bold font, the widest. In the
+    // lists, the record's macro goes on after the value: its last word is
+    // measured with what follows it up to the next blank.
     const double word_room = table ? table->WordRoom(row) : kListWordRoom;
-    WriteLatexText(out, value, row.font == FieldTable::Font::fraktur ? LetterStyle::fraktur : LetterStyle::text,
-        word_room);
+    const TextWidth::Font font = table ? TableLayout::MeasuredFont(row) : TextWidth::Font::bold;
+    const std::string_view glued_after = table ? std::string_view() : Preamble::GluedAfter(macro);
+    if (macro == "PRICEtext")
+        WritePriceText(out, value, word_room, font, glued_after);
+    else
+        WriteLatexText(out, value, row.font == FieldTable::Font::fraktur ? LetterStyle::fraktur : LetterStyle::text,
+            word_room, font, glued_after);
     WriteBytes(out, "}");
 }
 
@@ -115,16 +139,38 @@ bool FieldMacro::IsBareAmount(std::string_view price)
 
 void FieldMacro::WriteDate(std::ostream& out, std::string_view day, std::string_view month, std::string_view year)
 {
-    // \DATE turns the month into a roman numeral; a month that is no such
-    // number is printed as written.
-    if (RomanNumeral::WholeNumber(month, RomanNumeral::kLargestMonth) != 0)
-        WriteBytes(out, "\\DATE{");
+    // The macro sets the three parts with a full stop between each two, one
+    // word where they hold no blank, and the book's macro a full stop after
+    // them: the word is measured whole. \DATE turns the month into an upper
+    // case roman numeral, which never breaks: it gets the number itself. A
+    // month that is no such number is printed as written.
+    const unsigned number = RomanNumeral::WholeNumber(month, RomanNumeral::kLargestMonth);
+    const std::string_view macro = number != 0 ? "DATE" : "DATEtext";
+    thread_local PrintedUnits units;
+    thread_local WordBreaks breaks;
+    const std::string numeral = number != 0 ? "." + RomanNumeral::Upper(number) + "." : std::string();
+    units.Clear(TextWidth::Font::bold);
+    units.AddValue(day);
+    if (number != 0) {
+        units.AddGlue(numeral);
+    } else {
+        units.AddGlue(".");
+        units.AddValue(month);
+        units.AddGlue(".");
+    }
+    units.AddValue(year);
+    units.AddGlue(Preamble::GluedAfter(macro));
+    breaks.Choose(units, kListWordRoom);
+    WriteBytes(out, "\\");
+    WriteBytes(out, macro.data(), macro.size());
+    WriteBytes(out, "{");
+    WritePrintedUnits(out, units, breaks, 0, LetterStyle::text);
+    WriteBytes(out, "}{");
+    if (number != 0)
+        WriteNumber(out, number);
     else
-        WriteBytes(out, "\\DATEtext{");
-    WriteLatexText(out, day, LetterStyle::text, kListWordRoom);
+        WritePrintedUnits(out, units, breaks, 1, LetterStyle::text);
     WriteBytes(out, "}{");
-    WriteLatexText(out, month, LetterStyle::text, kListWordRoom);
-    WriteBytes(out, "}{");
-    WriteLatexText(out, year, LetterStyle::text, kListWordRoom);
+    WritePrintedUnits(out, units, breaks, number != 0 ? 1 : 2, LetterStyle::text);
     WriteBytes(out, "}");
 }

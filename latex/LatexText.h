@@ -7,15 +7,8 @@
 #include <string>
 #include <string_view>
 
-// How a value's letters are set.
-enum class LetterStyle {
-    // In the font around the value.
-    text,
-    // In the genre's Fraktur font, which has only the letters A to Z, a to z
-    // and the digits: every other character is wrapped in \textnormal{...}
-    // so that it prints in the text font instead of vanishing.
-    fraktur,
-};
+#include "latex/PrintedUnits.h"
+#include "latex/WordBreaks.h"
 
 // Writes catalog text so that pdflatex prints it literally and never stops
 // on it:
@@ -36,8 +29,18 @@ enum class LetterStyle {
 //   wider than `word_room` points (as the bold 9 pt font would set it) may
 //   break between any two of its characters, through the preamble's \BRK
 //   and \BRKz, so that nothing runs over the next column or off the paper.
+// It runs the three steps: the value is decoded into printed units, the
+// breaks are chosen over them, and the units are written.
+// Words are measured in `font`; `glued_after` is what the macro prints
+// right after the value, with which its last word is measured.
 void WriteLatexText(std::ostream& out, std::string_view text, LetterStyle style = LetterStyle::text,
-    double word_room = std::numeric_limits<double>::infinity());
+    double word_room = std::numeric_limits<double>::infinity(), TextWidth::Font font = TextWidth::Font::bold,
+    std::string_view glued_after = {});
+
+// The last step alone: writes the units of value `value` of `units`, with
+// the breaks chosen for them, in `style` (which it was decoded in).
+void WritePrintedUnits(
+    std::ostream& out, const PrintedUnits& units, const WordBreaks& breaks, std::uint32_t value, LetterStyle style);
 
 // Writes `size` bytes unchanged straight into the stream's buffer, without
 // the per-call setup of formatted output; a short write sets badbit, as the

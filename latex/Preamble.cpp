@@ -51,11 +51,6 @@ std::string MakeText(const std::string& field_macros)
           "\\setlength{\\tabcolsep}{"
         + separation
         + "pt}\n"
-          // A word that TeX cannot hyphenate (one that follows a straight
-          // quote from the text companion font, or a genre's Fraktur word)
-          // may leave no good place to end a justified line: a little more
-          // room between its words then, rather than a line over the margin.
-          "\\setlength{\\emergencystretch}{3em}\n"
           // A zone or a month that is no number the roman numerals can
           // show is printed as written.
           "\\newcommand{\\ZONEtext}[1]{\\textbf{#1}}\n"
@@ -67,6 +62,13 @@ std::string MakeText(const std::string& field_macros)
           "\\newskip\\BRKskip \\BRKskip=0pt plus 1pt\n"
           "\\newcommand{\\BRK}{\\penalty300\\hskip\\BRKskip}\n"
           "\\newcommand{\\BRKz}{\\penalty0\\hskip\\BRKskip}\n"
+          // Where a paragraph of the lists holds too few places to break
+          // for its lines to fill (a run of placeholders, a word broken
+          // only between its characters, a word TeX cannot hyphenate after
+          // a straight quote from the text companion font or in the genre's
+          // Fraktur), TeX may leave lines short rather than let one run
+          // past the edge.
+          "\\setlength{\\emergencystretch}{0.5\\linewidth}\n"
           // A word too long for TeX's memory to hold a break after every
           // character breaks only where lines would end, each line filled
           // out by a blank that cancels out where it does not break.
@@ -143,6 +145,32 @@ std::string MakeText(const std::string& field_macros)
 }
 
 }  // namespace
+
+std::string_view Preamble::GluedAfter(std::string_view macro)
+{
+    // From \Food, \Book and the field macros above: "{#1}, {#4}, Price:
+    // {#2}." and "{#1}, {#2}. Thematic category: {#3}. Purchased on: {#5}.
+    // Price: {#4}."; \PRICE ties its euro sign to the amount with an
+    // unbreakable blank, measured as the no-break space it is.
+    static constexpr struct {
+        std::string_view macro, after;
+    } kGlued[] = {
+        {"NAME", ","},
+        {"CALORIES", "kcal,"},
+        {"PRICE", "\u00A0\u20AC."},
+        {"PRICEtext", "."},
+        {"AUTHOR", ","},
+        {"TITLE", "."},
+        {"GENER", "."},
+        {"DATE", "."},
+        {"DATEtext", "."},
+    };
+    for (const auto& glued : kGlued) {
+        if (glued.macro == macro)
+            return glued.after;
+    }
+    return {};
+}
 
 const std::string& Preamble::Text()
 {

@@ -3,6 +3,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
 // The preamble of wynik.tex: the document class, the packages, the page, and
 // one \newcommand for each field and record macro. The page geometry it sets
@@ -26,6 +27,11 @@ public:
     // The lists are set at 10 pt, the plant table at 9 pt (\small), the
     // size of the glyph widths measured for the layout.
     static constexpr double kListToTableSize = 10.0 / 9.0;
+
+    // What the macros print right after the value of field macro `macro`
+    // in the food and book lists, up to the next blank or the end of the
+    // record: the value's last word runs on into it.
+    static std::string_view GluedAfter(std::string_view macro);
 
     // The whole preamble, one line after another, each ended by a line feed.
     static const std::string& Text();

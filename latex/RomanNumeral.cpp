@@ -39,6 +39,14 @@ std::string RomanNumeral::Lower(unsigned n)
     return numeral;
 }
 
+std::string RomanNumeral::Upper(unsigned n)
+{
+    std::string numeral = Lower(n);
+    for (char& c : numeral)
+        c = static_cast<char>(c - 'a' + 'A');
+    return numeral;
+}
+
 bool RomanNumeral::ForZone(std::string_view text, std::string& numeral)
 {
     const unsigned zone = WholeNumber(text, kLargestZone);

@@ -19,6 +19,8 @@ public:
 
     // `n` as a lower-case roman numeral, as \romannumeral writes it.
     static std::string Lower(unsigned n);
+    // The same in capitals, as a month is printed.
+    static std::string Upper(unsigned n);
 
     // Whether `text` is a zone typeset as a numeral; if so, sets `numeral`.
     static bool ForZone(std::string_view text, std::string& numeral);

@@ -17,9 +17,6 @@ constexpr double kLineWidth = Preamble::kLineWidth;
 constexpr double kColumnGap = 2.0 * Preamble::kColumnSeparation;  // on either side of a column
 constexpr double kRuleWidth = Preamble::kRuleWidth;  // after the number column
 
-// The estimates leave this much room per cell for what they cannot see:
-// kerning, the italic correction at the end of slanted text.
-constexpr double kCellSlack = 1.5;
 
 using Font = TextWidth::Font;
 
@@ -28,10 +25,8 @@ constexpr const char* kNumberHeader = "Nr";
 
 constexpr const FieldTable::Row (&kColumnFields)[TableLayout::kColumns] = FieldTable::kPlant;
 
-// The font of the glyph widths a column's values are measured with: \emph
-// in upright text is italic; for Fraktur there are no widths, and the
-// bold font's err towards room to spare.
-constexpr Font MeasuredFont(FieldTable::Font font)
+// The glyph widths for a field's font (MeasuredFont).
+constexpr Font FontOf(FieldTable::Font font)
 {
     switch (font) {
     case FieldTable::Font::upright: return Font::upright;
@@ -68,18 +63,20 @@ TableLayout::TableLayout()
 {
     for (std::size_t column = 0; column < kColumns; ++column) {
         label[column] = TextWidth::Measure(kColumnFields[column].header, Font::upright).whole;
-        widest[column] = {label[column], label[column]};
+        widest[column] = {label[column], label[column], label[column]};
     }
 }
 
 TextWidth::Extent TableLayout::Measure(std::size_t column, std::string_view text)
 {
     const FieldTable::Row& field = kColumnFields[column];
-    const Font font = MeasuredFont(field.font);
+    const Font font = MeasuredFont(field);
     TextWidth::Extent extent;
     std::string numeral;
     if (field.form == FieldTable::Form::zone && RomanNumeral::ForZone(text, numeral)) {
+        // A numeral never breaks.
         extent = TextWidth::Measure(numeral, font);
+        extent.widest_unit = extent.longest_word;
     } else {
         extent = TextWidth::Measure(text, font);
     }
@@ -95,6 +92,12 @@ TextWidth::Extent TableLayout::Measure(std::size_t column, std::string_view text
         extent.whole += euro;
         extent.longest_word = std::max(
             extent.longest_word, TextWidth::Measure(text.substr(start, last - start), font).whole + euro);
+        // Nor does it break from the amount's last character, a whole
+        // placeholder where that is one.
+        std::size_t last_character = last;
+        while (last_character > start && (static_cast<unsigned char>(text[--last_character]) & 0xC0) == 0x80) { }
+        extent.widest_unit = std::max(
+            extent.widest_unit, TextWidth::Measure(text.substr(last_character, last - last_character), font).whole + euro);
     } else if (field.form == FieldTable::Form::price) {
         // A price that names its currency keeps its words together where
         // the column can hold them.
@@ -102,6 +105,7 @@ TextWidth::Extent TableLayout::Measure(std::size_t column, std::string_view text
     }
     extent.whole += kCellSlack;
     extent.longest_word += kCellSlack;
+    extent.widest_unit += kCellSlack;
     return extent;
 }
 
@@ -114,6 +118,7 @@ void TableLayout::AddRow(const std::string_view* const cells[kColumns])
         const TextWidth::Extent extent = Measure(column, *cells[column]);
         widest[column].whole = std::max(widest[column].whole, extent.whole);
         widest[column].longest_word = std::max(widest[column].longest_word, extent.longest_word);
+        widest[column].widest_unit = std::max(widest[column].widest_unit, extent.widest_unit);
     }
 }
 
@@ -134,6 +139,8 @@ void TableLayout::WriteHead(std::ostream& out)
     head += "\\\\\\hline\\endhead\n";
     out << head;
 }
+
+TextWidth::Font TableLayout::MeasuredFont(const FieldTable::Row& field) { return FontOf(field.font); }
 
 double TableLayout::WordRoom(const FieldTable::Row& field) const
 {
@@ -164,14 +171,18 @@ TableLayout::Widths TableLayout::ColumnWidths() const
     }
 
     // Too wide: some columns wrap. Each column is at least as wide as its
-    // label, and as its longest word where the room allows, the shortest
-    // words first, so that words do not have to break; above that floor,
-    // every column gets its natural width up to a cap common to all, the
-    // largest cap that fits the line.
+    // label and as the widest thing in it that cannot break (a character, a
+    // placeholder, a zone's numeral): six columns of those always fit the
+    // line. Above that, each column is as wide as its longest word where
+    // the room allows, the shortest words first, so that as few words as
+    // possible have to break; a column whose longest word does not fit is
+    // passed over for the next. Above that floor, every column gets its
+    // natural width up to a cap common to all, the largest cap that fits
+    // the line.
     double floor[kColumns];
     double floors = 0;
     for (std::size_t column = 0; column < kColumns; ++column) {
-        floor[column] = label[column] + kCellSlack;
+        floor[column] = std::max(label[column] + kCellSlack, widest[column].widest_unit);
         floors += floor[column];
     }
     std::size_t by_word[kColumns];
@@ -182,7 +193,7 @@ TableLayout::Widths TableLayout::ColumnWidths() const
     for (std::size_t column : by_word) {
         const double raised = std::max(floor[column], widest[column].longest_word);
         if (floors - floor[column] + raised > room)
-            break;
+            continue;
         floors += raised - floor[column];
         floor[column] = raised;
     }

@@ -19,6 +19,10 @@ class TableLayout {
 public:
     // The value columns: the rows of FieldTable::kPlant, in that order.
     static constexpr std::size_t kColumns = FieldTable::kPlantFields;
+    // Each cell's estimate leaves this much room, in points, for what it
+    // cannot see: the italic correction of a bold glyph, rounding, ligatures
+    // of three characters.
+    static constexpr double kCellSlack = 1.5;
 
     TableLayout();
 
@@ -46,6 +50,11 @@ public:
     // width where the column's longest word does not fit it, otherwise
     // unlimited (infinity), as it is for a field that is no column.
     double WordRoom(const FieldTable::Row& field) const;
+
+    // The font of the glyph widths that the values of `field` are measured
+    // with: \emph in upright text is italic; for Fraktur there are no
+    // widths, and the bold font's err towards room to spare.
+    static TextWidth::Font MeasuredFont(const FieldTable::Row& field);
 
     // How wide the preamble typesets `text` in a cell of `column`, in
     // points, with a little slack for what the estimate cannot see.

@@ -16,7 +16,7 @@
 #include "latex/CharacterRange.h"
 
 // The hash of what was measured (MeasuredInputs).
-inline constexpr std::uint64_t kTypesetCharactersInputsHash = 0x85A3E47FB6137341u;
+inline constexpr std::uint64_t kTypesetCharactersInputsHash = 0x99F4B498EB6DD86Bu;
 
 // Each table is sorted, each range inclusive.
 // Set in the text font as they are.

@@ -35,8 +35,8 @@ inline std::string PlantHead(const std::vector<std::string>& widths, const std::
 
 // Tables of Mint rows (and empty cells), and tables whose values are no
 // wider than the header labels.
-inline const std::string kPlantHead = PlantHead({"35.49", "71.57", "18.99", "21.24", "27.03", "41.48"});
-inline const std::string kLabelPlantHead = PlantHead({"35.49", "30.36", "18.99", "21.24", "20.14", "41.48"});
+inline const std::string kPlantHead = PlantHead({"35.49", "61.76", "18.99", "20.87", "27.03", "39.48"});
+inline const std::string kLabelPlantHead = PlantHead({"35.49", "30.36", "18.99", "20.87", "20.14", "39.48"});
 inline const std::string kPlantTail = R"(\end{longtable}
 )";
 inline const std::string kFoodHead = R"(\section{My List of Foods}
@@ -243,7 +243,7 @@ inline const std::vector<Case>& ConversionCases()
                 + "\n<PLANT><COMMON>Ivy</COMMON><ZONE>6</ZONE><LIGHT>Shade</LIGHT><PRICE>3.10</PRICE>"
                   "<AVAILABILITY>June</AVAILABILITY></PLANT>"),
             0, "Parser Error 2",
-            PlantHead({"35.49", "71.57", "18.99", "28.55", "27.03", "41.48"}) + "1" + kMintRow
+            PlantHead({"35.49", "61.76", "18.99", "25.17", "27.03", "39.48"}) + "1" + kMintRow
                 + R"(2 & \COMMON{Ivy} &  & \ZONE{6} & \LIGHT{Shade} & \PRICE{3.10} & \AVAILABILITY{June}\\
 )"
                 + kPlantTail},
@@ -286,7 +286,7 @@ inline const std::vector<Case>& ConversionCases()
                     "afternoon shade</LIGHT><PRICE>24.90</PRICE><AVAILABILITY>All year round in garden centres"
                     "</AVAILABILITY></PLANT><PLANT/>"),
             0, "Parser Error 1Parser Error 2Parser Error 3Parser Error 4Parser Error 5Parser Error 6",
-            PlantHead({"97.98", "97.98", "20.49", "97.98", "31.53", "97.98"}) + R"(1 & \COMMON{Hydrangea macrophylla Endless Summer BloomStruck, the reblooming bigleaf kind} & \BOTANICAL{Hydrangea macrophylla} & \ZONE{5} & \LIGHT{Morning sun, afternoon shade} & \PRICE{24.90} & \AVAILABILITY{All year round in garden centres}\\
+            PlantHead({"99.40", "93.72", "20.49", "99.40", "31.53", "99.40"}) + R"(1 & \COMMON{Hydrangea macrophylla Endless Summer BloomStruck, the reblooming bigleaf kind} & \BOTANICAL{Hydrangea macrophylla} & \ZONE{5} & \LIGHT{Morning sun, afternoon shade} & \PRICE{24.90} & \AVAILABILITY{All year round in garden centres}\\
 2 &  &  &  &  &  & \\
 )" + kPlantTail},
 
@@ -298,24 +298,24 @@ inline const std::vector<Case>& ConversionCases()
                 "<FOOD><NAME>" + Repeat("x", 90) + "</NAME><PRICE>1</PRICE><DESCRIPTION>" + Repeat("x", 60)
                 + "</DESCRIPTION><CALORIES>2</CALORIES></FOOD>"),
             0, "",
-            PlantHead({"300.07", "36.02", "20.49", "22.74", "21.64", "42.98"}) + "1 & \\COMMON{PN-\\BRKz " + Broken(Repeat("0123456789", 12))
+            PlantHead({"306.61", "31.86", "20.49", "22.37", "21.64", "40.98"}) + "1 & \\COMMON{PN-\\BRKz " + Broken(Repeat("0123456789", 12))
                 + "} & \\BOTANICAL{Mentha} & \\ZONE{5} & \\LIGHT{Sun} & \\PRICE{1} & \\AVAILABILITY{May}\\\\\n"
                 + kPlantTail + kFoodHead + "\\item\\Food{\\NAME{" + Broken(Repeat("x", 90)) + "}}{\\PRICE{1}}{\\DESCRIPTION{"
                 + Repeat("x", 60) + "}}{\\CALORIES{2}}\n" + kFoodTail},
 
         // In the plant table a word breaks where its column needs, although
         // the list's line would hold it: the columns that fit their words
-        // (COMMON, PRICE) keep them whole.
+        // (COMMON, BOTANICAL, LIGHT) keep them whole.
         {"plant_words_break_where_their_column_needs",
             Catalog("<PLANT><COMMON>" + Repeat("abcdefghij", 3) + "</COMMON><BOTANICAL>" + Repeat("abcdefghij", 3)
                 + "</BOTANICAL><ZONE>" + Repeat("abcdefghij", 3) + "</ZONE><LIGHT>" + Repeat("abcdefghij", 3)
                 + "</LIGHT><PRICE>" + Repeat("abcdefghij", 3) + "</PRICE><AVAILABILITY>" + Repeat("abcdefghij", 3)
                 + "</AVAILABILITY></PLANT>"),
             0, "",
-            PlantHead({"123.94", "49.02", "49.02", "49.02", "123.94", "49.02"}) + "1 & \\COMMON{" + Repeat("abcdefghij", 3)
-                + "} & \\BOTANICAL{" + Broken(Repeat("abcdefghij", 3)) + "} & \\ZONEtext{"
-                + Broken(Repeat("abcdefghij", 3)) + "} & \\LIGHT{" + Broken(Repeat("abcdefghij", 3))
-                + "} & \\PRICEtext{" + Repeat("abcdefghij", 3) + "} & \\AVAILABILITY{"
+            PlantHead({"122.22", "115.93", "24.45", "115.93", "24.45", "40.98"}) + "1 & \\COMMON{"
+                + Repeat("abcdefghij", 3) + "} & \\BOTANICAL{" + Repeat("abcdefghij", 3) + "} & \\ZONEtext{"
+                + Broken(Repeat("abcdefghij", 3)) + "} & \\LIGHT{" + Repeat("abcdefghij", 3)
+                + "} & \\PRICEtext{" + Broken(Repeat("abcdefghij", 3)) + "} & \\AVAILABILITY{"
                 + Broken(Repeat("abcdefghij", 3)) + "}\\\\\n" + kPlantTail},
 
         // Values: all the character data of the field, text runs and CDATA
@@ -382,7 +382,7 @@ inline const std::vector<Case>& ConversionCases()
             Catalog(PriceRows("PLANT", "<COMMON>A</COMMON><BOTANICAL>B</BOTANICAL><ZONE>5</ZONE><LIGHT>L</LIGHT>",
                 "<AVAILABILITY>M</AVAILABILITY>")),
             0, "",
-            PlantHead({"35.49", "30.36", "18.99", "21.24", "90.02", "41.48"})
+            PlantHead({"35.49", "30.36", "18.99", "20.87", "90.02", "39.48"})
                 + PricedLines([](int row, const std::string& price) {
                       return std::to_string(row) + R"( & \COMMON{A} & \BOTANICAL{B} & \ZONE{5} & \LIGHT{L} & )" + price
                           + R"( & \AVAILABILITY{M}\\)";
@@ -410,7 +410,7 @@ inline const std::vector<Case>& ConversionCases()
                     "<BOOK><AUTHOR>Ὅμηρος</AUTHOR><TITLE>Ἰλιάς</TITLE><GENER>Эпос</GENER><PRICE>20</PRICE>"
                     "<DATE>2015-24-12</DATE></BOOK>"),
             0, "",
-            PlantHead({"119.33", "38.42", "20.49", "119.33", "27.03", "119.33"})
+            PlantHead({"121.26", "32.65", "20.49", "121.26", "27.03", "121.26"})
                 + R"(1 & \COMMON{Żółw \Cyr{Черепаха}{[U+0427]\BRK [U+0435]\BRK [U+0440]\BRK [U+0435]\BRK [U+043F]\BRK )"
                   R"([U+0430]\BRK [U+0445]\BRK [U+0430]} \Grk{χελώνα}{[U+03C7]\BRK [U+03B5]\BRK [U+03BB]\BRK [U+03CE]\BRK )"
                   R"([U+03BD]\BRK [U+03B1]}} & \BOTANICAL{Testudo} & \ZONE{5} & \LIGHT{\Cyr{Сонце}{[U+0421]\BRK [U+043E]\BRK )"
@@ -437,26 +437,26 @@ inline const std::vector<Case>& ConversionCases()
                     "</BOOK><BOOK><AUTHOR>A</AUTHOR><TITLE>T</TITLE><GENER>G</GENER><PRICE>1</PRICE>"
                     "<DATE>2015-24-13</DATE></BOOK>"),
             0, "",
-            PlantHead({"35.49", "30.36", "58.98", "21.24", "20.14", "41.48"}) + R"(1 & \COMMON{A} & \BOTANICAL{B} & \ZONEtext{Annual} & \LIGHT{L} & \PRICE{1} & \AVAILABILITY{M}\\
-2 & \COMMON{A} & \BOTANICAL{B} & \ZONE{ 3999
-} & \LIGHT{L} & \PRICE{1} & \AVAILABILITY{M}\\
+            PlantHead({"35.49", "30.36", "58.98", "20.87", "20.14", "39.48"}) + R"(1 & \COMMON{A} & \BOTANICAL{B} & \ZONEtext{Annual} & \LIGHT{L} & \PRICE{1} & \AVAILABILITY{M}\\
+2 & \COMMON{A} & \BOTANICAL{B} & \ZONE{3999} & \LIGHT{L} & \PRICE{1} & \AVAILABILITY{M}\\
 )" + kPlantTail + kBookHead
                 + R"(\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATEtext{24}{Dec}{2015}}
 \item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATEtext{24}{13}{2015}}
 )" + kBookTail},
-        // Pretty-printed XML: a zone on a line of its own is still a number.
+        // Pretty-printed XML: a zone on a line of its own is still a number,
+        // written as the number alone.
         {"zone_written_over_several_lines",
             Catalog("<PLANT>\n  <COMMON>Mint</COMMON>\n  <BOTANICAL>M</BOTANICAL>\n  <ZONE>\n    5\n  </ZONE>\n"
                     "  <LIGHT>Sun</LIGHT>\n  <PRICE>1</PRICE>\n  <AVAILABILITY>May</AVAILABILITY>\n</PLANT>"),
             0, "",
-            kLabelPlantHead + "1 & \\COMMON{Mint} & \\BOTANICAL{M} & \\ZONE{\n    5\n  } & \\LIGHT{Sun} & \\PRICE{1} & "
+            kLabelPlantHead + "1 & \\COMMON{Mint} & \\BOTANICAL{M} & \\ZONE{5} & \\LIGHT{Sun} & \\PRICE{1} & "
                          "\\AVAILABILITY{May}\\\\\n" + kPlantTail},
         {"latex_special_characters_escaped",
             Catalog(R"(<PLANT><COMMON>Fish &amp; Chips</COMMON><BOTANICAL>\input{/etc/hostname}</BOTANICAL>)"
                     "<ZONE>100% #1_a</ZONE><LIGHT>~^&lt;&gt;|</LIGHT><PRICE>$2.44</PRICE>"
                     "<AVAILABILITY>&unknown; &#x105;&#322;</AVAILABILITY></PLANT>"),
             0, "",
-            PlantHead({"53.96", "108.81", "55.96", "27.50", "21.99", "57.38"})
+            PlantHead({"53.96", "93.22", "55.96", "27.50", "21.99", "57.01"})
                 + R"(1 & \COMMON{Fish \& Chips} & \BOTANICAL{\mbox{\textbackslash}input\{/etc/hostname\}} & )"
                   R"(\ZONEtext{100\% \#1\_a} & \LIGHT{\texttt{\char126}\texttt{\char94}\mbox{\textless})"
                   R"(\mbox{\textgreater}\mbox{\textbar}} & \PRICEtext{\$2.44} & )"

@@ -18,6 +18,7 @@
 #include "Encoded.h"
 #include "Repeat.h"
 #include "ScratchRun.h"
+#include "latex/TableLayout.h"
 
 namespace {
 
@@ -208,6 +209,37 @@ std::vector<TypesetCase> Cases()
         {}, {"Zażółć gęślą jaźń w Ogród"}});
     cases.push_back({"invalid_utf8_and_surrogate", food_with("Zupa \xBF\xB3\xEA z &#xD800; koniec"), {},
         {"Zupa [0xBF][0xB3][0xEA] z [0xED][0xA0][0x80] koniec"}});
+    // Numbers stay whole, and nothing runs past its column or line (every
+    // case checks the log): a zone or month with zeros in front prints as
+    // its numeral, in a column that wraps; a numeral of 15 letters in a
+    // column whose other words cannot fit; placeholders, which cannot
+    // break, alone in columns of a table too wide for the line; date parts
+    // that the macro glues into one long word, and a long word that runs
+    // on into the book's full stop.
+    const std::string lines = "Morning sun with afternoon shade in most gardens of the north";
+    const std::string long_zone = "Perennialinmostclimatesofthenorthernhemisphereandthesouthernone";
+    const std::string wide = "Hydrangeamacrophyllaendlesssummer";  // 33 letters
+    cases.push_back({"zero_padded_zones_and_months_print_as_numerals",
+        "<CATALOG>" + Record("PLANT", kPlantFields, {lines, lines, "0000000000000005", lines, "2.50", lines})
+            + Record("PLANT", kPlantFields, {"Mint", "Mentha", "Annual to perennial in most climates", "Sun", "1", "May"})
+            + Record("BOOK", kBookFields, {"A", "T", "G", "1", "2015-24-" + Repeat("0", 100) + "12"}) + "</CATALOG>",
+        {"24.XII.2015"}, {}, {"v"}});
+    cases.push_back({"numeral_of_15_letters_in_a_wrapping_table",
+        "<CATALOG>" + Record("PLANT", kPlantFields, {wide + " " + lines, wide + " " + lines, "3888", lines, "2.50", lines})
+            + Record("PLANT", kPlantFields, {lines, lines, long_zone, lines, "2.50", lines}) + "</CATALOG>",
+        {}, {}, {"mmmdccclxxxviii"}});
+    cases.push_back({"placeholders_in_columns_narrower_than_them",
+        "<CATALOG>" + Record("PLANT", kPlantFields, {wide.substr(0, 31), wide.substr(0, 31), "5", "\u2603", "\u263A", "\u2602"})
+            + Record("PLANT", kPlantFields, {"a", "b", long_zone, long_zone, long_zone, long_zone}) + "</CATALOG>",
+        {}, {}, {"[U+2603]", "[U+263A]", "[U+2602]"}});
+    cases.push_back({"long_date_parts_and_words_before_a_full_stop",
+        "<CATALOG>" + Record("BOOK", kBookFields, {"A", "T", "G", "1", "2015-" + Repeat("1234567890", 20) + "-abc"})
+            + Record("BOOK", kBookFields, {"A", "T", "G", "1", Repeat("x", 60) + "-" + Repeat("y", 60) + "-" + Repeat("z", 60)})
+            + Record("BOOK", kBookFields, {"Author", "Reading list at https://example.org/" + Repeat("abcdefghij/", 7) + "index", "G",
+                "1", "2015-24-12"})
+            + "</CATALOG>",
+        {Repeat("1234567890", 20) + ".abc.2015", Repeat("y", 60) + "." + Repeat("z", 60) + "." + Repeat("x", 60),
+            "https://example.org/" + Repeat("abcdefghij/", 7) + "index."}});
     // Lines of the document stay short however long a value is. A word
     // longer than the line runs into the margin, so of the long words here
     // only a start that fits the line is looked for; the long values made of
@@ -238,6 +270,18 @@ protected:
     }
 };
 
+// Nothing runs past its column or line: pdflatex's log of the run that
+// `run` made last holds no overfull line wider than 1 pt.
+void ExpectNoOverfullBox(ScratchRun& run)
+{
+    const std::string log = run.ReadFile("wynik.log").value_or("");
+    const std::string mark = "Overfull \\hbox (";
+    for (std::size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) {
+        const double too_wide = std::stod(log.substr(at + mark.size()));
+        EXPECT_LE(too_wide, 1.0) << log.substr(at, log.find("\n\n", at) - at).substr(0, 2000);
+    }
+}
+
 // Converts `input` and typesets wynik.tex as users do: plain pdflatex, in
 // errorstop mode with no input, where the first error stops it without a
 // PDF.
@@ -250,6 +294,7 @@ void ConvertAndTypeset(ScratchRun& run, const std::string& input)
     ASSERT_EQ(run.status, 0) << run.ReadFile("wynik.log").value_or("") << "\n--- wynik.tex:\n"
                              << run.ReadFile("wynik.tex").value_or("").substr(0, 20000);
     ASSERT_TRUE(run.ReadFile("wynik.pdf")) << run.out;
+    ExpectNoOverfullBox(run);
 }
 
 // Checks the text of the typeset PDF for what `c` says must be printed.
@@ -481,6 +526,7 @@ std::vector<Word> TypesetAgain(ScratchRun& run)
 {
     run.Run("pdflatex", {"wynik.tex"}, 240);
     EXPECT_EQ(run.status, 0);
+    ExpectNoOverfullBox(run);
     return ReadWords(run);
 }
 
@@ -540,6 +586,95 @@ TEST_F(PlantTable, OneRunGivesTheFinishedPage)
             });
             EXPECT_GT(aligned, 0) << label.text << " stands over no cell on page " << label.page;
         }
+    }
+}
+
+// The plant table's estimate of each cell against pdflatex, for values in
+// every font of the table: the width pdflatex gives a cell (the extent of its
+// words) is never more than the estimate without its slack, nor more than
+// its column, and the estimate is close above it, kerning and ligatures
+// counted.
+TEST_F(PlantTable, EstimatesCellsAsPdflatexSetsThem)
+{
+    const std::vector<std::vector<std::string>> rows = {
+        {"AVAWAY", "Mentha spicata", "Halfhardy", "Full sun", "2.50", "Wolfflin office"},
+        {"Typewriter fjord", "Aquilegia vulgaris", "LATE", "Partial shade", "12.00", "AVAVAVAV"},
+        {"Toffee waffle", "Affinis officinalis", "Wavy", "Yew-tree, dappled", "99.99", "Quiet, flowing"},
+    };
+    std::string input = "<CATALOG>";
+    for (const std::vector<std::string>& row : rows)
+        input += Plant(row);
+    input += "</CATALOG>";
+    ScratchRun run;
+    const std::vector<Word> words = TypesetWords(run, input);
+    ASSERT_FALSE(words.empty());
+    // The columns' widths, from the table's column line.
+    const std::string document = run.ReadFile("wynik.tex").value_or("");
+    std::vector<double> columns;
+    for (std::size_t at = document.find("p{"); at != std::string::npos; at = document.find("p{", at + 1))
+        columns.push_back(std::stod(document.substr(at + 2)));
+    ASSERT_EQ(columns.size(), TableLayout::kColumns);
+    constexpr double kTeXPointsPerBigPoint = 72.27 / 72;
+    for (const std::vector<std::string>& row : rows) {
+        for (std::size_t column = 0; column < TableLayout::kColumns; ++column) {
+            const std::string& value = row[column];
+            SCOPED_TRACE(value);
+            // Each word of the table is unique: the cell runs from its
+            // first word's left edge to its last word's right edge.
+            std::istringstream value_words(value);
+            std::vector<std::string> wanted;
+            for (std::string word; value_words >> word;)
+                wanted.push_back(word);
+            double left = 1e9, right = -1e9;
+            for (const Word& word : words) {
+                if (word.text == wanted.front())
+                    left = word.x_min;
+                if (word.text == wanted.back() || (column == 4 && word.text == "€"))
+                    right = std::max(right, word.x_max);
+            }
+            ASSERT_LT(left, right) << "cell not found";
+            const double set = (right - left) * kTeXPointsPerBigPoint;
+            const double estimate = TableLayout::Measure(column, value).whole - TableLayout::kCellSlack;
+            EXPECT_LE(set, estimate + 0.01);
+            EXPECT_LE(set, columns[column] + 0.01);
+            EXPECT_LE(estimate, set * 1.03 + 1);
+        }
+    }
+}
+
+// Columns are raised to their longest words, the shortest first, so that
+// as few words break as can: here only the first plant's common name is too
+// long for any room the line leaves; every other word stays whole.
+TEST_F(PlantTable, RaisesColumnsToTheirLongestWordsShortestFirst)
+{
+    const std::string lines = "Columbine in the borders of the wood";
+    const struct {
+        std::string input;
+        std::vector<std::string> whole;
+    } cases[] = {
+        {"<CATALOG>"
+                + Plant({"Pneumonoultramicroscopicsilicovolcanoconiosislongwordxxxxxxxxxx", "Sanguinariacanadensisvariegata",
+                    "5", "Partialsunpreferred", "1", "May"})
+                + Plant({"Columbine", "Aquilegia canadensis", "5", "Mostly Shady", "2", "June"}) + "</CATALOG>",
+            {"Sanguinariacanadensisvariegata", "Partialsunpreferred", "Columbine", "Aquilegia", "canadensis", "Mostly",
+                "Shady"}},
+        // A long word that would fit alone, but would leave too little room
+        // for the two shorter ones.
+        {"<CATALOG>"
+                + Plant({"Pneumonoultramicroscopicsilicovolcano " + lines, "Sanguinariacanadensisvariegata " + lines, "5",
+                    "Partialsunpreferredhere " + lines, "1", "May"})
+                + "</CATALOG>",
+            {"Sanguinariacanadensisvariegata", "Partialsunpreferredhere", "Columbine", "borders"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        ScratchRun run;
+        const std::vector<Word> words = TypesetWords(run, c.input);
+        std::set<std::string> seen;
+        for (const Word& word : words)
+            seen.insert(word.text);
+        for (const std::string& whole : c.whole)
+            EXPECT_TRUE(seen.count(whole)) << "broken: " << whole;
     }
 }
 
@@ -605,6 +740,7 @@ std::string TypesetText(ScratchRun& run)
 {
     run.Run("pdflatex", {"wynik.tex"}, 240);
     EXPECT_EQ(run.status, 0) << run.ReadFile("wynik.log").value_or("");
+    ExpectNoOverfullBox(run);
     run.Run("pdftotext", {"-enc", "UTF-8", "wynik.pdf", "wynik.txt"});
     return Spaced(run.ReadFile("wynik.txt").value_or(""));
 }
@@ -852,9 +988,12 @@ TEST_F(ReadBack, EveryValueReadsAsWrittenInEveryField)
 // font draws for it.
 TEST_F(ReadBack, FrakturHyphenReadsAsAHyphen)
 {
+    // Words of about half a line: however far the lines may stretch, TeX
+    // fills them better by hyphenating some.
+    const std::string word = "Pflanzenbestimmungsnaturgeschichtsgartenbaukunde";
     std::string genre;
     for (int i = 0; i < 12; ++i)
-        genre += "Pflanzenbestimmung Naturgeschichte Gartenbaukunde ";
+        genre += word + " ";
     ScratchRun run;
     ConvertAndTypeset(run, "<CATALOG>" + Record("BOOK", kBookFields, {"A", "T", genre, "1", "2015-24-12"}) + "</CATALOG>");
     if (HasFatalFailure())
@@ -864,7 +1003,7 @@ TEST_F(ReadBack, FrakturHyphenReadsAsAHyphen)
     const std::string raw = run.ReadFile("wynik.txt").value_or("");
     EXPECT_NE(raw.find("-\n"), std::string::npos) << "no Fraktur word was hyphenated: " << raw;
     EXPECT_EQ(raw.find("\u2212"), std::string::npos) << raw;
-    EXPECT_EQ(Occurrences(Searchable(raw, true), "PflanzenbestimmungNaturgeschichteGartenbaukunde"), 12) << raw;
+    EXPECT_EQ(Occurrences(Searchable(raw, true), word), 12) << raw;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include "latex/FieldMacro.h"
 #include "latex/FieldTable.h"
 #include "latex/GlyphWidths.h"
 #include "latex/LatexText.h"
@@ -289,10 +290,16 @@ TEST(LatexText, BreaksLongValuesWithoutChangingThem)
 TEST(TextWidth, MeasuresStrayBytesAsTheirPlaceholders)
 {
     for (const TextWidth::Font font : {TextWidth::Font::upright, TextWidth::Font::italic, TextWidth::Font::bold}) {
+        // The italic font adds the correction of the last glyph once, at
+        // the end: of "]" after a placeholder or a Cyrillic letter, which
+        // may print as one, of "a" after the letter.
+        const bool italic = font == TextWidth::Font::italic;
+        const double bracket = italic ? TextWidth::ItalicCorrection(']') / 1000.0 : 0;
+        const double a = italic ? TextWidth::ItalicCorrection('a') / 1000.0 : 0;
         const double letter = TextWidth::Measure("\xD0\xBF", font).longest_word;  // п
-        const double stray = TextWidth::Measure("[0xB5]", font).whole;
-        EXPECT_DOUBLE_EQ(TextWidth::Measure("\xD0\xBF\xB5\xB5", font).longest_word, letter + 2 * stray);
-        EXPECT_DOUBLE_EQ(TextWidth::Measure("a\xB5", font).whole, TextWidth::Measure("a", font).whole + stray);
+        const double stray = TextWidth::Measure("[0xB5]", font).whole - bracket;
+        EXPECT_NEAR(TextWidth::Measure("\xD0\xBF\xB5\xB5", font).longest_word, letter + 2 * stray, 1e-9);
+        EXPECT_NEAR(TextWidth::Measure("a\xB5", font).whole, TextWidth::Measure("a", font).whole - a + stray + bracket, 1e-9);
     }
 }
 
@@ -529,9 +536,62 @@ const DateCase kDateCases[] = {
     {"<DATE>2015-24-Dec</DATE>", "", "\\DATEtext{24}{Dec}{2015}"},
     {"<DATE>2015-24-0</DATE>", "", "\\DATEtext{24}{0}{2015}"},
     {"<DATE>2015-24-13</DATE>", "", "\\DATEtext{24}{13}{2015}"},
-    // Bytes are copied as they are, spaces included.
-    {"<DATE> 2015 - 24 -12\n</DATE>", "", "\\DATE{ 24 }{12\n}{ 2015 }"},
+    // Bytes are copied as they are, spaces included; a month for the
+    // numeral is written as the number that \romannumeral reads, without
+    // blanks or zeros in front, and never with a break inside.
+    {"<DATE> 2015 - 24 -12\n</DATE>", "", "\\DATE{ 24 }{12}{ 2015 }"},
+    {"<DATE>2015-24-000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000012</DATE>",
+        "", "\\DATE{24}{12}{2015}"},
 };
+
+// `text` with a break point between every two of its characters.
+std::string BrokenEverywhere(const std::string& text)
+{
+    std::string broken;
+    for (char c : text) {
+        if (!broken.empty())
+            broken += "\\BRK ";
+        broken += c;
+    }
+    return broken;
+}
+
+// A word runs on into the text that its macro sets after it: a date's parts
+// and dots (and the book's full stop) are one word, a title and its full stop
+// too. Such a word is measured whole: here the zeros alone fit the list's
+// line, but not with what follows them, so they break; a shorter run does not.
+TEST(FieldMacro, MeasuresAWordWithTheTextItsMacroGluesToIt)
+{
+    const std::string fits = Repeat("0", 70);
+    const std::string too_wide = Repeat("0", 80);
+    const struct {
+        std::string day, month, written;
+    } dates[] = {
+        {fits, "12", "\\DATE{" + fits + "}{12}{2015}"},
+        // Free after the full stop before the year, which is the macro's.
+        {too_wide, "12", "\\DATE{" + BrokenEverywhere(too_wide) + "}{12}{\\BRKz 2\\BRK 0\\BRK 1\\BRK 5}"},
+        {too_wide, "Dec", "\\DATEtext{" + BrokenEverywhere(too_wide) + "}{\\BRKz D\\BRK e\\BRK c}{\\BRKz 2\\BRK 0\\BRK 1\\BRK 5}"},
+    };
+    for (const auto& c : dates) {
+        SCOPED_TRACE(c.day.size());
+        std::ostringstream out;
+        FieldMacro::WriteDate(out, c.day, c.month, "2015");
+        EXPECT_EQ(out.str(), c.written);
+    }
+    // Fits the line alone, not with the full stop after it.
+    const std::string title = Repeat("0", 84) + ",";
+    std::ostringstream out;
+    FieldMacro::Write(out, FieldTable::kBook[1], title, nullptr);
+    EXPECT_EQ(out.str(), "\\TITLE{" + BrokenEverywhere(title) + "}");
+    out.str("");
+    FieldMacro::Write(out, FieldTable::kFood[2], title, nullptr);  // DESCRIPTION: nothing glued after it
+    EXPECT_EQ(out.str(), "\\DESCRIPTION{" + title + "}");
+    // A bare amount's euro sign is tied to it, and the full stop follows.
+    const std::string amount = Repeat("0", 84);
+    out.str("");
+    FieldMacro::Write(out, FieldTable::kFood[1], amount, nullptr);
+    EXPECT_EQ(out.str(), "\\PRICE{" + BrokenEverywhere(amount) + "}");
+}
 
 TEST(Date, SplitsYearDayMonthAndReportsMissingHyphens)
 {

@@ -1,0 +1,170 @@
+#include "latex/PrintedUnits.h"
+
+#include <algorithm>
+#include <array>
+
+#include "latex/CanonicalComposition.h"
+#include "latex/PrintedForm.h"
+#include "latex/TypesetCharacters.h"
+
+namespace {
+
+// The class of each byte.
+constexpr unsigned char kLetter = 0;  // A-Z, a-z, 0-9: copied, and set in Fraktur in the genre
+constexpr unsigned char kPlain = 1;  // other printable ASCII: copied
+constexpr unsigned char kSpace = 2;  // space, tab, carriage return, line feed
+constexpr unsigned char kOther = 3;  // markup, controls, DEL and multi-byte UTF-8: one character at a time
+
+constexpr std::array<unsigned char, 256> ByteClasses()
+{
+    std::array<unsigned char, 256> classes {};
+    for (std::size_t byte = 0; byte < 256; ++byte) {
+        if (byte < 0x20 || byte >= 0x7F)
+            classes[byte] = kOther;
+        else if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9'))
+            classes[byte] = kLetter;
+        else
+            classes[byte] = kPlain;
+    }
+    classes[static_cast<unsigned char>(' ')] = kSpace;
+    classes[static_cast<unsigned char>('\t')] = kSpace;
+    classes[static_cast<unsigned char>('\r')] = kSpace;
+    classes[static_cast<unsigned char>('\n')] = kSpace;
+    for (const PrintedForm::Replacement& replacement : PrintedForm::kReplacements)
+        classes[static_cast<unsigned char>(replacement.byte)] = kOther;
+    return classes;
+}
+
+constexpr std::array<unsigned char, 256> kByteClass = ByteClasses();
+
+unsigned char ClassOf(char c) { return kByteClass[static_cast<unsigned char>(c)]; }
+
+PrintedUnits::Script ScriptOf(char32_t code)
+{
+    if (code < 0x370)
+        return PrintedUnits::Script::none;
+    if (InRanges(code, kCyrillicLetters))
+        return PrintedUnits::Script::cyrillic;
+    if (InRanges(code, kGreekLetters))
+        return PrintedUnits::Script::greek;
+    return PrintedUnits::Script::none;
+}
+
+}  // namespace
+
+PrintedUnits::PrintedUnits(TextWidth::Font font) : font(font) { }
+
+void PrintedUnits::Clear(TextWidth::Font new_font)
+{
+    font = new_font;
+    units.clear();
+    values = 0;
+}
+
+void PrintedUnits::AddValue(std::string_view text, LetterStyle style)
+{
+    Append(text, style, false);
+    ++values;
+}
+
+void PrintedUnits::AddGlue(std::string_view text) { Append(text, LetterStyle::text, true); }
+
+void PrintedUnits::Append(std::string_view text, LetterStyle style, bool glue)
+{
+    const bool fraktur = style == LetterStyle::fraktur;
+    const std::uint32_t value = glue && values > 0 ? values - 1 : values;
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    while (i < size) {
+        Unit unit;
+        unit.glue = glue;
+        unit.value = value;
+        const unsigned char byte_class = ClassOf(text[i]);
+        std::size_t end = i + 1;
+        if (byte_class == kSpace) {
+            unit.kind = Kind::space;
+            std::size_t line_start = i;  // just past the run's last line feed
+            for (end = i; end < size && ClassOf(text[end]) == kSpace; ++end) {
+                // CR LF is one line break, and so is a CR or an LF alone.
+                if (text[end] == '\n' || (text[end] == '\r' && (end + 1 == size || text[end + 1] != '\n')))
+                    ++unit.line_breaks;
+                if (text[end] == '\n')
+                    line_start = end + 1;
+            }
+            unit.after_line_feed = line_start == i ? end - i : end - line_start;
+        } else if ((byte_class == kLetter || byte_class == kPlain) && !CanonicalComposition::MarkAt(text, i + 1)) {
+            // Outside the genre letters and other printable ASCII form one
+            // run; in it, each kind is a run of its own.
+            unit.kind = Kind::ascii;
+            unit.letters = byte_class == kLetter;
+            while (end < size) {
+                const unsigned char next = ClassOf(text[end]);
+                if (fraktur ? next != byte_class : next > kPlain)
+                    break;
+                ++end;
+            }
+            // The run's last character composes with the marks after it.
+            if (CanonicalComposition::MarkAt(text, end))
+                --end;
+            unit.printed = text.substr(i, end - i);
+        } else {
+            end = i;
+            const PrintedForm form(text, end);
+            unit.code = form.Code();
+            unit.script = form.IsPlaceholder() ? ScriptOf(form.Code()) : Script::none;
+            if (form.IsPlaceholder()) {
+                for (char c : form.Text())
+                    unit.widest += AsciiWidth(c);
+            }
+            // The form may live in `form` itself (a placeholder, a composed
+            // character, a span): the unit keeps a copy.
+            const std::string_view written = form.Text();
+            std::copy(written.begin(), written.end(), unit.written);
+            unit.written_size = static_cast<unsigned char>(written.size());
+            if (unit.script != Script::none) {
+                unit.kind = Kind::letter;
+                unit.width = TextWidth::Thousandths(unit.code, font);
+                unit.widest = std::max(unit.widest, unit.width);
+            } else if (form.IsPlaceholder()) {
+                unit.kind = Kind::placeholder;
+                unit.width = unit.widest;
+            } else {
+                unit.kind = Kind::character;
+                unit.width = unit.widest = TextWidth::Thousandths(unit.code, font);
+            }
+        }
+        unit.source = text.substr(i, end - i);
+        units.push_back(unit);
+        i = end;
+    }
+}
+
+bool PrintedUnits::IsPlainText(std::string_view text, LetterStyle style, std::size_t& longest_word)
+{
+    if (style != LetterStyle::text || text.size() > kLongWhitespace)
+        return false;
+    std::size_t word = 0;
+    longest_word = 0;
+    for (char c : text) {
+        const unsigned char byte_class = ClassOf(c);
+        if (byte_class == kLetter || byte_class == kPlain) {
+            ++word;
+            continue;
+        }
+        if (c != ' ' && c != '\t')
+            return false;
+        longest_word = std::max(longest_word, word);
+        word = 0;
+    }
+    longest_word = std::max(longest_word, word);
+    return true;
+}
+
+std::uint32_t PrintedUnits::MeasureRun(std::size_t k) const
+{
+    const std::string_view run = units[k].source;
+    std::int64_t width = 0;
+    for (std::size_t i = 0; i < run.size(); ++i)
+        width += AsciiWidth(run[i]) + (i > 0 ? TextWidth::Kern(run[i - 1], run[i], font) : 0);
+    return static_cast<std::uint32_t>(std::max<std::int64_t>(width, 0));
+}

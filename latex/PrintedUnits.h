@@ -1,0 +1,143 @@
+#ifndef LATEX_PRINTEDUNITS_H
+#define LATEX_PRINTEDUNITS_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "latex/TextWidth.h"
+
+// How a value's letters are set.
+enum class LetterStyle {
+    // In the font around the value.
+    text,
+    // In the genre's Fraktur font, which has only the letters A to Z, a to z
+    // and the digits: every other character is wrapped in \textnormal{...}
+    // so that it prints in the text font instead of vanishing.
+    fraktur,
+};
+
+// The first step of writing catalog text: a value decoded once into the
+// units the document prints, each with its printed form, its font and its
+// width. The line breaker decides over these units where a word may break,
+// and the writer writes them; neither looks at the value's bytes again.
+//
+// One sequence may hold several values of one macro, with the text that the
+// macro prints around them (a date's day, month and year and the dots
+// between them), so that a word running across them is seen whole.
+class PrintedUnits {
+public:
+    enum class Kind : unsigned char {
+        // A whitespace run: a place to break, written as TeX reads it.
+        space,
+        // A run of printable ASCII that prints as itself; in the genre, of
+        // letters and digits only or of other characters only.
+        ascii,
+        // One character printed as itself or through the command that
+        // prints it ("\$" for "$", "ł"); a character that combining marks
+        // follow, composed with them ("o" and U+0301 as "ó").
+        character,
+        // A character the fonts cannot show, a control character or a byte
+        // that is not UTF-8, printed as the placeholder that names it.
+        placeholder,
+        // A Cyrillic or Greek letter; consecutive letters of one script
+        // form a run, written in both forms, the letters and placeholders.
+        letter,
+    };
+    enum class Script : unsigned char { none, cyrillic, greek };
+
+    // A line of the document is broken once this many bytes of one value
+    // stand on it. A record's line holds at most seven values (a book's four
+    // fields and its date's three parts), so about 30 KB at the most with
+    // the markup: far below the 200,000 bytes that TeX reads as one line.
+    static constexpr std::size_t kLineBudget = 4096;
+    // A whitespace run longer than this is written as the one space or line
+    // feed that TeX makes of it.
+    static constexpr std::size_t kLongWhitespace = 1024;
+
+    struct Unit {
+        Kind kind = Kind::space;
+        Script script = Script::none;
+        // An ascii run of letters and digits, set in Fraktur in the genre.
+        bool letters = false;
+        // Text that the macro prints around the values: measured, never
+        // written.
+        bool glue = false;
+        // Which value of the sequence the unit belongs to; glue belongs to
+        // the value before it.
+        std::uint32_t value = 0;
+        // The bytes of the value (or of the glue) that the unit stands for.
+        std::string_view source;
+        // The character; 0 for a byte that is not UTF-8 and for runs.
+        char32_t code = 0;
+        // Its width in the sequence's font, in thousandths of a point: of
+        // the glyph (a letter's glyph, not its placeholder) or of the
+        // placeholder; for an ascii run 0, as most runs are never measured:
+        // MeasureRun() gives it.
+        std::uint32_t width = 0;
+        // A letter's placeholder, where it is wider than the glyph: the
+        // width that the document may print for it.
+        std::uint32_t widest = 0;
+        // For a whitespace run: its line breaks, and how many of its bytes
+        // follow its last line feed (all of them when it has none).
+        std::uint32_t line_breaks = 0;
+        std::size_t after_line_feed = 0;
+
+        // What the document holds for the unit: the bytes themselves, the
+        // command that prints them, the character composed with the marks
+        // after it, the span that says what a misread glyph is, or the
+        // placeholder.
+        std::string_view Printed() const { return written_size > 0 ? std::string_view(written, written_size) : printed; }
+
+    private:
+        friend class PrintedUnits;
+        std::string_view printed;
+        char written[24] = {};
+        unsigned char written_size = 0;
+    };
+
+    // The units are measured in `font`.
+    explicit PrintedUnits(TextWidth::Font font = TextWidth::Font::bold);
+
+    // Empties the sequence, keeping its memory for the next value, whose
+    // units are measured in `font` from now on.
+    void Clear(TextWidth::Font font);
+
+    // Decodes one value and appends its units, which point into `text`: it
+    // must outlive them, as must the glue's.
+    void AddValue(std::string_view text, LetterStyle style = LetterStyle::text);
+    // Appends text that the macro prints itself after the values so far.
+    void AddGlue(std::string_view text);
+
+    std::size_t Size() const { return units.size(); }
+    const Unit& operator[](std::size_t k) const { return units[k]; }
+    std::uint32_t Values() const { return values; }
+    TextWidth::Font Font() const { return font; }
+
+    // The width of the ascii run units[k], kerned, and of one of its
+    // characters, as the sequence's font sets them, in thousandths of a
+    // point.
+    std::uint32_t MeasureRun(std::size_t k) const;
+    std::uint32_t AsciiWidth(char c) const { return TextWidth::AsciiThousandths(c, font); }
+
+    // Whether `text` is words of printable ASCII that print as themselves,
+    // with blanks and tabs between them, no longer than a long whitespace
+    // run, so that the document holds it as it is; then it is one such unit
+    // per word and per blank run, and `longest_word` is set to the bytes of
+    // its longest word.
+    static bool IsPlainText(std::string_view text, LetterStyle style, std::size_t& longest_word);
+
+    // Whether a word may break freely after the unit's first character: a
+    // hyphen, a slash, an underscore or a full stop.
+    static bool BreaksFreelyAfter(char c) { return c == '-' || c == '/' || c == '_' || c == '.'; }
+
+private:
+    void Append(std::string_view text, LetterStyle style, bool glue);
+
+    TextWidth::Font font;
+    std::vector<Unit> units;
+    std::uint32_t values = 0;
+};
+
+#endif

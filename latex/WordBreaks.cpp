@@ -1,0 +1,169 @@
+#include "latex/WordBreaks.h"
+
+#include "latex/TextWidth.h"
+
+namespace {
+
+using Kind = PrintedUnits::Kind;
+
+// How many characters a byte that is not printable ASCII prints as at the
+// most: a control character prints as eight, "[U+0001]".
+constexpr double kPlaceholderPerByte = 8;
+
+// TeX holds a paragraph's break points in its main memory, with every copy
+// of the macro arguments that carry them: one value gets this many at most
+// between single characters, enough for every word a line or a column can
+// show, and only where lines would end once they are spent.
+constexpr std::size_t kBreakBudget = 16384;
+
+// Where lines would end, a break is placed once this much of the room is
+// filled, leaving the rest to errors of the estimate and a last character.
+constexpr double kFilledRoom = 0.8;
+
+}  // namespace
+
+bool WordBreaks::MayBeTooWide(std::size_t bytes, double room)
+{
+    return static_cast<double>(bytes) * TextWidth::WidestAsciiGlyph() > room;
+}
+
+void WordBreaks::Choose(const PrintedUnits& sequence, double word_room)
+{
+    units = &sequence;
+    room = word_room;
+    breaks.clear();
+    ChooseWords(0, sequence.Size());
+}
+
+void WordBreaks::Add(std::size_t unit, std::size_t offset, Cost cost)
+{
+    // The macro writes its own text: no break goes into it.
+    if ((*units)[unit].glue)
+        return;
+    breaks.push_back({unit, offset, cost});
+}
+
+std::size_t WordBreaks::PieceEnd(std::size_t k, std::size_t end) const
+{
+    const PrintedUnits& u = *units;
+    std::size_t next = k + 1;
+    if (u[k].kind == Kind::letter) {
+        while (next < end && u[next].kind == Kind::letter && u[next].script == u[k].script && !u[next].glue)
+            ++next;
+    }
+    return next;
+}
+
+std::size_t WordBreaks::WordEnd(std::size_t k, std::size_t end) const
+{
+    while (k < end && (*units)[k].kind != Kind::space)
+        ++k;
+    return k;
+}
+
+double WordBreaks::MeasureWord(std::size_t first, std::size_t end) const
+{
+    std::uint32_t width = 0;
+    for (std::size_t k = first; k < end; ++k)
+        width += (*units)[k].kind == Kind::ascii ? units->MeasureRun(k) : (*units)[k].width;
+    return width / 1000.0;
+}
+
+void WordBreaks::ChooseWords(std::size_t first, std::size_t end)
+{
+    const PrintedUnits& u = *units;
+    const bool limited = room < std::numeric_limits<double>::infinity();
+    const double widest_glyph = TextWidth::WidestAsciiGlyph();
+    budget = kBreakBudget;
+    bool after_placeholder = false;
+    std::size_t word_start = first;
+    double word_bound = 0;  // the widest that the current word can print so far
+    bool word_fits = false;  // measured, and not too wide
+    std::size_t k = first;
+    while (k < end) {
+        if (u[k].kind == Kind::space) {
+            after_placeholder = false;
+            word_start = ++k;
+            word_bound = 0;
+            word_fits = false;
+            continue;
+        }
+        const std::size_t piece_end = PieceEnd(k, end);
+        if (limited && !word_fits) {
+            std::size_t bytes = 0;
+            for (std::size_t p = k; p < piece_end; ++p)
+                bytes += u[p].source.size();
+            const bool plain = u[k].kind == Kind::ascii;
+            word_bound += static_cast<double>(bytes) * (plain ? widest_glyph : widest_glyph * kPlaceholderPerByte);
+            if (word_bound > room) {
+                // What was written of the word fits the room; it breaks from
+                // here on.
+                const std::size_t word_end = WordEnd(k, end);
+                word_fits = !(MeasureWord(word_start, word_end) > room);
+                if (!word_fits) {
+                    if (k > word_start) {
+                        const std::string_view before = u[k - 1].source;
+                        Add(k, 0, PrintedUnits::BreaksFreelyAfter(before.back()) ? Cost::free : Cost::paid);
+                    }
+                    BreakEverywhere(k, word_end);
+                    k = word_end;
+                    continue;
+                }
+            }
+        }
+        const bool placeholder = u[k].kind == Kind::placeholder || u[k].kind == Kind::letter;
+        if (placeholder && after_placeholder)
+            Add(k, 0, Cost::paid);
+        // A script run's second form ends in a placeholder.
+        after_placeholder = placeholder;
+        k = piece_end;
+    }
+}
+
+void WordBreaks::BreakEverywhere(std::size_t first, std::size_t end)
+{
+    const PrintedUnits& u = *units;
+    std::uint32_t filled = 0;  // width since the last break, once the budget is spent
+    // A break after the piece that starts with `lead`, before units[k] at
+    // `offset`, unless that is the end of the word.
+    auto after_piece = [&](char lead, std::uint32_t width, std::size_t k, std::size_t offset) {
+        if (k == end)
+            return;
+        if (budget > 0) {
+            --budget;
+            Add(k, offset, PrintedUnits::BreaksFreelyAfter(lead) ? Cost::free : Cost::paid);
+            return;
+        }
+        filled += width;
+        if (filled / 1000.0 >= kFilledRoom * room) {
+            Add(k, offset, Cost::line_end);
+            filled = 0;
+        }
+    };
+    for (std::size_t k = first; k < end;) {
+        const PrintedUnits::Unit& unit = u[k];
+        if (unit.kind == Kind::ascii) {
+            const std::size_t size = unit.source.size();
+            for (std::size_t offset = 0; offset < size; ++offset) {
+                const char c = unit.source[offset];
+                if (offset + 1 < size)
+                    after_piece(c, u.AsciiWidth(c), k, offset + 1);
+                else
+                    after_piece(c, u.AsciiWidth(c), k + 1, 0);
+            }
+            ++k;
+        } else if (unit.kind == Kind::letter) {
+            const std::size_t run_end = PieceEnd(k, end);
+            std::uint32_t width = unit.widest;
+            for (std::size_t letter = k + 1; letter < run_end; ++letter) {
+                Add(letter, 0, Cost::paid);
+                width += u[letter].widest;
+            }
+            after_piece(unit.source[0], width, run_end, 0);
+            k = run_end;
+        } else {
+            after_piece(unit.source[0], unit.widest, k + 1, 0);
+            ++k;
+        }
+    }
+}

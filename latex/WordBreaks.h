@@ -1,0 +1,74 @@
+#ifndef LATEX_WORDBREAKS_H
+#define LATEX_WORDBREAKS_H
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "latex/PrintedUnits.h"
+
+// The second step of writing catalog text: where the printed units may
+// break the line inside a word. Whitespace always may. Besides:
+// - a run of placeholders may break between any two of them;
+// - a word wider than the room it has would run over the next column or off
+//   the paper, so from where it is found too wide it may break between any
+//   two characters: freely after a hyphen, a slash, an underscore or a full
+//   stop, at a cost elsewhere. TeX's memory holds only so many break points
+//   in one paragraph: past a budget, such a word breaks only where a line
+//   would end.
+// A word is measured only once a cheap bound on what it prints exceeds the
+// room, so that the common short word costs next to nothing.
+class WordBreaks {
+public:
+    enum class Cost : unsigned char {
+        // At a cost, so that TeX breaks there only where the line needs it.
+        paid,
+        // Free, after a hyphen, a slash, an underscore or a full stop.
+        free,
+        // Where a line would end in a very long word; the line before is
+        // filled out.
+        line_end,
+    };
+    // A break before units[unit], or inside an ascii run before its byte
+    // `offset`.
+    struct Break {
+        std::size_t unit;
+        std::size_t offset;
+        Cost cost;
+    };
+
+    // Chooses the breaks of `units`, where words wider than `room` points
+    // break inside, replacing those chosen before; they are in the order of
+    // the units.
+    void Choose(const PrintedUnits& units, double room = std::numeric_limits<double>::infinity());
+    const std::vector<Break>& Breaks() const { return breaks; }
+
+    // Whether a word of `bytes` plain ASCII characters may be too wide for
+    // `room`, so that it must be measured.
+    static bool MayBeTooWide(std::size_t bytes, double room);
+
+private:
+    // The steps for the units [first, end): a word runs on across the
+    // values of the sequence and the macro's text between them, up to a
+    // blank.
+    void ChooseWords(std::size_t first, std::size_t end);
+    // The units that are one piece for the bound: a script run is.
+    std::size_t PieceEnd(std::size_t k, std::size_t end) const;
+    // Where the word that runs through units[k] ends.
+    std::size_t WordEnd(std::size_t k, std::size_t end) const;
+    // The width of units[first, end) as one word, its letters as letters.
+    double MeasureWord(std::size_t first, std::size_t end) const;
+    // A break between every two characters of units[first, end) while the
+    // budget lasts, then only about a room apart.
+    void BreakEverywhere(std::size_t first, std::size_t end);
+
+    void Add(std::size_t unit, std::size_t offset, Cost cost);
+
+    double room = 0;
+    const PrintedUnits* units = nullptr;
+    std::vector<Break> breaks;
+    std::size_t budget = 0;
+};
+
+#endif
