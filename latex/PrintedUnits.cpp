@@ -37,6 +37,19 @@ constexpr std::array<unsigned char, 256> ByteClasses()
 
 constexpr std::array<unsigned char, 256> kByteClass = ByteClasses();
 
+// The bytes whose replacement applies only before the same byte ("-" of
+// "--", "," of ",,"): alone, they print as themselves.
+constexpr std::array<bool, 256> DoubledOnlyBytes()
+{
+    std::array<bool, 256> doubled {};
+    for (const PrintedForm::Replacement& replacement : PrintedForm::kReplacements)
+        if (replacement.doubled)
+            doubled[static_cast<unsigned char>(replacement.byte)] = true;
+    return doubled;
+}
+
+constexpr std::array<bool, 256> kDoubledOnly = DoubledOnlyBytes();
+
 unsigned char ClassOf(char c) { return kByteClass[static_cast<unsigned char>(c)]; }
 
 PrintedUnits::Script ScriptOf(char32_t code)
@@ -145,9 +158,13 @@ bool PrintedUnits::IsPlainText(std::string_view text, LetterStyle style, std::si
         return false;
     std::size_t word = 0;
     longest_word = 0;
-    for (char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         const unsigned char byte_class = ClassOf(c);
-        if (byte_class == kLetter || byte_class == kPlain) {
+        // A hyphen or a comma that no same byte follows prints as itself
+        // ("Fischer, Hugo", "Jean-Luc").
+        if (byte_class == kLetter || byte_class == kPlain
+            || (kDoubledOnly[static_cast<unsigned char>(c)] && (i + 1 == text.size() || text[i + 1] != c))) {
             ++word;
             continue;
         }
