@@ -89,6 +89,8 @@ const EscapeCase kEscapeCases[] = {
         "Why?{\\textasciigrave} Oh!{\\textasciigrave} \\mbox{\\textless}\\mbox{\\textless}a\\mbox{\\textgreater}"
         "\\mbox{\\textgreater} -"},
     {"single_hyphens_and_commas_as_written", "1-2, x-y,z", "1-2, x-y,z"},
+    // Among plain words alone, where a value may be written as it stands.
+    {"doubled_hyphens_and_commas_in_plain_words", "Fischer, Hugo a--b ,,x", "Fischer, Hugo a-{}-b ,{},x"},
     // Glyphs that read back as other characters carry the one they print.
     {"misread_glyphs_read_as_themselves", "Đuro į ș Ǆ ₱5 3‒5 …", "\\AT{0110}{Đ}uro \\AT{012F}{į} \\AT{0219}{ș} "
         "\\AT{01C4}{Ǆ} \\AT{20B1}{₱}5 3\\AT{2012}{‒}5 \\AT{2026}{…}"},
