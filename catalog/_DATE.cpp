@@ -44,7 +44,7 @@ _DATE::_DATE(rapidxml::xml_node<char>* date) : Xnode(date)
     CatalogDiagnostics::DateNotYearDayMonth(date, hyphens, day, month);
 }
 
-void _DATE::Render(std::ostream& out, int /*mode*/, const TableLayout* /*table*/)
+void _DATE::Render(std::ostream& out, int /*mode*/, const TableLayout* /*table*/, ValueBuffers& buffers)
 {
-    FieldMacro::WriteDate(out, day, month, year);
+    FieldMacro::WriteDate(out, *field, day, month, year, buffers);
 }

@@ -2,34 +2,13 @@
 #define LATEX_TEXTWIDTH_H
 
 #include <cstdint>
-#include <string_view>
 
-// Estimates how wide the document sets text, from the widths that pdflatex
-// reports for each glyph of the plant table's 9 pt fonts (GlyphWidths.h).
-// Every character is measured in the form the escaper prints it
-// (PrintedForm): a placeholder as the text it is.
+// The widths that pdflatex reports for each glyph of the plant table's 9 pt
+// fonts (GlyphWidths.h), their kerning and italic corrections: what
+// UnitWidths adds up over printed units.
 class TextWidth {
 public:
     enum class Font { upright, italic, bold };
-
-    // The width of the whole text, whitespace runs counting as one space
-    // and leading and trailing ones as none, and of its widest word, in
-    // points, kerned; in the italic font with the italic correction of its
-    // last glyph, which \textit adds at the end.
-    //
-    // A Cyrillic or Greek letter is written in two forms, the letter and
-    // its placeholder, of which the document prints one: the whole text is
-    // measured with the wider, which a column must hold; its words with the
-    // letters, since the placeholders may break between any two anyway.
-    //
-    // `widest_unit` is the widest of what can never break: a character, or
-    // a placeholder, which a column must hold whatever its words.
-    struct Extent {
-        double whole = 0;
-        double longest_word = 0;
-        double widest_unit = 0;
-    };
-    static Extent Measure(std::string_view text, Font font);
 
     // The width of one character's glyph; a character the tables do not
     // know counts as wide as the widest glyph, so that estimates err

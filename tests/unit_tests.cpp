@@ -26,6 +26,7 @@
 #include "latex/RomanNumeral.h"
 #include "latex/TableLayout.h"
 #include "latex/TypesetCharacters.h"
+#include "latex/UnitWidths.h"
 #include "catalog/CatalogDiagnostics.h"
 #include "catalog/TYPE.h"
 #include "catalog/_DATE.h"
@@ -42,6 +43,14 @@
 #include "Repeat.h"
 
 namespace {
+
+// How wide the document sets `text` in `font`, decoded as a value is.
+UnitWidths::Extent Measured(std::string_view text, TextWidth::Font font)
+{
+    PrintedUnits units(font);
+    units.AddValue(text);
+    return UnitWidths::Measure(units);
+}
 
 struct EscapeCase {
     const char* name;
@@ -159,7 +168,8 @@ TEST(LatexText, EscapesEveryValue)
     for (const EscapeCase& c : kEscapeCases) {
         SCOPED_TRACE(c.name);
         std::ostringstream out;
-        WriteLatexText(out, c.text, c.style, c.word_room);
+        ValueBuffers buffers;
+        WriteLatexText(out, buffers, c.text, c.style, c.word_room);
         EXPECT_EQ(out.str(), c.written);
     }
 }
@@ -172,7 +182,8 @@ TEST(LatexText, BreaksVeryLongWordsWithinTeXsMemory)
 {
     const double room = 100;
     std::ostringstream out;
-    WriteLatexText(out, Repeat("x", 40000), LetterStyle::text, room);
+    ValueBuffers buffers;
+    WriteLatexText(out, buffers, Repeat("x", 40000), LetterStyle::text, room);
     std::string pieces;
     for (const char c : out.str())
         if (c != '%' && c != '\n')
@@ -197,7 +208,7 @@ TEST(LatexText, BreaksVeryLongWordsWithinTeXsMemory)
         for (char c : between[i])
             if (c == 'x')
                 piece += c;
-        const double width = TextWidth::Measure(piece, TextWidth::Font::bold).whole;
+        const double width = Measured(piece, TextWidth::Font::bold).whole;
         EXPECT_LE(width, room) << i;
         if (i + 1 < between.size()) {
             EXPECT_GE(width, room / 2) << i;
@@ -261,7 +272,8 @@ TEST(LatexText, BreaksLongValuesWithoutChangingThem)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::ostringstream out;
-        WriteLatexText(out, c.text);
+        ValueBuffers buffers;
+        WriteLatexText(out, buffers, c.text);
         const std::string written = out.str();
         EXPECT_LE(LongestLine(written), 4200u);
         // No blank line, which would end the paragraph.
@@ -298,10 +310,10 @@ TEST(TextWidth, MeasuresStrayBytesAsTheirPlaceholders)
         const bool italic = font == TextWidth::Font::italic;
         const double bracket = italic ? TextWidth::ItalicCorrection(']') / 1000.0 : 0;
         const double a = italic ? TextWidth::ItalicCorrection('a') / 1000.0 : 0;
-        const double letter = TextWidth::Measure("\xD0\xBF", font).longest_word;  // п
-        const double stray = TextWidth::Measure("[0xB5]", font).whole - bracket;
-        EXPECT_NEAR(TextWidth::Measure("\xD0\xBF\xB5\xB5", font).longest_word, letter + 2 * stray, 1e-9);
-        EXPECT_NEAR(TextWidth::Measure("a\xB5", font).whole, TextWidth::Measure("a", font).whole - a + stray + bracket, 1e-9);
+        const double letter = Measured("\xD0\xBF", font).longest_word;  // п
+        const double stray = Measured("[0xB5]", font).whole - bracket;
+        EXPECT_NEAR(Measured("\xD0\xBF\xB5\xB5", font).longest_word, letter + 2 * stray, 1e-9);
+        EXPECT_NEAR(Measured("a\xB5", font).whole, Measured("a", font).whole - a + stray + bracket, 1e-9);
     }
 }
 
@@ -327,20 +339,21 @@ TEST(TableLayout, SizesColumnsToTheirValuesWithinTheLine)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(c.row.size(), TableLayout::kColumns) << "a value for each column of the plant table";
-        TableLayout layout;
+        ValueBuffers buffers;
+        TableLayout layout(buffers);
         std::string_view values[TableLayout::kColumns];
         const std::string_view* cells[TableLayout::kColumns];
         double natural = 0;
         for (std::size_t column = 0; column < TableLayout::kColumns; ++column) {
             values[column] = c.row[column];
             cells[column] = &values[column];
-            natural += TableLayout::Measure(column, c.row[column]).whole;
+            natural += layout.Measure(column, c.row[column]).whole;
         }
         layout.AddRow(cells);
         const TableLayout::Widths widths = layout.ColumnWidths();
         double total = widths.number + 8 + 0.4;
         for (std::size_t column = 0; column < TableLayout::kColumns; ++column) {
-            const TextWidth::Extent extent = TableLayout::Measure(column, c.row[column]);
+            const UnitWidths::Extent extent = layout.Measure(column, c.row[column]);
             total += widths.values[column] + 8;
             EXPECT_LE(widths.values[column], std::max(extent.whole, 45.0) + 1e-9) << column;
             if (std::string(c.name) == "fits") {
@@ -484,9 +497,9 @@ TEST(RomanNumeral, AcceptsOnlyWholeNumbersInRange)
     EXPECT_EQ(RomanNumeral::Lower(3888), "mmmdccclxxxviii");
     EXPECT_EQ(RomanNumeral::Lower(1994), "mcmxciv");
     EXPECT_EQ(RomanNumeral::Lower(4), "iv");
-    std::string numeral;
-    EXPECT_TRUE(RomanNumeral::ForZone("\n  5\n", numeral));
-    EXPECT_EQ(numeral, "v");
+    PrintedUnits units;
+    units.AddValue("\n  5\n");
+    EXPECT_EQ(RomanNumeral::WholeNumber(units, 0, 3999), 5u);
 }
 
 // Parses `xml` and captures what building a node from its first element
@@ -577,21 +590,23 @@ TEST(FieldMacro, MeasuresAWordWithTheTextItsMacroGluesToIt)
     for (const auto& c : dates) {
         SCOPED_TRACE(c.day.size());
         std::ostringstream out;
-        FieldMacro::WriteDate(out, c.day, c.month, "2015");
+        ValueBuffers buffers;
+        FieldMacro::WriteDate(out, FieldTable::kBook[4], c.day, c.month, "2015", buffers);
         EXPECT_EQ(out.str(), c.written);
     }
     // Fits the line alone, not with the full stop after it.
     const std::string title = Repeat("0", 84) + ",";
     std::ostringstream out;
-    FieldMacro::Write(out, FieldTable::kBook[1], title, nullptr);
+    ValueBuffers buffers;
+    FieldMacro::Write(out, FieldTable::kBook[1], title, FieldPlace::List(), buffers);
     EXPECT_EQ(out.str(), "\\TITLE{" + BrokenEverywhere(title) + "}");
     out.str("");
-    FieldMacro::Write(out, FieldTable::kFood[2], title, nullptr);  // DESCRIPTION: nothing glued after it
+    FieldMacro::Write(out, FieldTable::kFood[2], title, FieldPlace::List(), buffers);  // DESCRIPTION: nothing glued after it
     EXPECT_EQ(out.str(), "\\DESCRIPTION{" + title + "}");
     // A bare amount's euro sign is tied to it, and the full stop follows.
     const std::string amount = Repeat("0", 84);
     out.str("");
-    FieldMacro::Write(out, FieldTable::kFood[1], amount, nullptr);
+    FieldMacro::Write(out, FieldTable::kFood[1], amount, FieldPlace::List(), buffers);
     EXPECT_EQ(out.str(), "\\PRICE{" + BrokenEverywhere(amount) + "}");
 }
 
