@@ -90,9 +90,7 @@ void Xnode::AddField(const FieldTable::Row& row, const FieldTable::Row* rows, st
         std::cout << row.missing_message;
         CatalogDiagnostics::MissingField(element, row, rows, count);
     } else if (row.form == FieldTable::Form::date) {
-        Xnode* date = new _DATE(found);
-        date->field = &row;
-        children.back() = date;
+        children.back() = new _DATE(found);
     } else {
         Xnode* leaf = new Xnode(found);
         leaf->field = &row;

@@ -67,12 +67,20 @@ Utf8Converter::~Utf8Converter()
 bool Utf8Converter::Open(const std::string& name, std::size_t unit_size)
 {
     converter = iconv_open("UTF-8", name.c_str());
-    // Where iconv has no memory for the converter, the encoding may well be
-    // one it knows.
-    if (converter == kClosed && errno == ENOMEM)
+    if (converter == kClosed) {
+        // Where iconv has no memory for the converter, the encoding may well
+        // be one it knows. It says so with ENOMEM, or, where memory ran out
+        // while it read its list of encodings, as if it knew none: an
+        // encoding that opens on a second try was refused for memory too.
+        if (errno == ENOMEM)
+            throw std::bad_alloc();
+        const iconv_t second = iconv_open("UTF-8", name.c_str());
+        if (second == kClosed && errno != ENOMEM)
+            return false;
+        if (second != kClosed)
+            iconv_close(second);
         throw std::bad_alloc();
-    if (converter == kClosed)
-        return false;
+    }
     unit = unit_size;
     big_endian = name.size() > 2 && name.compare(name.size() - 2, 2, "BE") == 0;
     by_table = unit == 1 && FillTable();
