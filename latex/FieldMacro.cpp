@@ -42,6 +42,7 @@ void FieldMacro::Write(
     units.AddValue(value, style);
     std::string_view macro = row.element;
     bool tie_blanks = false;
+    std::size_t glue_bytes = glued_after.size();
     if (row.form == FieldTable::Form::zone) {
         // \ZONE turns its number into a roman numeral, which never breaks:
         // it gets the number itself. A zone that is no such number is
@@ -57,8 +58,10 @@ void FieldMacro::Write(
         const std::size_t value_end = units.Size();
         if (PriceForm::IsBareAmount(units, 0, value_end)) {
             // The euro sign is measured with the amount's last word.
-            if (place.in_list)
+            if (place.in_list) {
                 units.AddGlue(PriceForm::kAfterAmount);
+                glue_bytes += PriceForm::kAfterAmount.size();
+            }
         } else {
             // \PRICE adds the euro sign, which would name a second currency.
             // A price that names its own keeps its amount and its currency
@@ -67,10 +70,18 @@ void FieldMacro::Write(
             tie_blanks = !(UnitWidths::Measure(units, 0, value_end).whole > place.word_room);
         }
     }
-    units.AddGlue(glued_after);
-    buffers.breaks.Choose(units, place.word_room);
     WriteMacroStart(out, macro);
-    WritePrintedUnits(out, units, buffers.breaks, 0, style, tie_blanks);
+    // Plain words that no room is too narrow for go out as they are, as
+    // the steps would write them.
+    std::size_t longest_word;
+    if (!tie_blanks && PrintedUnits::IsPlainText(value, style, longest_word)
+        && !WordBreaks::MayBeTooWide(longest_word + glue_bytes, place.word_room)) {
+        WriteBytes(out, value.data(), value.size());
+    } else {
+        units.AddGlue(glued_after);
+        buffers.breaks.Choose(units, place.word_room);
+        WritePrintedUnits(out, units, buffers.breaks, 0, style, tie_blanks);
+    }
     WriteBytes(out, "}");
 }
 

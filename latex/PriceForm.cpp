@@ -4,6 +4,26 @@
 
 #include "latex/PrintedUnits.h"
 
+namespace {
+
+// The categories of the ASCII characters, looked up a byte at a time.
+struct AsciiNames {
+    bool currency[128];
+    AsciiNames()
+    {
+        for (char32_t code = 0; code < 128; ++code)
+            currency[code] = PriceForm::NamesCurrency(code);
+    }
+};
+
+bool AsciiNamesCurrency(char c)
+{
+    static const AsciiNames names;
+    return names.currency[static_cast<unsigned char>(c) & 0x7F];
+}
+
+}  // namespace
+
 bool PriceForm::NamesCurrency(char32_t code)
 {
     switch (utf8proc_category(static_cast<utf8proc_int32_t>(code))) {
@@ -28,7 +48,7 @@ bool PriceForm::IsBareAmount(const PrintedUnits& units, std::size_t first, std::
         blank = false;
         if (unit.kind == Kind::ascii) {
             for (char c : unit.source)
-                if (NamesCurrency(static_cast<unsigned char>(c)))
+                if (AsciiNamesCurrency(c))
                     return false;
         } else if (unit.kind == Kind::characters) {
             char32_t code;

@@ -101,9 +101,6 @@ std::size_t PrintedUnits::AppendCharacters(std::string_view text, std::size_t i,
         if (size == 0 || !PrintedForm::IsTypesetCharacter(code) || InRanges(code, kMisreadCharacters)
             || CanonicalComposition::MarkAt(text, end + size))
             break;
-        const std::uint32_t glyph = TextWidth::Thousandths(code, font);
-        unit.width += glyph;
-        unit.widest = std::max(unit.widest, glyph);
         end += size;
     }
     if (end == i)

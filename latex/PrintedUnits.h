@@ -77,14 +77,12 @@ public:
         // The character; 0 for a byte that is not UTF-8 and for runs.
         char32_t code = 0;
         // Its width in the sequence's font, in thousandths of a point: of
-        // the glyph (a letter's glyph, not its placeholder), of the
-        // placeholder, or of a run of characters, their glyphs added up;
-        // for an ascii run 0, as most runs are never measured:
-        // UnitWidths::Run() gives it.
-        std::uint64_t width = 0;
+        // the glyph (a letter's glyph, not its placeholder) or of the
+        // placeholder; for a run 0, as most runs are never measured:
+        // UnitWidths measures them, RunCharacter() gives a character's.
+        std::uint32_t width = 0;
         // A letter's placeholder, where it is wider than the glyph: the
-        // width that the document may print for it; for a run of
-        // characters, its widest glyph.
+        // width that the document may print for it.
         std::uint32_t widest = 0;
         // For a whitespace run: its line breaks, and how many of its bytes
         // follow its last line feed (all of them when it has none).
@@ -100,7 +98,7 @@ public:
     private:
         friend class PrintedUnits;
         std::string_view printed;
-        char written[24] = {};
+        char written[24];
         unsigned char written_size = 0;
     };
 

@@ -79,6 +79,14 @@ UnitWidths::Extent TableLayout::Measure(std::size_t column, std::string_view tex
 {
     const FieldTable::Row& field = kColumnFields[column];
     const Font font = MeasuredFont(field);
+    std::size_t longest_word;
+    if (field.form == FieldTable::Form::text && PrintedUnits::IsPlainText(text, LetterStyle::text, longest_word)) {
+        UnitWidths::Extent extent = UnitWidths::MeasurePlain(text, font);
+        extent.whole += kCellSlack;
+        extent.longest_word += kCellSlack;
+        extent.widest_unit += kCellSlack;
+        return extent;
+    }
     PrintedUnits& units = buffers->units;
     units.Clear(font);
     units.AddValue(text);

@@ -82,6 +82,23 @@ std::int32_t TextWidth::Kern(char first, char second, Font font)
     return a < 128 && b < 128 ? kAsciiWidths.kern[static_cast<int>(font)][a][b] : 0;
 }
 
+std::int64_t TextWidth::AsciiRun(const char* bytes, std::size_t size, char previous, Font font, std::uint32_t& widest)
+{
+    const std::uint16_t* glyphs = kAsciiWidths.thousandths[static_cast<int>(font)];
+    const std::int16_t(*kern)[128] = kAsciiWidths.kern[static_cast<int>(font)];
+    std::int64_t run = 0;
+    auto last = static_cast<unsigned char>(previous);
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte >= 128)
+            continue;
+        run += glyphs[byte] + (last != 0 && last < 128 ? kern[last][byte] : 0);
+        widest = std::max<std::uint32_t>(widest, glyphs[byte]);
+        last = byte;
+    }
+    return run;
+}
+
 std::uint32_t TextWidth::ItalicCorrection(char32_t code)
 {
     if (code < 128)

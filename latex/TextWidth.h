@@ -1,6 +1,7 @@
 #ifndef LATEX_TEXTWIDTH_H
 #define LATEX_TEXTWIDTH_H
 
+#include <cstddef>
 #include <cstdint>
 
 // The widths that pdflatex reports for each glyph of the plant table's 9 pt
@@ -23,6 +24,11 @@ public:
     // printable ASCII characters that print as themselves than each alone,
     // in thousandths of a point: kerning and ligatures.
     static std::int32_t Kern(char first, char second, Font font);
+    // The width of a run of printable ASCII characters that print as
+    // themselves or are escaped, each kerned with the one before it (with
+    // `previous` for the first, 0 for none), in thousandths of a point;
+    // raises `widest` to its widest glyph.
+    static std::int64_t AsciiRun(const char* bytes, std::size_t size, char previous, Font font, std::uint32_t& widest);
     // What \textit adds after the glyph of `code` where it ends the text, in
     // thousandths of a point.
     static std::uint32_t ItalicCorrection(char32_t code);

@@ -87,12 +87,8 @@ UnitWidths::Extent UnitWidths::Measure(const PrintedUnits& units, std::size_t fi
             for (; k < end && SetAsAscii(units, k, end); ++k) {
                 const std::string_view bytes
                     = units[k].kind == Kind::ascii ? units[k].source : units[k].source.substr(0, 1);
-                for (char c : bytes) {
-                    const std::uint32_t glyph = units.AsciiWidth(c);
-                    run += glyph + (previous != 0 ? TextWidth::Kern(previous, c, font) : 0);
-                    widest_glyph = std::max(widest_glyph, glyph);
-                    previous = c;
-                }
+                run += TextWidth::AsciiRun(bytes.data(), bytes.size(), previous, font, widest_glyph);
+                previous = bytes.back();
             }
             last_correction = TextWidth::ItalicCorrection(static_cast<unsigned char>(previous));
             extent.widest_unit = std::max(extent.widest_unit, widest_glyph / 1000.0);
@@ -126,6 +122,40 @@ UnitWidths::Extent UnitWidths::Measure(const PrintedUnits& units, std::size_t fi
         word += last_correction / 1000.0;
     }
     extent.longest_word = std::max(extent.longest_word, word);
+    return extent;
+}
+
+UnitWidths::Extent UnitWidths::MeasurePlain(std::string_view text, TextWidth::Font font)
+{
+    const double space = TextWidth::AsciiThousandths(' ', font) / 1000.0;
+    Extent extent;
+    double pending_space = 0;
+    std::uint32_t last_correction = 0;
+    std::uint32_t widest_glyph = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == ' ' || text[i] == '\t') {
+            while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+                ++i;
+            if (extent.whole > 0)
+                pending_space = space;
+            last_correction = 0;
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < text.size() && text[i] != ' ' && text[i] != '\t')
+            ++i;
+        widest_glyph = 0;
+        const double word = static_cast<double>(TextWidth::AsciiRun(text.data() + start, i - start, 0, font, widest_glyph)) / 1000.0;
+        last_correction = TextWidth::ItalicCorrection(static_cast<unsigned char>(text[i - 1]));
+        extent.widest_unit = std::max(extent.widest_unit, widest_glyph / 1000.0);
+        extent.whole += pending_space + word;
+        pending_space = 0;
+        extent.longest_word = std::max(extent.longest_word,
+            word + (font == TextWidth::Font::italic && i == text.size() ? last_correction / 1000.0 : 0));
+    }
+    if (font == TextWidth::Font::italic)
+        extent.whole += last_correction / 1000.0;
     return extent;
 }
 

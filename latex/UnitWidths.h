@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "latex/PrintedUnits.h"
 
@@ -31,6 +32,12 @@ public:
     };
     static Extent Measure(const PrintedUnits& units, std::size_t first, std::size_t end);
     static Extent Measure(const PrintedUnits& units) { return Measure(units, 0, units.Size()); }
+
+    // The same for a value that PrintedUnits::IsPlainText accepts, whose
+    // units would be its words, each one run of ASCII, and its blank runs:
+    // measured from its bytes without building them, the straight path
+    // that the writer takes for such a value too.
+    static Extent MeasurePlain(std::string_view text, TextWidth::Font font);
 
     // The width of the last piece of units[first, end) that cannot break:
     // the last character, or a whole placeholder, in points.

@@ -226,6 +226,18 @@ TEST(LatexText, BreaksVeryLongWordsWithinTeXsMemory)
     }
 }
 
+// A word whose width in thousandths of a point is past 32 bits still
+// breaks: widths are added in 64 bits.
+TEST(LatexText, BreaksAWordWiderThan32BitsOfWidth)
+{
+    ValueBuffers buffers;
+    for (const std::size_t letters : {700000u, 786481u, 900000u}) {
+        std::ostringstream out;
+        WriteLatexText(out, buffers, Repeat("x", letters), LetterStyle::text, 100);
+        EXPECT_NE(out.str().find("\\BRK "), std::string::npos) << letters;
+    }
+}
+
 // The longest line of `text`.
 std::size_t LongestLine(const std::string& text)
 {
@@ -350,6 +362,16 @@ TEST(UnitWidths, MeasuresValuesAsTheyPrint)
         EXPECT_DOUBLE_EQ(Measured("of", font).whole,
             (TextWidth::Thousandths('o', font) + TextWidth::Thousandths('f', font)) / 1000.0 + correction * f);
         EXPECT_DOUBLE_EQ(Measured("of ", font).whole, Measured("of", font).whole - correction * f);
+        // Plain words take the straight path, to the same widths.
+        for (const char* plain : {"AVAWAY office", "  Typewriter fjord ", "Yew-tree, dappled\tshade", "of", "P. y. f!"}) {
+            SCOPED_TRACE(plain);
+            std::size_t longest;
+            ASSERT_TRUE(PrintedUnits::IsPlainText(plain, LetterStyle::text, longest));
+            const UnitWidths::Extent straight = UnitWidths::MeasurePlain(plain, font), units = Measured(plain, font);
+            EXPECT_EQ(straight.whole, units.whole);
+            EXPECT_EQ(straight.longest_word, units.longest_word);
+            EXPECT_EQ(straight.widest_unit, units.widest_unit);
+        }
         // A run of characters beyond ASCII: each glyph, not kerned.
         EXPECT_DOUBLE_EQ(Measured("łó", font).whole,
             (TextWidth::Thousandths(U'ł', font) + TextWidth::Thousandths(U'ó', font)) / 1000.0
