@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "latex/FieldTable.h"
 
 #include "ConversionCases.h"
+#include "Repeat.h"
 #include "ScratchRun.h"
 
 namespace fs = std::filesystem;
@@ -1057,28 +1059,150 @@ TEST(Catalog2pdf, RunsOnlyTheConverterItWasBuiltWith)
     EXPECT_EQ(run.ReadFile("wynik.pdf"), std::optional<std::string>(PdfOf(Converted(Catalog(kMint)))));
 }
 
-// A hangup, an interrupt or a termination while pdflatex runs ends the
-// script by the same signal, with its private directory removed and the
-// old PDF left whole.
-TEST(Catalog2pdf, SignalsLeaveNothingBehind)
+// A hangup, an interrupt or a termination while the converter or pdflatex
+// runs ends the script at once, by the same signal, with the program
+// stopped, its private directory removed and the old PDF left whole. The
+// stand-ins would otherwise run for ten seconds.
+TEST(Catalog2pdf, SignalsEndTheRunAtOnceAndLeaveNothingBehind)
 {
-    for (const char* signal : {"HUP", "INT", "TERM"}) {
-        SCOPED_TRACE(signal);
-        FakeTools tools(kTypesets + "; kill -" + signal + " $PPID");
-        ScratchRun run;
-        PrepareConversion(run, Catalog(kMint));
-        run.WriteFile("my plants.xml", Catalog(kMint));
-        run.WriteFile("my plants.pdf", kOldPdf);
-        tools.Prepare(run);
-        run.Run(Catalog2pdfPath(), {"--keep-tex", "my plants.xml"});
-        EXPECT_EQ(run.status, -1);
-        EXPECT_EQ(run.signal, signal == std::string("HUP") ? SIGHUP : signal == std::string("INT") ? SIGINT : SIGTERM);
-        EXPECT_EQ(tools.Runs(), 1);
-        EXPECT_EQ(run.ReadFile("my plants.pdf"), std::optional<std::string>(kOldPdf));
-        EXPECT_EQ(Listing(run.dir), (std::vector<std::string> {"SampleTest.xml", "my plants.pdf", "my plants.tex",
-                                        "my plants.xml", "wynik.tex"}));
-        tools.ExpectTemporaryFilesRemoved();
+    const std::map<std::string, int> numbers {{"HUP", SIGHUP}, {"INT", SIGINT}, {"TERM", SIGTERM}};
+    for (const bool in_pdflatex : {false, true}) {
+        for (const auto& [signal, number] : numbers) {
+            SCOPED_TRACE(std::string(in_pdflatex ? "pdflatex, " : "the converter, ") + signal);
+            const std::string stalls = "(sleep 0.2; kill -" + signal + " $PPID) & exec sleep 10";
+            FakeTools tools(in_pdflatex ? kTypesets + "; " + stalls : kTypesets);
+            ScratchRun converter_dir;
+            converter_dir.WriteFile("catalog2tex", "#!/bin/sh\n" + stalls + "\n");
+            fs::permissions(converter_dir.dir + "/catalog2tex", fs::perms::owner_all);
+            const std::string script = in_pdflatex ? Catalog2pdfPath()
+                                                   : ScriptWithConverter(converter_dir, converter_dir.dir + "/catalog2tex");
+            ScratchRun run;
+            PrepareConversion(run, Catalog(kMint));
+            run.WriteFile("my plants.xml", Catalog(kMint));
+            run.WriteFile("my plants.pdf", kOldPdf);
+            tools.Prepare(run);
+            const auto start = std::chrono::steady_clock::now();
+            run.Run(script, {"--keep-tex", "my plants.xml"});
+            const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+            EXPECT_LT(taken.count(), 3.0);
+            EXPECT_EQ(run.status, -1);
+            EXPECT_EQ(run.signal, number);
+            EXPECT_EQ(tools.Runs(), in_pdflatex ? 1 : 0);
+            EXPECT_EQ(run.ReadFile("my plants.pdf"), std::optional<std::string>(kOldPdf));
+            std::vector<std::string> left {"SampleTest.xml", "my plants.pdf", "my plants.xml", "wynik.tex"};
+            if (in_pdflatex)
+                left.insert(left.begin() + 2, "my plants.tex");
+            EXPECT_EQ(Listing(run.dir), left);
+            tools.ExpectTemporaryFilesRemoved();
+        }
     }
+}
+
+// `word` quoted for sh.
+std::string ShellQuoted(const std::string& word)
+{
+    std::string quoted = "'";
+    for (char c : word)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// `text` without carriage returns, which a terminal adds to each line feed.
+std::string WithoutReturns(std::string text)
+{
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+}
+
+// On a terminal (a pseudo-terminal here, standard output and standard
+// error on it) nothing from the catalog is written raw, the kinds of the
+// converter's messages are coloured, and each line on standard error starts
+// a line of its own, though the converter's fixed messages end in no line
+// feed. Into pipes the same run shows the bytes as they are, uncoloured.
+TEST(Catalog2pdf, OnATerminalShowsNoCatalogBytesRaw)
+{
+    if (!OnPath("script"))
+        GTEST_SKIP() << "script is not installed";
+    const std::string hostile = "\x1b]0;PWNED\x07\x1b[2J\xC2\x9B" "2J";
+    const std::string escaped = "\\x1b]0;PWNED\\x07\\x1b[2J\\xc2\\x9b2J";
+    // A book with only a DATE, which is no date: five warnings, and five
+    // fixed messages on standard output.
+    const std::string catalog = Catalog("<BOOK><DATE>" + hostile + "</DATE></BOOK>");
+    const std::string fixed = "Parser Error 11Parser Error 12Parser Error 13Parser Error 14date error 1";
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string file;  // as the messages name it
+    };
+    const std::vector<Case> cases {
+        {"in place", {}, "SampleTest.xml"},
+        {"a catalog given", {"my book.xml"}, "my book.xml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeTools tools(kTypesets);
+        ScratchRun run;
+        PrepareConversion(run, catalog);
+        run.WriteFile("my book.xml", catalog);
+        tools.Prepare(run);
+        std::string command = ShellQuoted(Catalog2pdfPath());
+        for (const std::string& arg : c.args)
+            command += " " + ShellQuoted(arg);
+        run.Run("script", {"-qec", command, "/dev/null"});
+        EXPECT_EQ(run.status, 0) << tools.Err();
+        const std::string shown = WithoutReturns(run.out);
+        for (const std::string raw : {"\x1b]", "\x07", "\x1b[2J", "\xC2\x9B"})
+            EXPECT_EQ(shown.find(raw), std::string::npos) << "raw on the terminal: " << shown;
+        EXPECT_NE(shown.find(c.file + ":2:1: \x1b[1;35mwarning\x1b[0m: BOOK 1 has no AUTHOR"), std::string::npos)
+            << shown;
+        EXPECT_NE(shown.find("DATE \"" + escaped + "\""), std::string::npos) << shown;
+        EXPECT_NE(shown.find(fixed), std::string::npos) << shown;
+        EXPECT_EQ(shown.find(fixed + c.file), std::string::npos) << "glued: " << shown;
+        if (!c.args.empty()) {
+            EXPECT_NE(shown.find(c.file + ": 0 plants, 0 foods, 1 book; 5 warnings\n"), std::string::npos) << shown;
+        }
+
+        run.Run(Catalog2pdfPath(), c.args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, fixed);
+        EXPECT_NE(tools.Err().find("DATE \"" + hostile + "\""), std::string::npos) << tools.Err();
+        EXPECT_EQ(tools.Err().find("\\x1b"), std::string::npos) << tools.Err();
+        EXPECT_EQ(tools.Err().find("\x1b[1;35m"), std::string::npos) << tools.Err();
+    }
+}
+
+// After a parse error the converter echoes the rest of the catalog: on a
+// terminal only its first 400 bytes are shown, cut where a character
+// starts, then how much more there was and the converter's last words; into
+// a pipe it passes whole.
+TEST(Catalog2pdf, OnATerminalCutsTheEchoedCatalogShort)
+{
+    if (!OnPath("script"))
+        GTEST_SKIP() << "script is not installed";
+    // The rest starts at the tag's end: 399 bytes, then a character of two
+    // that the 400th byte would split, then some 4 MB of records.
+    const std::string rest = ">" + std::string(398, 'a') + "\xC5\xBC" + Repeat(kMint + "\n", 20000) + "</CATALOG>\n";
+    const std::string catalog = "<CATALOG>\n" + Repeat(kMint + "\n", 5) + "<PLANT x" + rest;
+    const std::string last_words = "Unable to open SampleTest.xml";
+    FakeTools tools(kTypesets);
+    ScratchRun run;
+    run.WriteFile("big.xml", catalog);
+    tools.Prepare(run);
+    run.Run("script", {"-qec", ShellQuoted(Catalog2pdfPath()) + " big.xml", "/dev/null"});
+    EXPECT_EQ(run.status, 1);
+    const std::string shown = WithoutReturns(run.out);
+    const std::string cut = "|expected =|" + rest.substr(0, 399) + "\n... (" + std::to_string(rest.size() - 399)
+        + " more bytes of the catalog not shown)\n" + last_words + "\nbig.xml:7:9: ";
+    EXPECT_EQ(shown.substr(0, cut.size()), cut);
+    EXPECT_NE(shown.find("\ncatalog2pdf: the catalog could not be read or parsed; no PDF written\n"),
+        std::string::npos) << shown.substr(cut.size());
+    EXPECT_LT(shown.size(), 2000u);
+
+    run.Run(Catalog2pdfPath(), {"big.xml"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "|expected =|" + rest + last_words);
+    EXPECT_EQ(tools.Runs(), 0);
+    tools.ExpectTemporaryFilesRemoved();
 }
 
 // Real pdflatex runs, as a user makes them: through a link to the script
