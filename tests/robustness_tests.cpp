@@ -789,6 +789,44 @@ TEST(Terminal, StandardErrorIsColouredAndEscapedOnlyThere)
         << run.err;
 }
 
+// A caller that reads both streams from files and shows them on its own
+// terminal asks with CATALOG2TEX_TERMINAL=1 for what a terminal gets:
+// escaped catalog bytes on both streams, and colours unless NO_COLOR is set.
+// Any other value asks for nothing.
+TEST(Terminal, CallerAsksForWhatATerminalGets)
+{
+    struct Case {
+        const char* terminal;
+        const char* no_colour;  // nullptr: not set
+        bool escaped;
+        bool coloured;
+    };
+    const Case cases[] = {
+        {"1", nullptr, true, true},
+        {"1", "1", true, false},
+        {"0", nullptr, false, false},
+        {"", nullptr, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("CATALOG2TEX_TERMINAL=") + c.terminal + (c.no_colour ? " NO_COLOR=1" : ""));
+        ScratchRun run;
+        run.WriteFile("SampleTest.xml", "<CATALOG><a\x1b]0;OWNED\x07/></CATALOG>");
+        run.in_child = [c] {
+            ::setenv("CATALOG2TEX_TERMINAL", c.terminal, 1);
+            if (c.no_colour)
+                ::setenv("NO_COLOR", c.no_colour, 1);
+            else
+                ::unsetenv("NO_COLOR");
+        };
+        run.Run(ConverterPath());
+        EXPECT_EQ(run.status, 0);
+        const std::string name = c.escaped ? "a\\x1b]0;OWNED\\x07" : "a\x1b]0;OWNED\x07";
+        EXPECT_EQ(run.out, "unknown type: " + name + "\n");
+        EXPECT_NE(run.err.find("<" + name + "> is not a record"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("\x1b[1;35mwarning") != std::string::npos, c.coloured) << run.err;
+    }
+}
+
 // Memory running out at any point of a conversion ends it cleanly: for
 // every N, the run whose Nth request for memory fails says "Out of memory",
 // ends with status 1, and leaves the previous document and nothing else.
