@@ -75,13 +75,6 @@ double TextWidth::Glyph(char32_t code, Font font)
     return thousandths / 1000.0;
 }
 
-std::int32_t TextWidth::Kern(char first, char second, Font font)
-{
-    const auto a = static_cast<unsigned char>(first);
-    const auto b = static_cast<unsigned char>(second);
-    return a < 128 && b < 128 ? kAsciiWidths.kern[static_cast<int>(font)][a][b] : 0;
-}
-
 std::int64_t TextWidth::AsciiRun(const char* bytes, std::size_t size, char previous, Font font, std::uint32_t& widest)
 {
     const std::uint16_t* glyphs = kAsciiWidths.thousandths[static_cast<int>(font)];

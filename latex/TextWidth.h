@@ -20,10 +20,6 @@ public:
     // without a search.
     static std::uint32_t Thousandths(char32_t code, Font font);
     static std::uint32_t AsciiThousandths(char c, Font font);
-    // How much closer (negative) or further apart the font sets two
-    // printable ASCII characters that print as themselves than each alone,
-    // in thousandths of a point: kerning and ligatures.
-    static std::int32_t Kern(char first, char second, Font font);
     // The width of a run of printable ASCII characters that print as
     // themselves or are escaped, each kerned with the one before it (with
     // `previous` for the first, 0 for none), in thousandths of a point;
