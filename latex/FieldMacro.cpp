@@ -42,7 +42,8 @@ void FieldMacro::Write(
     units.AddValue(value, style);
     std::string_view macro = row.element;
     bool tie_blanks = false;
-    std::size_t glue_bytes = glued_after.size();
+    // \PRICE's euro sign is measured with the amount's last word.
+    std::string_view after_amount;
     if (row.form == FieldTable::Form::zone) {
         // \ZONE turns its number into a roman numeral, which never breaks:
         // it gets the number itself. A zone that is no such number is
@@ -57,11 +58,8 @@ void FieldMacro::Write(
     } else if (row.form == FieldTable::Form::price) {
         const std::size_t value_end = units.Size();
         if (PriceForm::IsBareAmount(units, 0, value_end)) {
-            // The euro sign is measured with the amount's last word.
-            if (place.in_list) {
-                units.AddGlue(PriceForm::kAfterAmount);
-                glue_bytes += PriceForm::kAfterAmount.size();
-            }
+            if (place.in_list)
+                after_amount = PriceForm::kAfterAmount;
         } else {
             // \PRICE adds the euro sign, which would name a second currency.
             // A price that names its own keeps its amount and its currency
@@ -75,9 +73,10 @@ void FieldMacro::Write(
     // the steps would write them.
     std::size_t longest_word;
     if (!tie_blanks && PrintedUnits::IsPlainText(value, style, longest_word)
-        && !WordBreaks::MayBeTooWide(longest_word + glue_bytes, place.word_room)) {
+        && !WordBreaks::MayBeTooWide(longest_word + after_amount.size() + glued_after.size(), place.word_room)) {
         WriteBytes(out, value.data(), value.size());
     } else {
+        units.AddGlue(after_amount);
         units.AddGlue(glued_after);
         buffers.breaks.Choose(units, place.word_room);
         WritePrintedUnits(out, units, buffers.breaks, 0, style, tie_blanks);
