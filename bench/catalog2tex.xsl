@@ -22,17 +22,30 @@
 \newcommand{\AVAILABILITY}[1]{{#1}}
 \newcommand{\NAME}[1]{\textbf{#1}}
 \newcommand{\DESCRIPTION}[1]{\textit{#1}}
-\newcommand{\CALORIES}[1]{{#1}kcal}
+\newcommand{\CALORIES}[1]{\IFblank{#1}{}{{#1}kcal}}
 \newcommand{\AUTHOR}[1]{{#1}}
 \newcommand{\TITLE}[1]{{#1}}
 \newcommand{\GENER}[1]{{\usefont{U}{euf}{m}{n}#1}}
-\newcommand{\Food}[4]{{#1}, {#4}, Price: {#2}.\begin{center}{#3}\end{center}}
-\newcommand{\Book}[5]{$\mkern-25mu${#1}, {#2}. Thematic category: {#3}. Purchased on: {#5}. Price: {#4}.}
-\newcommand{\DATE}[3]{{#1}.{{\uppercase\expandafter{\romannumeral #2\relax}}}.{#3}}
+\makeatletter
+\long\def\IFblank#1{\if\relax\detokenize{#1}\relax\expandafter\@firstoftwo\else\expandafter\@secondoftwo\fi}
+\long\def\IFfield#1{\IFblank{#1}{\@secondoftwo}{\IF@value#1}}
+\long\def\IF@value#1#2{\IFblank{#2}{\@secondoftwo}{\@firstoftwo}}
+\long\def\IFdate#1{\IFblank{#1}{\@secondoftwo}{\IF@date#1}}
+\long\def\IF@date#1#2#3#4{\IFblank{#2#3#4}{\@secondoftwo}{\@firstoftwo}}
+\def\STOP{\ifhmode\ifnum\spacefactor&gt;1003 \else.\fi\else.\fi}
+\@tempcnta=`A \loop\sfcode\@tempcnta=1000 \ifnum\@tempcnta&lt;`Z \advance\@tempcnta1 \repeat
+\newif\ifLIST@any
+\long\def\LIST@put#1#2#3#4{#1{#2}{\ifLIST@any\LIST@after\space\fi#3{#2}\LIST@anytrue\def\LIST@after{#4}}{}}
+\newcommand{\Food}[4]{\LIST@anyfalse\LIST@put\IFfield{#1}{}{,}\LIST@put\IFfield{#4}{}{,}\LIST@put\IFfield{#2}{Price: }{}\ifLIST@any\STOP\fi\IFfield{#3}{\begin{center}{#3}\end{center}}{}}
+\newcommand{\Book}[5]{$\mkern-25mu$\LIST@anyfalse\LIST@put\IFfield{#1}{}{\IFfield{#2}{,}{\STOP}}\LIST@put\IFfield{#2}{}{\STOP}\LIST@put\IFfield{#3}{Thematic category: }{\STOP}\LIST@put\IFdate{#5}{Purchased on: }{\STOP}\LIST@put\IFfield{#4}{Price: }{}\ifLIST@any\STOP\fi}
+\long\def\DATE@parts#1#2#3{\let\DATE@stop\@empty\DATE@part{#1}\DATE@part{#2}\DATE@part{#3}}
+\long\def\DATE@part#1{\IFblank{#1}{}{\DATE@stop{#1}\def\DATE@stop{.}}}
+\newcommand{\DATE}[3]{\DATE@parts{#1}{{\uppercase\expandafter{\romannumeral #2\relax}}}{#3}}
+\newcommand{\DATEtext}[3]{\DATE@parts{#1}{#2}{#3}}
+\makeatother
 \AddToHook{env/longtable/begin}{\small}
 \setlength{\tabcolsep}{4pt}
 \newcommand{\ZONEtext}[1]{\textbf{#1}}
-\newcommand{\DATEtext}[3]{{#1}.{#2}.{#3}}
 \newskip\BRKskip \BRKskip=0pt plus 1pt
 \newcommand{\BRK}{\penalty300\hskip\BRKskip}
 \newcommand{\BRKz}{\penalty0\hskip\BRKskip}
@@ -65,7 +78,8 @@
 \DeclareUnicodeCharacter{2007}{\nobreak\hskip\fontcharwd\font`0\relax}\DeclareUnicodeCharacter{202F}{\nobreak\hskip.1667em\relax}\DeclareUnicodeCharacter{2060}{\nobreak}
 \makeatother
 \newcommand{\ATmark}{{\fontencoding{T1}\selectfont\char23}}
-\newcommand{\AT}[2]{\pdfliteral page{/Span&lt;&lt;/ActualText&lt;FEFF#1&gt;&gt;&gt;BDC}\ATmark#2\ATmark\pdfliteral page{EMC}}
+\newcount\ATsf
+\newcommand{\AT}[2]{\pdfliteral page{/Span&lt;&lt;/ActualText&lt;FEFF#1&gt;&gt;&gt;BDC}\ATmark#2\ATsf=\spacefactor\ATmark\pdfliteral page{EMC}\spacefactor=\ATsf}
 \begin{document}
 </xsl:text>
     <xsl:if test="PLANT">

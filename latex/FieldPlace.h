@@ -16,9 +16,11 @@ struct FieldPlace {
     TextWidth::Font font = TextWidth::Font::bold;
     bool in_list = true;
 
-    // A list's line, measured in the bold font, the widest.
-    static constexpr double kListWordRoom
-        = (Preamble::kLineWidth - Preamble::kListIndent) / Preamble::kListToTableSize;
+    // A list's line, measured in the bold font, the widest. What precedes
+    // a word on its line may leave it less than the line: a word that
+    // could not follow the line's first third needs places to break.
+    static constexpr double kListLine = (Preamble::kLineWidth - Preamble::kListIndent) / Preamble::kListToTableSize;
+    static constexpr double kListWordRoom = kListLine / 3;
     static FieldPlace List() { return {kListWordRoom, TextWidth::Font::bold, true}; }
 };
 

@@ -76,7 +76,7 @@ public:
         {"NAME", "Parser Error 7", Form::text, "\\textbf{#1}", Font::bold, nullptr, ","},
         {"PRICE", "Parser Error 8", Form::price, kPriceMacro, Font::upright, nullptr, "."},
         {"DESCRIPTION", "Parser Error 9", Form::text, "\\textit{#1}", Font::italic, nullptr, ""},
-        {"CALORIES", "Parser Error 10", Form::text, "{#1}kcal", Font::upright, nullptr, "kcal,"},
+        {"CALORIES", "Parser Error 10", Form::text, "\\IFblank{#1}{}{{#1}kcal}", Font::upright, nullptr, "kcal,"},
     };
 
     // The arguments of \Book. The date shares the price's message: no

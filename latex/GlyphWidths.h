@@ -14,7 +14,7 @@
 #include <cstdint>
 
 // The hash of what was measured (MeasuredInputs).
-inline constexpr std::uint64_t kGlyphWidthsInputsHash = 0x99F4B498EB6DD86Bu;
+inline constexpr std::uint64_t kGlyphWidthsInputsHash = 0x5822AF5F045EE252u;
 
 struct GlyphWidth {
     char32_t code;

@@ -27,6 +27,46 @@ std::string FieldMacros()
     return lines;
 }
 
+// The record macros. A food's or a book's line prints each field that has
+// a value, with its label, and the punctuation between those it prints: a
+// missing field is an empty argument, an empty one its macro with an empty
+// argument ("\GENER{}", "\DATEtext{}{}{}"), told apart by taking the macro
+// off. A full stop after a value is left out where the value ends in its
+// own (".", "?", "!", "…"): polski's French spacing gives these space
+// factors above 1003, the colon 1003 and the others less. A date prints
+// the parts it has, a full stop between each two.
+constexpr const char* kRecordMacros
+    = "\\makeatletter\n"
+      "\\long\\def\\IFblank#1{\\if\\relax\\detokenize{#1}\\relax\\expandafter\\@firstoftwo\\else"
+      "\\expandafter\\@secondoftwo\\fi}\n"
+      "\\long\\def\\IFfield#1{\\IFblank{#1}{\\@secondoftwo}{\\IF@value#1}}\n"
+      "\\long\\def\\IF@value#1#2{\\IFblank{#2}{\\@secondoftwo}{\\@firstoftwo}}\n"
+      "\\long\\def\\IFdate#1{\\IFblank{#1}{\\@secondoftwo}{\\IF@date#1}}\n"
+      "\\long\\def\\IF@date#1#2#3#4{\\IFblank{#2#3#4}{\\@secondoftwo}{\\@firstoftwo}}\n"
+      "\\def\\STOP{\\ifhmode\\ifnum\\spacefactor>1003 \\else.\\fi\\else.\\fi}\n"
+      // A capital letter's space factor, 999, would keep a full stop after
+      // it from raising the factor ("U.S.A."); under French spacing it sets
+      // no space apart.
+      "\\@tempcnta=`A \\loop\\sfcode\\@tempcnta=1000 \\ifnum\\@tempcnta<`Z \\advance\\@tempcnta1 \\repeat\n"
+      // \LIST@put\IFfield{field}{label}{after}: the field with its label,
+      // after what the field before it left to print before the next.
+      "\\newif\\ifLIST@any\n"
+      "\\long\\def\\LIST@put#1#2#3#4{#1{#2}{\\ifLIST@any\\LIST@after\\space\\fi#3{#2}\\LIST@anytrue"
+      "\\def\\LIST@after{#4}}{}}\n"
+      "\\newcommand{\\Food}[4]{\\LIST@anyfalse\\LIST@put\\IFfield{#1}{}{,}\\LIST@put\\IFfield{#4}{}{,}"
+      "\\LIST@put\\IFfield{#2}{Price: }{}\\ifLIST@any\\STOP\\fi"
+      "\\IFfield{#3}{\\begin{center}{#3}\\end{center}}{}}\n"
+      "\\newcommand{\\Book}[5]{$\\mkern-25mu$\\LIST@anyfalse\\LIST@put\\IFfield{#1}{}{\\IFfield{#2}{,}{\\STOP}}"
+      "\\LIST@put\\IFfield{#2}{}{\\STOP}\\LIST@put\\IFfield{#3}{Thematic category: }{\\STOP}"
+      "\\LIST@put\\IFdate{#5}{Purchased on: }{\\STOP}\\LIST@put\\IFfield{#4}{Price: }{}\\ifLIST@any\\STOP\\fi}\n"
+      "\\long\\def\\DATE@parts#1#2#3{\\let\\DATE@stop\\@empty\\DATE@part{#1}\\DATE@part{#2}\\DATE@part{#3}}\n"
+      "\\long\\def\\DATE@part#1{\\IFblank{#1}{}{\\DATE@stop{#1}\\def\\DATE@stop{.}}}\n"
+      "\\newcommand{\\DATE}[3]{\\DATE@parts{#1}{{\\uppercase\\expandafter{\\romannumeral #2\\relax}}}{#3}}\n"
+      // A month that is no number the roman numerals can show is printed
+      // as written.
+      "\\newcommand{\\DATEtext}[3]{\\DATE@parts{#1}{#2}{#3}}\n"
+      "\\makeatother\n";
+
 std::string MakeText(const std::string& field_macros)
 {
     const std::string margin = std::to_string(Preamble::kMarginMillimetres);
@@ -41,20 +81,15 @@ std::string MakeText(const std::string& field_macros)
           // the letters they are, and words holding them still hyphenate.
           "\\usepackage[T1]{polski} \\usepackage[utf8]{inputenc}\n"
         + field_macros
-        + "\\newcommand{\\Food}[4]{{#1}, {#4}, Price: {#2}.\\begin{center}{#3}\\end{center}}\n"
-          "\\newcommand{\\Book}[5]{$\\mkern-25mu${#1}, {#2}. Thematic category: {#3}. Purchased on: {#5}. "
-          "Price: {#4}.}\n"
-          "\\newcommand{\\DATE}[3]{{#1}.{{\\uppercase\\expandafter{\\romannumeral #2\\relax}}}.{#3}}\n"
-          // The plant table's columns are sized for this type size and
+        + // The plant table's columns are sized for this type size and
           // these gaps.
           "\\AddToHook{env/longtable/begin}{\\small}\n"
           "\\setlength{\\tabcolsep}{"
         + separation
         + "pt}\n"
-          // A zone or a month that is no number the roman numerals can
-          // show is printed as written.
+          // A zone that is no number the roman numerals can show is
+          // printed as written.
           "\\newcommand{\\ZONEtext}[1]{\\textbf{#1}}\n"
-          "\\newcommand{\\DATEtext}[3]{{#1}.{#2}.{#3}}\n"
           // Where a word is too wide for its column or line, the converter
           // lets it break between any two characters: freely after a
           // hyphen, a slash, an underscore or a full stop, at a cost
@@ -141,14 +176,18 @@ std::string MakeText(const std::string& field_macros)
           // empty, zero-width glyph on the baseline: an accent drawn first
           // or last would set the text off its line.
           "\\newcommand{\\ATmark}{{\\fontencoding{T1}\\selectfont\\char23}}\n"
-          "\\newcommand{\\AT}[2]{\\pdfliteral page{/Span<</ActualText<FEFF#1>>>BDC}\\ATmark#2\\ATmark\\pdfliteral page{EMC}}\n";
+          // The span keeps the space factor of what it prints, so that a
+          // full stop after it is left out as after the character itself.
+          "\\newcount\\ATsf\n"
+          "\\newcommand{\\AT}[2]{\\pdfliteral page{/Span<</ActualText<FEFF#1>>>BDC}\\ATmark#2\\ATsf=\\spacefactor"
+          "\\ATmark\\pdfliteral page{EMC}\\spacefactor=\\ATsf}\n";
 }
 
 }  // namespace
 
 const std::string& Preamble::Text()
 {
-    static const std::string text = MakeText(FieldMacros());
+    static const std::string text = MakeText(FieldMacros() + kRecordMacros);
     return text;
 }
 

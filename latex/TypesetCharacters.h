@@ -16,7 +16,7 @@
 #include "latex/CharacterRange.h"
 
 // The hash of what was measured (MeasuredInputs).
-inline constexpr std::uint64_t kTypesetCharactersInputsHash = 0x99F4B498EB6DD86Bu;
+inline constexpr std::uint64_t kTypesetCharactersInputsHash = 0x5822AF5F045EE252u;
 
 // Each table is sorted, each range inclusive.
 // Set in the text font as they are.

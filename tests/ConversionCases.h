@@ -290,18 +290,19 @@ inline const std::vector<Case>& ConversionCases()
 2 &  &  &  &  &  & \\
 )" + kPlantTail},
 
-        // A word too wide for its column or line may break between any two
-        // characters; the one that fits stays whole.
+        // A word too wide for its column, or for a third of a list's line
+        // (what precedes it on its line may leave it no more), may break
+        // between any two characters; the one that fits stays whole.
         {"words_too_wide_break_inside",
             Catalog("<PLANT><COMMON>PN-" + Repeat("0123456789", 12) + "</COMMON><BOTANICAL>Mentha</BOTANICAL>"
                 "<ZONE>5</ZONE><LIGHT>Sun</LIGHT><PRICE>1</PRICE><AVAILABILITY>May</AVAILABILITY></PLANT>"
-                "<FOOD><NAME>" + Repeat("x", 90) + "</NAME><PRICE>1</PRICE><DESCRIPTION>" + Repeat("x", 60)
+                "<FOOD><NAME>" + Repeat("x", 90) + "</NAME><PRICE>1</PRICE><DESCRIPTION>" + Repeat("x", 20)
                 + "</DESCRIPTION><CALORIES>2</CALORIES></FOOD>"),
             0, "",
             PlantHead({"306.61", "31.86", "20.49", "22.37", "21.64", "40.98"}) + "1 & \\COMMON{PN-\\BRKz " + Broken(Repeat("0123456789", 12))
                 + "} & \\BOTANICAL{Mentha} & \\ZONE{5} & \\LIGHT{Sun} & \\PRICE{1} & \\AVAILABILITY{May}\\\\\n"
                 + kPlantTail + kFoodHead + "\\item\\Food{\\NAME{" + Broken(Repeat("x", 90)) + "}}{\\PRICE{1}}{\\DESCRIPTION{"
-                + Repeat("x", 60) + "}}{\\CALORIES{2}}\n" + kFoodTail},
+                + Repeat("x", 20) + "}}{\\CALORIES{2}}\n" + kFoodTail},
 
         // In the plant table a word breaks where its column needs, although
         // the list's line would hold it: the columns that fit their words

@@ -194,7 +194,68 @@ std::vector<TypesetCase> Cases()
             + Record("BOOK", kBookFields, {"B", "T", "G", "1", "2015"})
             + Record("BOOK", kBookFields, {"C", "T", "G", "1", "2015-24-"})
             + Record("BOOK", kBookFields, {"D", "T", "G", "1", "2015-24-Dec"}) + "</CATALOG>",
-        {"on:05..2019", "on:..2015", "on:24..2015", "on:24.Dec.2015"}});
+        {"on:05.2019.", "on:2015.", "on:24.2015.", "on:24.Dec.2015."}});
+    // A date prints the parts it has, a full stop between each two: one
+    // that is no YEAR-DAY-MONTH is the year as written.
+    cases.push_back({"dates_print_only_their_parts", "<CATALOG>" + Record("BOOK", kBookFields, {"A", "T", "G", "1", "24.12.2015"})
+            + Record("BOOK", kBookFields, {"B", "T", "G", "1", "2016-05"})
+            + Record("BOOK", kBookFields, {"C", "T", "G", "1", "2018/24/12"})
+            + Record("BOOK", kBookFields, {"D", "T", "G", "1", "2015--12"})
+            + Record("BOOK", kBookFields, {"E", "T", "G", "1", "-24-12"}) + "</CATALOG>",
+        {}, {"Purchased on: 24.12.2015. Price", "Purchased on: 05.2016. Price", "Purchased on: 2018/24/12. Price",
+            "Purchased on: XII.2015. Price", "Purchased on: 24.XII. Price"}});
+    // A field missing or empty leaves out its label and punctuation: the
+    // line reads on from the field before to the field after.
+    {
+        const std::vector<std::string> book = {"Lee", "Roses", "Botany", "20", "2015-24-12"};
+        const std::vector<std::string> food = {"Tea", "3", "Green", "2"};
+        const std::vector<std::string> book_lines = {"Roses. Thematic category: Botany. Purchased on: 24.XII.2015. Price: 20 €.",
+            "Lee. Thematic category: Botany. Purchased on: 24.XII.2015. Price: 20 €.",
+            "Lee, Roses. Purchased on: 24.XII.2015. Price: 20 €.", "Lee, Roses. Thematic category: Botany. Purchased on: 24.XII.2015.",
+            "Lee, Roses. Thematic category: Botany. Price: 20 €."};
+        const std::vector<std::string> food_lines = {"2kcal, Price: 3 €.", "Tea, 2kcal.", "Tea, 2kcal, Price: 3 €.", "Tea, Price: 3 €."};
+        for (const bool empty : {false, true}) {
+            std::string input = "<CATALOG>";
+            std::vector<std::string> spaced;
+            for (std::size_t left_out = 0; left_out < kBookFields.size(); ++left_out) {
+                std::vector<std::string> values = book;
+                values[left_out] = empty ? "" : "<LEFT_OUT/>";
+                input += "<BOOK>";
+                for (std::size_t i = 0; i < kBookFields.size(); ++i)
+                    if (values[i] != "<LEFT_OUT/>")
+                        input += Field(kBookFields[i], values[i]);
+                input += "</BOOK>\n";
+                spaced.push_back(book_lines[left_out]);
+            }
+            for (std::size_t left_out = 0; left_out < kFoodFields.size(); ++left_out) {
+                std::vector<std::string> values = food;
+                values[left_out] = empty ? "" : "<LEFT_OUT/>";
+                input += "<FOOD>";
+                for (std::size_t i = 0; i < kFoodFields.size(); ++i)
+                    if (values[i] != "<LEFT_OUT/>")
+                        input += Field(kFoodFields[i], values[i]);
+                input += "</FOOD>\n";
+                spaced.push_back(food_lines[left_out]);
+            }
+            // The description stands on its own line: without it, the next
+            // record follows at once.
+            spaced.push_back("Tea, 2kcal, Price: 3 €. 4. Tea, Price: 3 €. Green");
+            cases.push_back({empty ? "each_field_empty_leaves_out_its_label" : "each_field_missing_leaves_out_its_label",
+                input + "</CATALOG>", {}, spaced});
+        }
+    }
+    // A value that ends in its own full stop, question mark, exclamation
+    // mark or ellipsis (written through ActualText) gets no second one; a
+    // colon or a capital's full stop does not count as a letter's.
+    cases.push_back({"no_full_stop_after_a_value_that_ends_in_one",
+        "<CATALOG>" + Record("BOOK", kBookFields, {"Lee Jr.", "2nd ed.", "Gen.", "20", ""})
+            + Record("BOOK", kBookFields, {"Lee", "dalej?", "Wow!", "", "2015-24-12"})
+            + Record("BOOK", kBookFields, {"Lee", "Hard to Find…", "U.S.A.", "", ""})
+            + Record("BOOK", kBookFields, {"Lee", "Note:", "", "", ""})
+            + Record("FOOD", kFoodFields, {"Cake.", "", "", "120 kcal."}) + "</CATALOG>",
+        {}, {"Lee Jr., 2nd ed. Thematic category: Gen. Price: 20 €.",
+            "Lee, dalej? Thematic category: Wow! Purchased on: 24.XII.2015.", "Lee, Hard to Find… Thematic category: U.S.A. Lee",
+            "Lee, Note:.", "Cake., 120 kcal.kcal."}});
     cases.push_back({"genre_keeps_every_character", book_with("Science Fiction, Poezja łódzka, Children's 1-2: x", "2015-24-12"),
         {}, {"Science Fiction, Poezja łódzka, Children's 1-2: x"}});
     cases.push_back({"characters_beyond_the_fonts",

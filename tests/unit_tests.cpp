@@ -685,12 +685,14 @@ std::string BrokenEverywhere(const std::string& text)
 
 // A word runs on into the text that its macro sets after it: a date's parts
 // and dots (and the book's full stop) are one word, a title and its full stop
-// too. Such a word is measured whole: here the zeros alone fit the list's
-// line, but not with what follows them, so they break; a shorter run does not.
+// too. Such a word is measured whole: here the zeros alone fit a third of
+// the list's line (a word wider than that may follow text that leaves it
+// less), but not with what follows them, so they break; a shorter run does
+// not.
 TEST(FieldMacro, MeasuresAWordWithTheTextItsMacroGluesToIt)
 {
-    const std::string fits = Repeat("0", 70);
-    const std::string too_wide = Repeat("0", 80);
+    const std::string fits = Repeat("0", 17);
+    const std::string too_wide = Repeat("0", 25);
     const struct {
         std::string day, month, written;
     } dates[] = {
@@ -706,8 +708,8 @@ TEST(FieldMacro, MeasuresAWordWithTheTextItsMacroGluesToIt)
         FieldMacro::WriteDate(out, FieldTable::kBook[4], c.day, c.month, "2015", buffers);
         EXPECT_EQ(out.str(), c.written);
     }
-    // Fits the line alone, not with the full stop after it.
-    const std::string title = Repeat("0", 84) + ",";
+    // Fits the room alone, not with the full stop after it.
+    const std::string title = Repeat("0", 27) + ",:";
     std::ostringstream out;
     ValueBuffers buffers;
     FieldMacro::Write(out, FieldTable::kBook[1], title, FieldPlace::List(), buffers);
@@ -716,7 +718,7 @@ TEST(FieldMacro, MeasuresAWordWithTheTextItsMacroGluesToIt)
     FieldMacro::Write(out, FieldTable::kFood[2], title, FieldPlace::List(), buffers);  // DESCRIPTION: nothing glued after it
     EXPECT_EQ(out.str(), "\\DESCRIPTION{" + title + "}");
     // A bare amount's euro sign is tied to it, and the full stop follows.
-    const std::string amount = Repeat("0", 84);
+    const std::string amount = Repeat("0", 28);
     out.str("");
     FieldMacro::Write(out, FieldTable::kFood[1], amount, FieldPlace::List(), buffers);
     EXPECT_EQ(out.str(), "\\PRICE{" + BrokenEverywhere(amount) + "}");
