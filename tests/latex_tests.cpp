@@ -94,7 +94,7 @@ std::string EachFieldMissing(
 }
 
 struct TypesetCase {
-    const char* name;
+    std::string name;
     std::string input;
     std::vector<std::string> printed;  // texts that must appear in the PDF, spaces aside
     std::vector<std::string> spaced = {};  // texts that must appear with their spaces
@@ -301,6 +301,37 @@ std::vector<TypesetCase> Cases()
             + "</CATALOG>",
         {Repeat("1234567890", 20) + ".abc.2015", Repeat("y", 60) + "." + Repeat("z", 60) + "." + Repeat("x", 60),
             "https://example.org/" + Repeat("abcdefghij/", 7) + "index."}});
+    // The review's food line: a name, then a word of 80 letters that fits
+    // the line alone but not after the name; it must break, not run off
+    // the paper.
+    cases.push_back({"long_word_after_a_short_start_in_a_list",
+        "<CATALOG>" + Record("FOOD", kFoodFields, {"ABCDEFGHIJKLMNOPQRSTU", "3", "d", "5 " + Repeat("ä", 80)}) + "</CATALOG>",
+        {"ABCDEFGHIJKLMNOPQRSTU, 5 " + Repeat("ä", 80) + "kcal, Price: 3"}});
+    // Catalogs of hostile values in every list field: a short start, then
+    // a long run of one letter, dash, quote or emoji, of lengths that put
+    // its end anywhere on the line. No line may run past its edge (every
+    // case checks the log).
+    {
+        const std::vector<std::string> runs = {"ä", "W", "m", "-", "\u2014", "\"", "'", "\u201E", "\U0001F331", "/", "_",
+            "i", "\u017B", "ab-", "."};
+        std::uint32_t state = 39;
+        auto next = [&state](std::uint32_t bound) {
+            state = state * 1103515245u + 12345u;
+            return (state >> 16) % bound;
+        };
+        for (int catalog = 1; catalog <= 20; ++catalog) {
+            auto value = [&]() {
+                std::string text = Repeat("a", next(12)) + (next(2) ? " " : "");
+                return text + Repeat(runs[next(static_cast<std::uint32_t>(runs.size()))], 5 + next(110));
+            };
+            std::string input = "<CATALOG>";
+            for (int record = 0; record < 3; ++record) {
+                input += Record("FOOD", kFoodFields, {value(), value(), value(), value()});
+                input += Record("BOOK", kBookFields, {value(), value(), value(), value(), value()});
+            }
+            cases.push_back({"hostile_list_values_" + std::to_string(catalog), input + "</CATALOG>", {}});
+        }
+    }
     // Lines of the document stay short however long a value is. A word
     // longer than the line runs into the margin, so of the long words here
     // only a start that fits the line is looked for; the long values made of
