@@ -191,15 +191,17 @@ TableLayout::Widths TableLayout::ColumnWidths() const
         return result;
     }
 
-    // Too wide: some columns wrap. Each column is at least as wide as its
-    // label and as the widest thing in it that cannot break (a character, a
-    // placeholder, a zone's numeral): six columns of those always fit the
-    // line. Above that, each column is as wide as its longest word where
-    // the room allows, the shortest words first, so that as few words as
-    // possible have to break; a column whose longest word does not fit is
-    // passed over for the next. Above that floor, every column gets its
-    // natural width up to a cap common to all, the largest cap that fits
-    // the line.
+    // Too wide: some columns wrap, the room shared by content. Each column
+    // has a minimum: its label and the widest thing in it that cannot
+    // break (a character, a placeholder, a zone's numeral), six of which
+    // always fit the line; raised to its longest word where the room
+    // allows, the shortest words first, so that as few words as possible
+    // have to break (a column whose longest word does not fit is passed
+    // over for the next). Its maximum is its longest value on one line.
+    // Each column gets its minimum and a share of the room left in
+    // proportion to its maximum minus its minimum: a column of long values
+    // gets much, one whose values are barely longer than their words
+    // little, so that the lines the table takes are few.
     double floor[kColumns];
     double floors = 0;
     for (std::size_t column = 0; column < kColumns; ++column) {
@@ -218,18 +220,13 @@ TableLayout::Widths TableLayout::ColumnWidths() const
         floors += raised - floor[column];
         floor[column] = raised;
     }
-    auto width_under = [&](std::size_t column, double cap) {
-        return std::max(floor[column], std::min(widest[column].whole, cap));
-    };
-    double low = 0, high = room;
-    for (int step = 0; step < 60; ++step) {
-        const double cap = (low + high) / 2;
-        double total = 0;
-        for (std::size_t column = 0; column < kColumns; ++column)
-            total += width_under(column, cap);
-        (total <= room ? low : high) = cap;
-    }
+    double spans = 0;
     for (std::size_t column = 0; column < kColumns; ++column)
-        result.values[column] = width_under(column, low);
+        spans += std::max(0.0, widest[column].whole - floor[column]);
+    const double left = std::max(0.0, room - floors);
+    for (std::size_t column = 0; column < kColumns; ++column) {
+        const double span = std::max(0.0, widest[column].whole - floor[column]);
+        result.values[column] = floor[column] + (spans > 0 ? left * span / spans : 0);
+    }
     return result;
 }

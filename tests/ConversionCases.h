@@ -279,14 +279,15 @@ inline const std::vector<Case>& ConversionCases()
             "unknown type: \nunknown type: plant\nunknown type: \nunknown type: WRAP\n", ""},
 
         // A table too wide for the line: the columns with long values wrap,
-        // in proportion to their widest values; the short ones stay as they are.
+        // each its minimum and a share of the rest in proportion to its
+        // longest value minus its minimum; the short ones stay as they are.
         {"plant_table_wraps_long_columns",
             Catalog("<PLANT><COMMON>Hydrangea macrophylla Endless Summer BloomStruck, the reblooming bigleaf kind"
                     "</COMMON><BOTANICAL>Hydrangea macrophylla</BOTANICAL><ZONE>5</ZONE><LIGHT>Morning sun, "
                     "afternoon shade</LIGHT><PRICE>24.90</PRICE><AVAILABILITY>All year round in garden centres"
                     "</AVAILABILITY></PLANT><PLANT/>"),
             0, "Parser Error 1Parser Error 2Parser Error 3Parser Error 4Parser Error 5Parser Error 6",
-            PlantHead({"99.40", "93.72", "20.49", "99.40", "31.53", "99.40"}) + R"(1 & \COMMON{Hydrangea macrophylla Endless Summer BloomStruck, the reblooming bigleaf kind} & \BOTANICAL{Hydrangea macrophylla} & \ZONE{5} & \LIGHT{Morning sun, afternoon shade} & \PRICE{24.90} & \AVAILABILITY{All year round in garden centres}\\
+            PlantHead({"172.11", "68.21", "20.49", "73.28", "31.53", "78.33"}) + R"(1 & \COMMON{Hydrangea macrophylla Endless Summer BloomStruck, the reblooming bigleaf kind} & \BOTANICAL{Hydrangea macrophylla} & \ZONE{5} & \LIGHT{Morning sun, afternoon shade} & \PRICE{24.90} & \AVAILABILITY{All year round in garden centres}\\
 2 &  &  &  &  &  & \\
 )" + kPlantTail},
 
@@ -313,7 +314,7 @@ inline const std::vector<Case>& ConversionCases()
                 + "</LIGHT><PRICE>" + Repeat("abcdefghij", 3) + "</PRICE><AVAILABILITY>" + Repeat("abcdefghij", 3)
                 + "</AVAILABILITY></PLANT>"),
             0, "",
-            PlantHead({"122.22", "115.93", "24.45", "115.93", "24.45", "40.98"}) + "1 & \\COMMON{"
+            PlantHead({"122.22", "115.93", "23.18", "115.93", "23.90", "42.81"}) + "1 & \\COMMON{"
                 + Repeat("abcdefghij", 3) + "} & \\BOTANICAL{" + Repeat("abcdefghij", 3) + "} & \\ZONEtext{"
                 + Broken(Repeat("abcdefghij", 3)) + "} & \\LIGHT{" + Repeat("abcdefghij", 3)
                 + "} & \\PRICEtext{" + Broken(Repeat("abcdefghij", 3)) + "} & \\AVAILABILITY{"
@@ -411,7 +412,7 @@ inline const std::vector<Case>& ConversionCases()
                     "<BOOK><AUTHOR>Ὅμηρος</AUTHOR><TITLE>Ἰλιάς</TITLE><GENER>Эпос</GENER><PRICE>20</PRICE>"
                     "<DATE>2015-24-12</DATE></BOOK>"),
             0, "",
-            PlantHead({"121.26", "32.65", "20.49", "121.26", "27.03", "121.26"})
+            PlantHead({"191.37", "32.65", "20.49", "85.04", "27.03", "87.38"})
                 + R"(1 & \COMMON{Żółw \Cyr{Черепаха}{[U+0427]\BRK [U+0435]\BRK [U+0440]\BRK [U+0435]\BRK [U+043F]\BRK )"
                   R"([U+0430]\BRK [U+0445]\BRK [U+0430]} \Grk{χελώνα}{[U+03C7]\BRK [U+03B5]\BRK [U+03BB]\BRK [U+03CE]\BRK )"
                   R"([U+03BD]\BRK [U+03B1]}} & \BOTANICAL{Testudo} & \ZONE{5} & \LIGHT{\Cyr{Сонце}{[U+0421]\BRK [U+043E]\BRK )"

@@ -18,6 +18,7 @@
 #include "Encoded.h"
 #include "Repeat.h"
 #include "ScratchRun.h"
+#include "latex/Preamble.h"
 #include "latex/TableLayout.h"
 
 namespace {
@@ -493,6 +494,17 @@ void ExpectInsideTextBlock(const std::vector<Word>& words)
     }
 }
 
+// The widths of the value columns, from wynik.tex's column line.
+std::vector<double> ColumnLine(const std::string& document)
+{
+    std::vector<double> columns;
+    const std::size_t line = document.find("\\begin{longtable}");
+    const std::size_t line_end = document.find('\n', line);
+    for (std::size_t at = document.find("p{", line); at < line_end; at = document.find("p{", at + 1))
+        columns.push_back(std::stod(document.substr(at + 2)));
+    return columns;
+}
+
 class PlantTable : public WithPdflatex { };
 
 TEST_F(PlantTable, ContinuesOverPagesWithItsHeaderOnEachPage)
@@ -701,10 +713,7 @@ TEST_F(PlantTable, EstimatesCellsAsPdflatexSetsThem)
     const std::vector<Word> words = TypesetWords(run, input);
     ASSERT_FALSE(words.empty());
     // The columns' widths, from the table's column line.
-    const std::string document = run.ReadFile("wynik.tex").value_or("");
-    std::vector<double> columns;
-    for (std::size_t at = document.find("p{"); at != std::string::npos; at = document.find("p{", at + 1))
-        columns.push_back(std::stod(document.substr(at + 2)));
+    const std::vector<double> columns = ColumnLine(run.ReadFile("wynik.tex").value_or(""));
     ASSERT_EQ(columns.size(), TableLayout::kColumns);
     constexpr double kTeXPointsPerBigPoint = 72.27 / 72;
     ValueBuffers buffers;
@@ -774,6 +783,106 @@ TEST_F(PlantTable, RaisesColumnsToTheirLongestWordsShortestFirst)
 
 // No word is printed over another or off the paper, however long it is and
 // whatever it is made of.
+// How many lines the table takes: the distinct baselines, page by page, of
+// the words right of the number column.
+std::size_t TableLines(const std::vector<Word>& words, double values_left)
+{
+    std::set<std::pair<int, long>> lines;
+    for (const Word& word : words)
+        if (word.x_min > values_left)
+            lines.insert({word.page, std::lround(word.y_max * 2)});
+    return lines.size();
+}
+
+// A garden centre's catalog, long values in every column: the columns share
+// the line by content (each its minimum and a share in proportion to its
+// maximum minus its minimum), so the table takes fewer lines than with one
+// common width capping every column, and every word stays within its
+// column.
+TEST_F(PlantTable, ColumnsSharedByContentTakeFewerLinesThanOneCommonWidth)
+{
+    const std::string input = Slurp(TestsPath("layout/garden_centre.xml"));
+    ScratchRun run;
+    const std::vector<Word> words = TypesetWords(run, input);
+    ASSERT_FALSE(words.empty());
+    const std::string document = run.ReadFile("wynik.tex").value_or("");
+    const std::vector<double> columns = ColumnLine(document);
+    ASSERT_EQ(columns.size(), TableLayout::kColumns);
+
+    // Where each column stands: the table is centred on the text block.
+    constexpr double kBigPointsPerTeXPoint = 72 / 72.27;
+    const double number = std::stod(document.substr(document.find("\\makebox[") + 9));
+    const double gap = 2 * Preamble::kColumnSeparation;
+    double total = number + gap + Preamble::kRuleWidth;
+    for (double width : columns)
+        total += width + gap;
+    double left = kBlockLeft + (Preamble::kLineWidth - total) / 2 * kBigPointsPerTeXPoint;
+    left += (number + gap + Preamble::kRuleWidth) * kBigPointsPerTeXPoint;
+    const double values_left = left;
+    std::vector<std::pair<double, double>> spans;
+    for (double width : columns) {
+        const double start = left + Preamble::kColumnSeparation * kBigPointsPerTeXPoint;
+        spans.push_back({start, start + width * kBigPointsPerTeXPoint});
+        left += (width + gap) * kBigPointsPerTeXPoint;
+    }
+    // The table starts at its header, below the section's title.
+    double table_top = 0;
+    for (const Word& word : words)
+        if (word.page == 1 && word.text == "Nr" && table_top == 0)
+            table_top = word.y_min;
+    for (const Word& word : words) {
+        if (word.x_min <= values_left || (word.page == 1 && word.y_max < table_top))
+            continue;
+        bool inside = false;
+        for (const auto& [start, end] : spans)
+            inside = inside || (word.x_min >= start - kTolerance && word.x_max <= end + kTolerance);
+        EXPECT_TRUE(inside) << word.text << " at " << word.x_min << "-" << word.x_max << " on page " << word.page;
+    }
+    const std::size_t shared = TableLines(words, values_left);
+
+    // The same table with one common width: every column as wide as its
+    // longest value but no wider than a cap common to all, the cap that
+    // fills the same width.
+    ValueBuffers buffers;
+    TableLayout layout(buffers);
+    std::vector<double> longest(TableLayout::kColumns);
+    for (std::size_t column = 0; column < TableLayout::kColumns; ++column)
+        longest[column] = layout.Measure(column, FieldTable::kPlant[column].header).whole;
+    for (std::size_t at = input.find("<PLANT>"); at != std::string::npos; at = input.find("<PLANT>", at + 1)) {
+        for (std::size_t column = 0; column < TableLayout::kColumns; ++column) {
+            const std::string open = std::string("<") + FieldTable::kPlant[column].element + ">";
+            const std::size_t start = input.find(open, at) + open.size();
+            longest[column] = std::max(longest[column], layout.Measure(column, input.substr(start, input.find('<', start) - start)).whole);
+        }
+    }
+    double filled = 0;
+    for (double width : columns)
+        filled += width;
+    double low = 0, high = filled;
+    for (int step = 0; step < 60; ++step) {
+        const double cap = (low + high) / 2;
+        double sum = 0;
+        for (double width : longest)
+            sum += std::min(width, cap);
+        (sum <= filled ? low : high) = cap;
+    }
+    std::string common_line = "\\begin{longtable}{c|";
+    for (double width : longest) {
+        char text[64];
+        std::snprintf(text, sizeof text, ">{\\raggedleft\\arraybackslash}p{%.2fpt}", std::min(width, low));
+        common_line += text;
+    }
+    common_line += "}";
+    std::string common = document;
+    const std::size_t line = common.find("\\begin{longtable}");
+    common.replace(line, common.find('\n', line) - line, common_line);
+    run.WriteFile("wynik.tex", common);
+    run.Run("pdflatex", {"wynik.tex"}, 240);
+    ASSERT_EQ(run.status, 0);
+    const std::size_t one_width = TableLines(ReadWords(run), values_left);
+    EXPECT_LT(shared, one_width) << shared << " lines shared by content, " << one_width << " with one common width of " << low << " pt";
+}
+
 TEST_F(PlantTable, NoTextOverprintsOrLeavesThePaper)
 {
     const std::string cyrillic = "Черепаха";
