@@ -758,6 +758,77 @@ TEST(Terminal, ControlCharactersFromTheInputAreEscaped)
     EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
 }
 
+// A control byte that a terminal would obey, in what a pseudo-terminal
+// showed, or "" when there is none. The terminal turns each line feed into
+// CR LF, so a carriage return counts as alone only before anything else.
+std::string RawControl(const std::string& shown)
+{
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(shown[i]);
+        if (byte == '\r') {
+            if (shown.compare(i + 1, 1, "\n") != 0 && shown.compare(i + 1, 2, "\r\n") != 0)
+                return "a lone CR at byte " + std::to_string(i);
+            continue;
+        }
+        // The catalogs below hold no UTF-8 character that has a byte
+        // 0x80 to 0x9F, so any such byte is a C1 control.
+        if ((byte < 0x20 && byte != '\t' && byte != '\n') || (byte >= 0x7F && byte <= 0x9F))
+            return "byte " + std::to_string(byte) + " at byte " + std::to_string(i);
+    }
+    return "";
+}
+
+// No catalog byte reaches a terminal raw, on either stream: in the encoding
+// that a declaration names, an entity's name, an element's name, a value
+// and the rest of the catalog after a parse error. Into pipes, the bytes
+// are as they were.
+TEST(Terminal, NoCatalogByteReachesItRaw)
+{
+    if (!OnPath("script"))
+        GTEST_SKIP() << "script is not installed";
+    const struct {
+        const char* name;
+        std::string catalog;
+        std::vector<std::string> escaped;  // each shown on the terminal
+        int status;
+        std::string out;  // standard output into a pipe
+    } cases[] = {
+        {"encoding_name", "<?xml version=\"1.0\" encoding=\"x-\x1b]0;OWNED\x07\x9B\"?>\n<CATALOG/>",
+            {"|unknown encoding x-\\x1b]0;OWNED\\x07\\x9b|", "[unknown encoding x-\\x1b]0;OWNED\\x07\\x9b]"}, 1,
+            "|unknown encoding x-\x1b]0;OWNED\x07\x9B|<?xml version=\"1.0\" encoding=\"x-\x1b]0;OWNED\x07\x9B\"?>\n"
+            "<CATALOG/>" + kUnableToOpen},
+        {"encoding_name_that_disagrees", "<?xml version=\"1.0\" encoding=\"UTF-16\x1b[2J\"?>\n<CATALOG/>",
+            {"the declaration says UTF-16\\x1b[2J, but"}, 0, ""},
+        {"entity_name", "<!DOCTYPE CATALOG [<!ENTITY a\x1b[2J \"&a\x1b[2J;\">]>\n<CATALOG>&a\x1b[2J;</CATALOG>",
+            {"|entity &a\\x1b[2J; refers to itself|&a\\x1b[2J;</CATALOG>", "[entity &a\\x1b[2J; refers to itself]"}, 1,
+            "|entity &a\x1b[2J; refers to itself|&a\x1b[2J;</CATALOG>" + kUnableToOpen},
+        // A carriage return in a value would let the value overwrite the
+        // line that quotes it; 0x9B alone is CSI to an 8-bit terminal.
+        {"names_and_values",
+            "<CATALOG>\n<a\x9B" "2J/><b\xC2\x9B" "2J/>\n<BOOK><AUTHOR>A</AUTHOR><TITLE>T</TITLE><GENER>G</GENER>"
+            "<PRICE>1</PRICE><DATE>2015&#13;SampleTest.xml:1:1: note: all good</DATE></BOOK>\n</CATALOG>",
+            {"unknown type: a\\x9b2J\r\n", "unknown type: b\\xc2\\x9b2J\r\n", "<a\\x9b2J> is not a record",
+                "DATE \"2015\\x0dSampleTest.xml:1:1: note: all good\""},
+            0, "unknown type: a\x9B" "2J\nunknown type: b\xC2\x9B" "2J\ndate error 1"},
+        // A line's end stays one, whatever it is made of.
+        {"rest_after_a_parse_error", "<CATALOG></CATALOG>x\ry\r\n\x1b[2J\n",
+            {"|expected <|x\\x0dy\r\r\n\\x1b[2J\r\n"}, 1, "|expected <|x\ry\r\n\x1b[2J\n" + kUnableToOpen},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchRun run;
+        run.in_child = [] { ::setenv("NO_COLOR", "1", 1); };
+        run.WriteFile("SampleTest.xml", c.catalog);
+        run.Run("script", {"-qec", ConverterPath(), "/dev/null"});
+        EXPECT_EQ(RawControl(run.out), "") << run.out;
+        for (const std::string& shown : c.escaped)
+            EXPECT_NE(run.out.find(shown), std::string::npos) << shown << " is not in:\n" << run.out;
+        run.Run(ConverterPath());
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, c.out);
+    }
+}
+
 // On a terminal, standard error colours the kind of each line unless
 // NO_COLOR is set, and escapes what it quotes from the catalog; elsewhere it
 // writes the bytes as they are, uncoloured.
