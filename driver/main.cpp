@@ -5,11 +5,26 @@
 #include <string>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "driver/Scrivane.h"
 #include "loader/Diagnostics.h"
 #include "loader/EchoedInput.h"
+#include "loader/TrackedOutput.h"
+
+namespace {
+
+// Whether standard output and standard error are the same terminal.
+bool OneTerminal()
+{
+    struct stat out;
+    struct stat err;
+    return ::isatty(STDOUT_FILENO) == 1 && ::isatty(STDERR_FILENO) == 1 && ::fstat(STDOUT_FILENO, &out) == 0
+        && ::fstat(STDERR_FILENO, &err) == 0 && out.st_dev == err.st_dev && out.st_ino == err.st_ino;
+}
+
+}  // namespace
 
 // Converts SampleTest.xml in the current directory into wynik.tex. Command
 // line arguments are ignored. Exit status: 0 converted, 1 input unreadable or
@@ -39,6 +54,14 @@ int main()
     const bool terminal = shown || ::isatty(STDERR_FILENO) == 1;
     const char* no_colour = std::getenv("NO_COLOR");
     Diagnostics::Process().SetStream(&std::cerr, terminal, terminal && (!no_colour || !*no_colour));
+    // Standard output's messages end no line; where both streams show on
+    // one terminal, standard error's lines must not be glued to them.
+    // It is never destroyed: standard output is flushed through it at exit.
+    if (OneTerminal()) {
+        static TrackedOutput* const tracked = new TrackedOutput(std::cout.rdbuf());
+        std::cout.rdbuf(tracked);
+        Diagnostics::Process().ShareTerminalWith(tracked);
+    }
     try {
         Scrivane driver(std::string("SampleTest"));
         if (!driver.CreateText())

@@ -758,6 +758,15 @@ TEST(Terminal, ControlCharactersFromTheInputAreEscaped)
     EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
 }
 
+// `text` as a terminal shows it: each line feed as CR LF.
+std::string CrLf(const std::string& text)
+{
+    std::string shown;
+    for (char c : text)
+        shown += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return shown;
+}
+
 // A control byte that a terminal would obey, in what a pseudo-terminal
 // showed, or "" when there is none. The terminal turns each line feed into
 // CR LF, so a carriage return counts as alone only before anything else.
@@ -826,6 +835,46 @@ TEST(Terminal, NoCatalogByteReachesItRaw)
         run.Run(ConverterPath());
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.out, c.out);
+    }
+}
+
+// Where both streams show on one terminal, a line of standard error that
+// would follow standard output's unfinished line starts a line of its own;
+// standard output's bytes stay as they are. Where standard error goes
+// elsewhere, it gets no line feed of that kind.
+TEST(Terminal, StandardErrorStartsALineOfItsOwn)
+{
+    if (!OnPath("script"))
+        GTEST_SKIP() << "script is not installed";
+    const std::string food = "<FOOD><NAME>Tea</NAME><PRICE>3</PRICE><DESCRIPTION>Green</DESCRIPTION></FOOD>";
+    const std::string no_calories
+        = "SampleTest.xml:2:1: warning: FOOD 1 has no CALORIES; its place is left empty [Parser Error 10]\n";
+    const std::string no_record = "SampleTest.xml:3:1: warning: <NOTE> is not a record: a child of <CATALOG> is "
+                                  "<PLANT>, <FOOD> or <BOOK> (upper case); it is left out [unknown type]\n";
+    const std::string summary = "wynik.tex: 0 plants, 1 food, 0 books; 2 warnings\n";
+    ScratchRun run;
+    run.in_child = [] { ::setenv("NO_COLOR", "1", 1); };
+    run.WriteFile("SampleTest.xml", "<CATALOG>\n" + food + "\n<NOTE/>\n</CATALOG>\n");
+    const std::string converter = "'" + ConverterPath() + "'";
+    run.Run("script", {"-qec", converter, "/dev/null"});
+    // "unknown type: NOTE" ends its line itself: no empty line follows.
+    EXPECT_EQ(run.out, CrLf("Parser Error 10\n" + no_calories + "unknown type: NOTE\n" + no_record + summary));
+
+    run.Run("script", {"-qec", converter + " 2>err", "/dev/null"});
+    EXPECT_EQ(run.out, CrLf("Parser Error 10unknown type: NOTE\n"));
+    EXPECT_EQ(run.ReadFile("err"), no_calories + no_record + summary);
+    run.Run("script", {"-qec", converter + " >out", "/dev/null"});
+    EXPECT_EQ(run.out, CrLf(no_calories + no_record + summary));
+    EXPECT_EQ(run.ReadFile("out"), "Parser Error 10unknown type: NOTE\n");
+
+    // After a parse error, between the echoed rest and the last words,
+    // whether the rest ends its line or not.
+    for (const char* end : {"", "\n"}) {
+        run.WriteFile("SampleTest.xml", "<CATALOG>\n<FOOD/ >\n</CATALOG>" + std::string(end));
+        run.Run("script", {"-qec", converter, "/dev/null"});
+        EXPECT_EQ(run.out,
+            CrLf("|expected >| >\n</CATALOG>\nSampleTest.xml:2:7: error: expected \">\" to end the tag [expected >]\n"
+                 "<FOOD/ >\n      ^\n" + kUnableToOpen));
     }
 }
 
