@@ -60,8 +60,8 @@ void CatalogDiagnostics::StartRecord(const char* kind, std::size_t number)
     record_number = number;
 }
 
-rapidxml::xml_node<char>* CatalogDiagnostics::CloseName(rapidxml::xml_node<char>* record, std::string_view wanted,
-    const FieldTable::Row* fields, std::size_t count)
+rapidxml::xml_node<char>* CatalogDiagnostics::CloseName(
+    rapidxml::xml_node<char>* record, std::string_view wanted, const FieldTable::Row* fields, std::size_t count)
 {
     rapidxml::xml_node<char>* best = nullptr;
     std::size_t best_distance = 3;
@@ -69,9 +69,8 @@ rapidxml::xml_node<char>* CatalogDiagnostics::CloseName(rapidxml::xml_node<char>
         if (child->type() != rapidxml::node_element)
             continue;
         const std::string_view name(child->name(), child->name_size());
-        const bool a_field = std::any_of(fields, fields + count, [&](const FieldTable::Row& field) {
-            return name == field.element;
-        });
+        const bool a_field
+            = std::any_of(fields, fields + count, [&](const FieldTable::Row& field) { return name == field.element; });
         if (a_field)
             continue;
         // The same letters in another case come first of all.
@@ -87,8 +86,8 @@ rapidxml::xml_node<char>* CatalogDiagnostics::CloseName(rapidxml::xml_node<char>
     return best;
 }
 
-void CatalogDiagnostics::MissingField(rapidxml::xml_node<char>* record, const FieldTable::Row& field,
-    const FieldTable::Row* fields, std::size_t count)
+void CatalogDiagnostics::MissingField(
+    rapidxml::xml_node<char>* record, const FieldTable::Row& field, const FieldTable::Row* fields, std::size_t count)
 {
     Diagnostics& diagnostics = Diagnostics::Process();
     if (!diagnostics.Admit(Diagnostics::kMissingField))
@@ -96,8 +95,8 @@ void CatalogDiagnostics::MissingField(rapidxml::xml_node<char>* record, const Fi
     // A field with a column label is a cell of the plant table.
     const bool in_table = field.header != nullptr;
     diagnostics.Say(Diagnostics::Severity::warning, Start(record),
-        ThisRecord() + " has no " + field.element + (in_table ? "; its cell is left empty [" : "; its place is left empty [")
-            + field.missing_message + "]");
+        ThisRecord() + " has no " + field.element
+            + (in_table ? "; its cell is left empty [" : "; its place is left empty [") + field.missing_message + "]");
     if (rapidxml::xml_node<char>* close = CloseName(record, field.element, fields, count))
         diagnostics.Say(Diagnostics::Severity::note, Start(close),
             "it has " + Element(std::string_view(close->name(), close->name_size())) + ": did you mean "
@@ -146,21 +145,30 @@ void CatalogDiagnostics::NotARecord(rapidxml::xml_node<char>* child)
     diagnostics.Say(Diagnostics::Severity::warning, where, what + "; it is left out [unknown type]");
 }
 
-void CatalogDiagnostics::DateNotYearDayMonth(
-    rapidxml::xml_node<char>* date, int hyphens, std::string_view day, std::string_view month)
+void CatalogDiagnostics::DateNotYearDayMonth(rapidxml::xml_node<char>* date, int hyphens, std::string_view year,
+    std::string_view day, std::string_view month, std::string_view left_out)
 {
     Diagnostics& diagnostics = Diagnostics::Process();
     std::string problem;
+    const auto add = [&problem](const std::string& more) { problem += (problem.empty() ? "" : " and ") + more; };
+    // Written YEAR-MONTH-DAY, the date has a day for a month and a month
+    // for a day.
+    bool swapped = false;
     if (hyphens == 0) {
         problem = "it has no hyphen";
     } else if (hyphens == 1) {
         problem = "it has one hyphen only";
     } else {
-        if (RomanNumeral::WholeNumber(month, RomanNumeral::kLargestMonth) == 0)
-            problem = "\"" + diagnostics.Quote(month) + "\" is no month";
+        if (RomanNumeral::WholeNumber(month, RomanNumeral::kLargestMonth) == 0) {
+            add("\"" + diagnostics.Quote(month) + "\" is no month");
+            swapped = RomanNumeral::WholeNumber(month, 31) > RomanNumeral::kLargestMonth
+                && RomanNumeral::WholeNumber(day, RomanNumeral::kLargestMonth) > 0;
+        }
         const unsigned day_number = RomanNumeral::WholeNumber(day, 1000000);
         if (day_number > 31)
-            problem += (problem.empty() ? "" : " and ") + std::string("no month has a day ") + std::to_string(day_number);
+            add("no month has a day " + std::to_string(day_number));
+        if (!left_out.empty())
+            add("\"" + diagnostics.Quote(left_out) + "\" after the month is left out");
         if (problem.empty())
             return;
     }
@@ -172,4 +180,9 @@ void CatalogDiagnostics::DateNotYearDayMonth(
     if (hyphens < 2)
         text += std::string(" [date error ") + (hyphens == 0 ? "1" : "2") + "]";
     diagnostics.Say(Diagnostics::Severity::warning, Start(date), text);
+    if (swapped) {
+        diagnostics.Say(Diagnostics::Severity::note, Start(date),
+            "did you mean " + diagnostics.Quote(year) + "-" + diagnostics.Quote(month) + "-" + diagnostics.Quote(day)
+                + "?");
+    }
 }
