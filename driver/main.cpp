@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "driver/CommandLine.h"
 #include "driver/Scrivane.h"
 #include "loader/Diagnostics.h"
 #include "loader/EchoedInput.h"
@@ -27,10 +28,10 @@ bool OneTerminal()
 }  // namespace
 
 // Converts SampleTest.xml in the current directory into wynik.tex. Command
-// line arguments are ignored. Exit status: 0 converted, 1 input unreadable or
+// line arguments change nothing but a note on standard error. Exit status: 0 converted, 1 input unreadable or
 // malformed (or memory ran out), 2 wynik.tex could not be written, -20 the
 // first node is not the element CATALOG.
-int main()
+int main(int argc, char** argv)
 {
     // Diagnostics never stop the conversion, even when nobody reads them,
     // and a file-size limit is an ordinary write error, not a silent death.
@@ -61,6 +62,13 @@ int main()
         static TrackedOutput* const tracked = new TrackedOutput(std::cout.rdbuf());
         std::cout.rdbuf(tracked);
         Diagnostics::Process().ShareTerminalWith(tracked);
+    }
+    const std::string note = CommandLine::Note(argc - 1, argv + 1);
+    if (!note.empty()) {
+        Diagnostics::Process().SayAbout("catalog2tex", Diagnostics::Severity::note, note);
+        // The note is about the command, not the catalog: a clean catalog
+        // still ends without the summary of what was explained.
+        Diagnostics::Process().Reset();
     }
     try {
         Scrivane driver(std::string("SampleTest"));

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <new>
 
-int ConverterMain();
+int ConverterMain(int argc, char** argv);
 
 namespace {
 
@@ -38,11 +38,11 @@ void operator delete[](void* block) noexcept { std::free(block); }
 void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
 
-int main()
+int main(int argc, char** argv)
 {
     // Counting starts here: what the runtime allocates before the program
     // starts is no part of the conversion.
     if (const char* n = std::getenv("CATALOG2TEX_FAIL_ALLOCATION"))
         countdown = std::atol(n);
-    return ConverterMain();
+    return ConverterMain(argc, argv);
 }
