@@ -3,6 +3,8 @@
 // status, and a run that fails before writing leaves wynik.tex as it was.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -765,6 +767,34 @@ std::string CrLf(const std::string& text)
     for (char c : text)
         shown += c == '\n' ? std::string("\r\n") : std::string(1, c);
     return shown;
+}
+
+// A signal that ends the run while the document is being written removes
+// the new file and ends the process by that same signal; the previous
+// document stays whole.
+TEST(Signals, EndTheRunAndLeaveNoNewFile)
+{
+    const std::string catalog = "<CATALOG>\n" + Repeat(kFood, 50000) + "</CATALOG>\n";
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        ScratchRun run;
+        PrepareConversion(run, catalog);
+        std::thread converter([&run] { run.Run(ConverterPath()); });
+        // The new file's name holds the converter's process id.
+        pid_t pid = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (pid == 0 && std::chrono::steady_clock::now() < deadline) {
+            for (const std::string& name : Files(run))
+                if (name.rfind(".wynik.tex.", 0) == 0)
+                    pid = static_cast<pid_t>(std::stol(name.substr(11)));
+        }
+        ASSERT_NE(pid, 0) << "no new file was seen";
+        ::kill(pid, signal);
+        converter.join();
+        EXPECT_EQ(run.signal, signal);
+        EXPECT_EQ(Files(run), (std::vector<std::string> {"SampleTest.xml", "wynik.tex"}));
+        EXPECT_EQ(run.ReadFile("wynik.tex"), kPreviousDocument);
+    }
 }
 
 // A control byte that a terminal would obey, in what a pseudo-terminal
