@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "Encoded.h"
 #include "Repeat.h"
 #include "ScratchRun.h"
+#include "StartableCopy.h"
 
 namespace {
 
@@ -420,8 +422,6 @@ const std::string& CatalogDocument()
 // directory that user owns.
 void AsOrdinaryUser(ScratchRun& run)
 {
-    if (::geteuid() != 0)
-        return;
     for (const auto& entry : fs::recursive_directory_iterator(run.dir))
         ::lchown(entry.path().c_str(), kNobody, kNobody);
     ::chown(run.dir.c_str(), kNobody, kNobody);
@@ -441,7 +441,15 @@ struct Environment {
     std::string out;  // exact standard output, or its start with out_is_prefix
     Left left;
     bool out_is_prefix = false;
+    bool as_ordinary_user = false;  // when the tests run as root: see AsOrdinaryUser
 };
+
+// `c` run as an ordinary user.
+Environment OfOrdinaryUser(Environment c)
+{
+    c.as_ordinary_user = true;
+    return c;
+}
 
 std::vector<Environment> EnvironmentCases()
 {
@@ -479,26 +487,21 @@ std::vector<Environment> EnvironmentCases()
         // Permissions, as an ordinary user: a file that may not be written
         // is not replaced behind its back; a directory that allows no new
         // file still lets a writable file be written in place.
-        {"read_only_file", kCatalog,
-            [](ScratchRun& run) {
-                ::chmod((run.dir + "/wynik.tex").c_str(), 0444);
-                AsOrdinaryUser(run);
-            },
-            2, kCatalogOut + kUnableToWrite, Left::previous},
-        {"read_only_directory_writable_file", kCatalog,
+        OfOrdinaryUser({"read_only_file", kCatalog,
+            [](ScratchRun& run) { ::chmod((run.dir + "/wynik.tex").c_str(), 0444); }, 2,
+            kCatalogOut + kUnableToWrite, Left::previous}),
+        OfOrdinaryUser({"read_only_directory_writable_file", kCatalog,
             [](ScratchRun& run) {
                 ::chmod((run.dir + "/wynik.tex").c_str(), 0666);
-                AsOrdinaryUser(run);
                 ::chmod(run.dir.c_str(), 0555);
             },
-            0, kCatalogOut, Left::converted},
-        {"read_only_directory_without_file", kCatalog,
+            0, kCatalogOut, Left::converted}),
+        OfOrdinaryUser({"read_only_directory_without_file", kCatalog,
             [](ScratchRun& run) {
                 fs::remove(run.dir + "/wynik.tex");
-                AsOrdinaryUser(run);
                 ::chmod(run.dir.c_str(), 0555);
             },
-            2, kCatalogOut + kUnableToWrite, Left::none},
+            2, kCatalogOut + kUnableToWrite, Left::none}),
         // Standard output that nobody reads changes nothing.
         {"standard_output_closed", kCatalog, [](ScratchRun& run) { run.in_child = [] { ::close(STDOUT_FILENO); }; }, 0,
             "", Left::converted},
@@ -551,10 +554,23 @@ TEST_P(Environments, EndWithStatusMessageAndDocumentAsExpected)
     ScratchRun run;
     PrepareConversion(run, c.input);
     c.arrange(run);
+    // Both the release build and the sanitized one, where they differ.
+    std::vector<std::string> binaries = {ConverterPath()};
+    if (PlainConverterPath() != ConverterPath())
+        binaries.push_back(PlainConverterPath());
+    std::vector<std::unique_ptr<StartableCopy>> copies;
+    if (c.as_ordinary_user && ::geteuid() == 0) {
+        AsOrdinaryUser(run);
+        for (std::string& binary : binaries) {
+            copies.push_back(std::make_unique<StartableCopy>(binary, kNobody));
+            if (!copies.back()->unusable.empty())
+                GTEST_SKIP() << copies.back()->unusable;
+            binary = copies.back()->path;
+        }
+    }
     const std::vector<std::string> before = Files(run);
     const std::string converted = c.left == Left::converted ? ConvertedDocument(c.input) : "";
-    // Both the release build and the sanitized one, where they differ.
-    for (const std::string& binary : {ConverterPath(), PlainConverterPath()}) {
+    for (const std::string& binary : binaries) {
         SCOPED_TRACE(binary);
         run.Run(binary, {}, 20);
         ASSERT_FALSE(run.timed_out);
@@ -577,8 +593,6 @@ TEST_P(Environments, EndWithStatusMessageAndDocumentAsExpected)
         if (c.status != 0) {
             EXPECT_EQ(Files(run), before) << "a failed run left a file behind";
         }
-        if (ConverterPath() == PlainConverterPath())
-            break;
     }
     ::chmod(run.dir.c_str(), 0700);
 }
@@ -622,6 +636,9 @@ TEST(Replacement, KeepsOwnerAndGroup)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root, to give files other owners";
+    const StartableCopy converter(ConverterPath(), kNobody);
+    if (!converter.unusable.empty())
+        GTEST_SKIP() << converter.unusable;
     constexpr gid_t kSecondGroup = 4242;  // any group but the user's own
     const struct {
         const char* name;
@@ -645,7 +662,7 @@ TEST(Replacement, KeepsOwnerAndGroup)
             if (::setgroups(1, groups) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
                 _exit(126);
         };
-        run.Run(ConverterPath());
+        run.Run(converter.path);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out, kCatalogOut);
         EXPECT_EQ(run.ReadFile("wynik.tex").value_or("<no file>"), CatalogDocument());
