@@ -67,7 +67,7 @@ trap 'exit 129' HUP
 if [ ! -s "$base_tarball" ]; then
   if ! command -v debootstrap >/dev/null; then
     apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends debootstrap >/dev/null
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends debootstrap >/dev/null 2>&1
   fi
   mkdir -p "$cache"
   echo "Bootstrapping Debian $suite (minbase, with git) into the cache"
@@ -135,6 +135,8 @@ echo "Debian $suite minbase, checkout $commit in /root/p; logs in $logs"
 failed=0
 run_in_root example bash scripts/example.sh || failed=1
 run_in_root test bash scripts/test.sh || failed=1
+# ctest's summaries, and the tests that skipped themselves (a tool missing, say).
 grep -E 'tests passed|tests failed' "$logs/test.log" || true
+awk '/did not run:/ { shown = 1 } shown && /^$/ { shown = 0 } shown' "$logs/test.log"
 echo "Disk used by the root: $(du -sxm "$root" | cut -f1) MB (apt's downloaded packages: $(du -sxm "$root/var/cache/apt/archives" | cut -f1) MB, /root/p with its builds: $(du -sxm "$root/root/p" | cut -f1) MB)"
 exit "$failed"
