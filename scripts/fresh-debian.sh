@@ -124,7 +124,7 @@ run_in_root() {
   end=$(date +%s)
   after_kb=$(installed_kb)
   if [ "$status" -ne 0 ]; then
-    tail -n 40 "$logs/$name.log"
+    tail -n 10 "$logs/$name.log"
   fi
   printf '%s: status %d, %d s, packages installed: %d MB (%d MB in all)\n' \
     "$*" "$status" $((end - start)) "$(mb $((after_kb - before_kb)))" "$(mb "$after_kb")"
@@ -132,11 +132,14 @@ run_in_root() {
 }
 
 echo "Debian $suite minbase, checkout $commit in /root/p; logs in $logs"
+started=$(date +%s)
 failed=0
 run_in_root example bash scripts/example.sh || failed=1
 run_in_root test bash scripts/test.sh || failed=1
-# ctest's summaries, and the tests that skipped themselves (a tool missing, say).
+# ctest's summaries, the tests that failed and those that skipped themselves
+# (a tool missing, say).
 grep -E 'tests passed|tests failed' "$logs/test.log" || true
-awk '/did not run:/ { shown = 1 } shown && /^$/ { shown = 0 } shown' "$logs/test.log"
+awk '/tests FAILED:|did not run:/ { shown = 1 } shown && !/^\t|FAILED:|did not run:/ { shown = 0 } shown' "$logs/test.log"
 echo "Disk used by the root: $(du -sxm "$root" | cut -f1) MB (apt's downloaded packages: $(du -sxm "$root/var/cache/apt/archives" | cut -f1) MB, /root/p with its builds: $(du -sxm "$root/root/p" | cut -f1) MB)"
+echo "Both commands: $(( $(date +%s) - started )) s"
 exit "$failed"
