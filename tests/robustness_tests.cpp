@@ -441,7 +441,7 @@ struct Environment {
     std::string out;  // exact standard output, or its start with out_is_prefix
     Left left;
     bool out_is_prefix = false;
-    bool as_ordinary_user = false;  // when the tests run as root: see AsOrdinaryUser
+    bool as_ordinary_user = false;  // run as nobody where the tests run as root (AsOrdinaryUser)
 };
 
 // `c` run as an ordinary user.
@@ -559,6 +559,7 @@ TEST_P(Environments, EndWithStatusMessageAndDocumentAsExpected)
     if (PlainConverterPath() != ConverterPath())
         binaries.push_back(PlainConverterPath());
     std::vector<std::unique_ptr<StartableCopy>> copies;
+    // That user starts copies of them: the build tree may be closed to it.
     if (c.as_ordinary_user && ::geteuid() == 0) {
         AsOrdinaryUser(run);
         for (std::string& binary : binaries) {
