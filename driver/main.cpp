@@ -21,7 +21,11 @@ int main()
     // and a file-size limit is an ordinary write error, not a silent death.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
-    EchoedInput::SetTerminal(::isatty(STDOUT_FILENO) == 1);
+    // A caller that shows both streams on a terminal, though it reads them
+    // from files, asks with CATALOG2TEX_TERMINAL=1 for what a terminal gets.
+    const char* as_terminal = std::getenv("CATALOG2TEX_TERMINAL");
+    const bool shown = as_terminal && std::string(as_terminal) == "1";
+    EchoedInput::SetTerminal(shown || ::isatty(STDOUT_FILENO) == 1);
     // A closed standard error must not become the next file opened, the
     // document's among them: it is kept open on /dev/null instead.
     if (::fcntl(STDERR_FILENO, F_GETFD) == -1) {
@@ -32,7 +36,7 @@ int main()
                 ::close(null);
         }
     }
-    const bool terminal = ::isatty(STDERR_FILENO) == 1;
+    const bool terminal = shown || ::isatty(STDERR_FILENO) == 1;
     const char* no_colour = std::getenv("NO_COLOR");
     Diagnostics::Process().SetStream(&std::cerr, terminal, terminal && (!no_colour || !*no_colour));
     try {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "latex/FieldTable.h"
 
 #include "ConversionCases.h"
+#include "Repeat.h"
 #include "ScratchRun.h"
 
 namespace fs = std::filesystem;
@@ -614,9 +616,13 @@ struct FakeTools {
     void ExpectTemporaryFilesRemoved() const { EXPECT_EQ(Listing(temp.dir), std::vector<std::string> {}); }
 };
 
-// A successful pdflatex run; the "PDF" is the document it typeset, so that
-// a test can tell which document that was.
-const std::string kTypesets = "echo 'Output written on wynik.pdf (1 page).' >wynik.log; cp wynik.tex wynik.pdf";
+// A PDF as the stand-in pdflatex writes it: a PDF's first bytes, then the
+// document it typeset, so that a test can tell which document that was.
+const std::string kWritesPdf = "{ printf '%%PDF-\\n'; cat wynik.tex; } >wynik.pdf";
+std::string PdfOf(const std::string& document) { return "%PDF-\n" + document; }
+
+// A successful pdflatex run.
+const std::string kTypesets = "echo 'Output written on wynik.pdf (1 page).' >wynik.log; " + kWritesPdf;
 
 // What the current directory holds from earlier runs: a PDF that a run
 // which makes none must leave whole, and a log that must never be read.
@@ -691,7 +697,7 @@ TEST(Catalog2pdf, RunsPdflatexAgainOnlyWhileTheLogAsks)
             "Rerun LaTeX.' >wynik.log", 4, 0, ""},
         // Each run reads its own log: one asking for a rerun is not read again.
         {"a later run writes no log", "if [ $n -eq 1 ]; then echo 'LaTeX Warning: Label(s) may have changed.' "
-            ">wynik.log; fi; cp wynik.tex wynik.pdf", 2, 0, ""},
+            ">wynik.log; fi; " + kWritesPdf, 2, 0, ""},
         {"a later run writes no PDF", "if [ $n -eq 1 ]; then " + kTypesets + "; echo 'LaTeX Warning: Label(s) may "
             "have changed.' >wynik.log; else echo 'Output written on nothing.' >wynik.log; fi", 2, 3,
             "catalog2pdf: pdflatex wrote no PDF\n"},
@@ -706,7 +712,7 @@ TEST(Catalog2pdf, RunsPdflatexAgainOnlyWhileTheLogAsks)
             "catalog2pdf: pdflatex failed: ! Font T2A/cmr/m/n/10=larm1000 at 10.0pt not loadable: Metric (TFM) file "
             "not found.\n"},
         {"an error on the second run, after a PDF", "if [ $n -eq 1 ]; then echo 'LaTeX Warning: Label(s) may have "
-            "changed.' >wynik.log; cp wynik.tex wynik.pdf; else echo '! Undefined control sequence.' >wynik.log; "
+            "changed.' >wynik.log; " + kWritesPdf + "; else echo '! Undefined control sequence.' >wynik.log; "
             "exit 1; fi", 2, 3, "catalog2pdf: pdflatex failed: ! Undefined control sequence.\n"},
         {"half a PDF, then an error", "echo '%PDF- half' >wynik.pdf; echo '! Emergency stop.' >wynik.log; exit 1", 1,
             3, "catalog2pdf: pdflatex failed: ! Emergency stop.\n"},
@@ -753,7 +759,7 @@ TEST(Catalog2pdf, RunsPdflatexAgainOnlyWhileTheLogAsks)
         // log is left alone, and pdflatex's own files are gone with the
         // private directory.
         EXPECT_EQ(run.ReadFile("wynik.tex"), std::optional<std::string>(document));
-        EXPECT_EQ(run.ReadFile("wynik.pdf"), std::optional<std::string>(c.status == 0 ? document : kOldPdf));
+        EXPECT_EQ(run.ReadFile("wynik.pdf"), std::optional<std::string>(c.status == 0 ? PdfOf(document) : kOldPdf));
         EXPECT_EQ(run.ReadFile("wynik.log"), std::optional<std::string>(kStaleLog));
         EXPECT_EQ(Listing(run.dir),
             (std::vector<std::string> {"SampleTest.xml", "wynik.log", "wynik.pdf", "wynik.tex"}));
@@ -762,9 +768,10 @@ TEST(Catalog2pdf, RunsPdflatexAgainOnlyWhileTheLogAsks)
 }
 
 // The command line: which catalog is converted, where its PDF (and, when
-// asked, its document) goes, and that help, the version and a wrong
-// command line touch nothing. Each run starts in the same directory; what
-// is not listed as written must be as it was.
+// asked, its document) goes, and that help, the version, a wrong command
+// line and an output that would replace anything but an earlier PDF (or
+// document) touch nothing. Each run starts in the same directory; what is
+// not listed as written must be as it was, every file compared.
 TEST(Catalog2pdf, ConvertsTheCatalogItIsGiven)
 {
     struct CommandLine {
@@ -784,22 +791,31 @@ TEST(Catalog2pdf, ConvertsTheCatalogItIsGiven)
     const std::string other_document = Converted(other);
     const std::string usage = "Usage: catalog2pdf [-o OUTPUT.pdf] [--keep-tex] [CATALOG.xml]\n"
                               "       catalog2pdf --help | --version\n";
+    const std::string hand_written = "\\documentclass{article}\n% my own notes\n\\newcommand{\\Books}{}\n";
     const std::vector<CommandLine> cases {
-        {"no arguments", {}, 0, "", "", 1, {{"wynik.tex", sample_document}, {"wynik.pdf", sample_document}}},
-        {"a catalog with spaces in its path", {"my dir/my plants.xml"}, 0, "", "", 1,
-            {{"my dir/my plants.pdf", plants_document}}},
+        {"no arguments", {}, 0, "", "", 1,
+            {{"wynik.tex", sample_document}, {"wynik.pdf", PdfOf(sample_document)}}},
+        {"a catalog with spaces in its path, over a stale PDF", {"my dir/my plants.xml"}, 0, "", "", 1,
+            {{"my dir/my plants.pdf", PdfOf(plants_document)}}},
         {"-o", {"-o", "my dir/result.pdf", "my dir/my plants.xml"}, 0, "", "", 1,
-            {{"my dir/result.pdf", plants_document}}},
-        {"-o joined to its name, after the catalog", {"my dir/my plants.xml", "-oresult"}, 0, "", "", 1,
-            {{"result", plants_document}}},
+            {{"my dir/result.pdf", PdfOf(plants_document)}}},
+        {"-o joined to its name, after the catalog, in upper case", {"my dir/my plants.xml", "-oresult.PDF"}, 0, "",
+            "", 1, {{"result.PDF", PdfOf(plants_document)}}},
         {"--keep-tex", {"--keep-tex", "my dir/my plants.xml"}, 0, "", "", 1,
-            {{"my dir/my plants.pdf", plants_document}, {"my dir/my plants.tex", plants_document}}},
+            {{"my dir/my plants.pdf", PdfOf(plants_document)}, {"my dir/my plants.tex", plants_document}}},
         {"-o and --keep-tex, no catalog", {"-o", "my dir/result.pdf", "--keep-tex"}, 0, "", "", 1,
-            {{"my dir/result.pdf", sample_document}, {"my dir/result.tex", sample_document}}},
+            {{"my dir/result.pdf", PdfOf(sample_document)}, {"my dir/result.tex", sample_document}}},
+        {"--keep-tex over what an earlier run left", {"--keep-tex", "-o", "stale.pdf", "ogrod.xml"}, 0, "", "", 1,
+            {{"stale.pdf", PdfOf(other_document)}, {"stale.tex", other_document}}},
         {"a catalog that looks like an option, after --", {"--keep-tex", "--", "-other.XML"}, 0, "", "", 1,
-            {{"-other.pdf", other_document}, {"-other.tex", other_document}}},
-        {"a catalog named without .xml", {"notes"}, 0, "", "", 1, {{"notes.pdf", other_document}}},
+            {{"-other.pdf", PdfOf(other_document)}, {"-other.tex", other_document}}},
+        {"a catalog named without .xml", {"cat"}, 0, "", "", 1, {{"cat.pdf", PdfOf(sample_document)}}},
+        {"a catalog whose name ends in a line feed", {"cat\n"}, 0, "", "", 1,
+            {{"cat\n.pdf", PdfOf(plants_document)}}},
+        {"an output in a directory whose name ends in a line feed", {"-o", "sub\n/x.pdf", "ogrod.xml"}, 0, "", "",
+            1, {{"sub\n/x.pdf", PdfOf(other_document)}}},
         {"--help", {"--help"}, 0, usage, "", 0, {}},
+        {"-h", {"-h"}, 0, usage, "", 0, {}},
         {"--help after a catalog", {"my dir/my plants.xml", "--help"}, 0, usage, "", 0, {}},
         {"--version", {"--version"}, 0, "catalog2pdf (catalog2tex) " CATALOG2TEX_VERSION "\n", "", 0, {}},
         {"an unknown option", {"--bogus", "--help"}, 2, "", "catalog2pdf: unknown option '--bogus'\n" + usage, 0, {}},
@@ -810,12 +826,31 @@ TEST(Catalog2pdf, ConvertsTheCatalogItIsGiven)
         {"a catalog that is not there", {"my dir/none.xml"}, 1, "", "catalog2pdf: my dir/none.xml: no such file\n", 0,
             {}},
         {"a directory for a catalog", {"my dir"}, 1, "", "catalog2pdf: my dir: not a regular file\n", 0, {}},
-        {"the catalog as the output", {"-o", "notes", "notes"}, 2, "",
-            "catalog2pdf: notes: is the catalog itself; no PDF written\n", 0, {}},
-        {"a directory as the output", {"-o", "my dir", "notes"}, 2, "",
-            "catalog2pdf: my dir: is a directory; no PDF written\n", 0, {}},
-        {"an output in no directory", {"-o", "none/result.pdf", "notes"}, 2, "",
-            "catalog2pdf: none/result.pdf: its directory is missing or not writable; no PDF written\n", 0, {}},
+        // An output that is no PDF, the catalog, or a file a person made.
+        {"-o naming a catalog, none given", {"-o", "ogrod.xml"}, 2, "",
+            "catalog2pdf: -o ogrod.xml: the output must be a .pdf file; to convert ogrod.xml, run: catalog2pdf "
+            "ogrod.xml\n", 0, {}},
+        {"-o naming a catalog that looks like an option", {"-o-other.XML"}, 2, "",
+            "catalog2pdf: -o -other.XML: the output must be a .pdf file; to convert -other.XML, run: catalog2pdf "
+            "-- -other.XML\n", 0, {}},
+        {"-o naming the default catalog, beside another", {"-o", "SampleTest.xml", "X.XML"}, 2, "",
+            "catalog2pdf: -o SampleTest.xml: the output must be a .pdf file\n", 0, {}},
+        {"-o with no .pdf, after the catalog", {"my dir/my plants.xml", "-oresult"}, 2, "",
+            "catalog2pdf: -o result: the output must be a .pdf file\n", 0, {}},
+        {"a link to the catalog as the output", {"-o", "alias.pdf", "ogrod.xml"}, 2, "",
+            "catalog2pdf: alias.pdf: is the catalog itself; no PDF written\n", 0, {}},
+        {"a text file named .pdf", {"-o", "notes.pdf"}, 2, "",
+            "catalog2pdf: notes.pdf: exists and is not a PDF; no PDF written\n", 0, {}},
+        {"a text file where the PDF goes by default", {"notes"}, 2, "",
+            "catalog2pdf: notes.pdf: exists and is not a PDF; no PDF written\n", 0, {}},
+        {"--keep-tex over a hand-written document", {"--keep-tex", "garden.xml"}, 2, "",
+            "catalog2pdf: garden.tex: exists and is not a document catalog2tex wrote; no PDF written\n", 0, {}},
+        {"a directory as the output", {"-o", "my dir.pdf", "ogrod.xml"}, 2, "",
+            "catalog2pdf: my dir.pdf: is a directory; no PDF written\n", 0, {}},
+        {"an output in no directory", {"-o", "none/result.pdf", "ogrod.xml"}, 2, "",
+            "catalog2pdf: none/result.pdf: its directory none does not exist; no PDF written\n", 0, {}},
+        {"an output in a file", {"-o", "ogrod.xml/result.pdf", "ogrod.xml"}, 2, "",
+            "catalog2pdf: ogrod.xml/result.pdf: its directory ogrod.xml is not a directory; no PDF written\n", 0, {}},
     };
     for (const CommandLine& c : cases) {
         SCOPED_TRACE(c.name);
@@ -827,6 +862,17 @@ TEST(Catalog2pdf, ConvertsTheCatalogItIsGiven)
         run.WriteFile("my dir/my plants.pdf", kOldPdf);
         run.WriteFile("-other.XML", other);
         run.WriteFile("notes", other);
+        run.WriteFile("ogrod.xml", other);
+        fs::create_symlink("ogrod.xml", run.dir + "/alias.pdf");
+        fs::create_directory(run.dir + "/my dir.pdf");
+        fs::create_directory(run.dir + "/sub\n");
+        run.WriteFile("cat\n", plants);
+        run.WriteFile("cat", sample);
+        run.WriteFile("notes.pdf", "notes, not a PDF\n");
+        run.WriteFile("stale.pdf", kOldPdf);
+        run.WriteFile("stale.tex", sample_document);
+        run.WriteFile("garden.xml", other);
+        run.WriteFile("garden.tex", hand_written);
         std::map<std::string, std::string> expected = Snapshot(run.dir);
         for (const auto& [name, contents] : c.written)
             expected[name] = contents;
@@ -850,8 +896,9 @@ TEST(Catalog2pdf, ConvertsTheCatalogItIsGiven)
 }
 
 // The converter's messages pass through; those on standard error that
-// start with SampleTest.xml name the catalog as the user gave it, since the
-// SampleTest.xml they name is only its link in the private directory.
+// start with SampleTest.xml, and its summary of wynik.tex, name the catalog
+// as the user gave it, since the SampleTest.xml and the wynik.tex they name
+// are only its link and its document in the private directory.
 TEST(Catalog2pdf, ConverterMessagesNameTheUsersCatalog)
 {
     struct Case {
@@ -863,10 +910,12 @@ TEST(Catalog2pdf, ConverterMessagesNameTheUsersCatalog)
     };
     const std::string messages = "SampleTest.xml:3:7: warning: an empty field\n"
                                  "SampleTest.xml: warning: a whole-file message\n"
-                                 "a message that names SampleTest.xml later\n";
+                                 "a message that names SampleTest.xml later\n"
+                                 "wynik.tex: 1 plant, 0 foods, 0 books; 2 warnings\n";
     const std::string odd = "my dir/R&D's \\1 plants.xml";
     const std::string odd_messages = odd + ":3:7: warning: an empty field\n" + odd
-        + ": warning: a whole-file message\na message that names SampleTest.xml later\n";
+        + ": warning: a whole-file message\na message that names SampleTest.xml later\n" + odd
+        + ": 1 plant, 0 foods, 0 books; 2 warnings\n";
     const std::vector<Case> cases {
         {"in the current directory, as they are", {}, 0, 0, messages},
         {"a catalog given", {odd}, 0, 0, odd_messages},
@@ -1007,31 +1056,153 @@ TEST(Catalog2pdf, RunsOnlyTheConverterItWasBuiltWith)
     run.Run("bash", {"catalog2pdf"});
     EXPECT_EQ(run.status, 0) << tools.Err();
     EXPECT_EQ(tools.dir.ReadFile("planted"), std::nullopt);
-    EXPECT_EQ(run.ReadFile("wynik.pdf"), std::optional<std::string>(Converted(Catalog(kMint))));
+    EXPECT_EQ(run.ReadFile("wynik.pdf"), std::optional<std::string>(PdfOf(Converted(Catalog(kMint)))));
 }
 
-// A hangup, an interrupt or a termination while pdflatex runs ends the
-// script by the same signal, with its private directory removed and the
-// old PDF left whole.
-TEST(Catalog2pdf, SignalsLeaveNothingBehind)
+// A hangup, an interrupt or a termination while the converter or pdflatex
+// runs ends the script at once, by the same signal, with the program
+// stopped, its private directory removed and the old PDF left whole. The
+// stand-ins would otherwise run for ten seconds.
+TEST(Catalog2pdf, SignalsEndTheRunAtOnceAndLeaveNothingBehind)
 {
-    for (const char* signal : {"HUP", "INT", "TERM"}) {
-        SCOPED_TRACE(signal);
-        FakeTools tools(kTypesets + "; kill -" + signal + " $PPID");
-        ScratchRun run;
-        PrepareConversion(run, Catalog(kMint));
-        run.WriteFile("my plants.xml", Catalog(kMint));
-        run.WriteFile("my plants.pdf", kOldPdf);
-        tools.Prepare(run);
-        run.Run(Catalog2pdfPath(), {"--keep-tex", "my plants.xml"});
-        EXPECT_EQ(run.status, -1);
-        EXPECT_EQ(run.signal, signal == std::string("HUP") ? SIGHUP : signal == std::string("INT") ? SIGINT : SIGTERM);
-        EXPECT_EQ(tools.Runs(), 1);
-        EXPECT_EQ(run.ReadFile("my plants.pdf"), std::optional<std::string>(kOldPdf));
-        EXPECT_EQ(Listing(run.dir), (std::vector<std::string> {"SampleTest.xml", "my plants.pdf", "my plants.tex",
-                                        "my plants.xml", "wynik.tex"}));
-        tools.ExpectTemporaryFilesRemoved();
+    const std::map<std::string, int> numbers {{"HUP", SIGHUP}, {"INT", SIGINT}, {"TERM", SIGTERM}};
+    for (const bool in_pdflatex : {false, true}) {
+        for (const auto& [signal, number] : numbers) {
+            SCOPED_TRACE(std::string(in_pdflatex ? "pdflatex, " : "the converter, ") + signal);
+            const std::string stalls = "(sleep 0.2; kill -" + signal + " $PPID) & exec sleep 10";
+            FakeTools tools(in_pdflatex ? kTypesets + "; " + stalls : kTypesets);
+            ScratchRun converter_dir;
+            converter_dir.WriteFile("catalog2tex", "#!/bin/sh\n" + stalls + "\n");
+            fs::permissions(converter_dir.dir + "/catalog2tex", fs::perms::owner_all);
+            const std::string script = in_pdflatex ? Catalog2pdfPath()
+                                                   : ScriptWithConverter(converter_dir, converter_dir.dir + "/catalog2tex");
+            ScratchRun run;
+            PrepareConversion(run, Catalog(kMint));
+            run.WriteFile("my plants.xml", Catalog(kMint));
+            run.WriteFile("my plants.pdf", kOldPdf);
+            tools.Prepare(run);
+            const auto start = std::chrono::steady_clock::now();
+            run.Run(script, {"--keep-tex", "my plants.xml"});
+            const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+            EXPECT_LT(taken.count(), 3.0);
+            EXPECT_EQ(run.status, -1);
+            EXPECT_EQ(run.signal, number);
+            EXPECT_EQ(tools.Runs(), in_pdflatex ? 1 : 0);
+            EXPECT_EQ(run.ReadFile("my plants.pdf"), std::optional<std::string>(kOldPdf));
+            std::vector<std::string> left {"SampleTest.xml", "my plants.pdf", "my plants.xml", "wynik.tex"};
+            if (in_pdflatex)
+                left.insert(left.begin() + 2, "my plants.tex");
+            EXPECT_EQ(Listing(run.dir), left);
+            tools.ExpectTemporaryFilesRemoved();
+        }
     }
+}
+
+// `word` quoted for sh.
+std::string ShellQuoted(const std::string& word)
+{
+    std::string quoted = "'";
+    for (char c : word)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// `text` without carriage returns, which a terminal adds to each line feed.
+std::string WithoutReturns(std::string text)
+{
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+}
+
+// On a terminal (a pseudo-terminal here, standard output and standard
+// error on it) nothing from the catalog is written raw, the kinds of the
+// converter's messages are coloured, and each line on standard error starts
+// a line of its own, though the converter's fixed messages end in no line
+// feed. Into pipes the same run shows the bytes as they are, uncoloured.
+TEST(Catalog2pdf, OnATerminalShowsNoCatalogBytesRaw)
+{
+    if (!OnPath("script"))
+        GTEST_SKIP() << "script is not installed";
+    const std::string hostile = "\x1b]0;PWNED\x07\x1b[2J\xC2\x9B" "2J";
+    const std::string escaped = "\\x1b]0;PWNED\\x07\\x1b[2J\\xc2\\x9b2J";
+    // A book with only a DATE, which is no date: five warnings, and five
+    // fixed messages on standard output.
+    const std::string catalog = Catalog("<BOOK><DATE>" + hostile + "</DATE></BOOK>");
+    const std::string fixed = "Parser Error 11Parser Error 12Parser Error 13Parser Error 14date error 1";
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string file;  // as the messages name it
+    };
+    const std::vector<Case> cases {
+        {"in place", {}, "SampleTest.xml"},
+        {"a catalog given", {"my book.xml"}, "my book.xml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeTools tools(kTypesets);
+        ScratchRun run;
+        PrepareConversion(run, catalog);
+        run.WriteFile("my book.xml", catalog);
+        tools.Prepare(run);
+        std::string command = ShellQuoted(Catalog2pdfPath());
+        for (const std::string& arg : c.args)
+            command += " " + ShellQuoted(arg);
+        run.Run("script", {"-qec", command, "/dev/null"});
+        EXPECT_EQ(run.status, 0) << tools.Err();
+        const std::string shown = WithoutReturns(run.out);
+        for (const std::string raw : {"\x1b]", "\x07", "\x1b[2J", "\xC2\x9B"})
+            EXPECT_EQ(shown.find(raw), std::string::npos) << "raw on the terminal: " << shown;
+        EXPECT_NE(shown.find(c.file + ":2:1: \x1b[1;35mwarning\x1b[0m: BOOK 1 has no AUTHOR"), std::string::npos)
+            << shown;
+        EXPECT_NE(shown.find("DATE \"" + escaped + "\""), std::string::npos) << shown;
+        EXPECT_NE(shown.find(fixed), std::string::npos) << shown;
+        EXPECT_EQ(shown.find(fixed + c.file), std::string::npos) << "glued: " << shown;
+        if (!c.args.empty()) {
+            EXPECT_NE(shown.find(c.file + ": 0 plants, 0 foods, 1 book; 5 warnings\n"), std::string::npos) << shown;
+        }
+
+        run.Run(Catalog2pdfPath(), c.args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, fixed);
+        EXPECT_NE(tools.Err().find("DATE \"" + hostile + "\""), std::string::npos) << tools.Err();
+        EXPECT_EQ(tools.Err().find("\\x1b"), std::string::npos) << tools.Err();
+        EXPECT_EQ(tools.Err().find("\x1b[1;35m"), std::string::npos) << tools.Err();
+    }
+}
+
+// After a parse error the converter echoes the rest of the catalog: on a
+// terminal only its first 400 bytes are shown, cut where a character
+// starts, then how much more there was and the converter's last words; into
+// a pipe it passes whole.
+TEST(Catalog2pdf, OnATerminalCutsTheEchoedCatalogShort)
+{
+    if (!OnPath("script"))
+        GTEST_SKIP() << "script is not installed";
+    // The rest starts at the tag's end: 399 bytes, then a character of two
+    // that the 400th byte would split, then some 4 MB of records.
+    const std::string rest = ">" + std::string(398, 'a') + "\xC5\xBC" + Repeat(kMint + "\n", 20000) + "</CATALOG>\n";
+    const std::string catalog = "<CATALOG>\n" + Repeat(kMint + "\n", 5) + "<PLANT x" + rest;
+    const std::string last_words = "Unable to open SampleTest.xml";
+    FakeTools tools(kTypesets);
+    ScratchRun run;
+    run.WriteFile("big.xml", catalog);
+    tools.Prepare(run);
+    run.Run("script", {"-qec", ShellQuoted(Catalog2pdfPath()) + " big.xml", "/dev/null"});
+    EXPECT_EQ(run.status, 1);
+    const std::string shown = WithoutReturns(run.out);
+    const std::string cut = "|expected =|" + rest.substr(0, 399) + "\n... (" + std::to_string(rest.size() - 399)
+        + " more bytes of the catalog not shown)\n" + last_words + "\nbig.xml:7:9: ";
+    EXPECT_EQ(shown.substr(0, cut.size()), cut);
+    EXPECT_NE(shown.find("\ncatalog2pdf: the catalog could not be read or parsed; no PDF written\n"),
+        std::string::npos) << shown.substr(cut.size());
+    EXPECT_LT(shown.size(), 2000u);
+
+    run.Run(Catalog2pdfPath(), {"big.xml"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "|expected =|" + rest + last_words);
+    EXPECT_EQ(tools.Runs(), 0);
+    tools.ExpectTemporaryFilesRemoved();
 }
 
 // Real pdflatex runs, as a user makes them: through a link to the script
@@ -1071,7 +1242,7 @@ TEST(Catalog2pdf, SaysWhenTheCatalogHoldsNoRecords)
         {"<CATALOG/>", ""},
         {"<CATALOG><plant><common>Mint</common></plant></CATALOG>",
             "empty.xml:1:10: warning: <plant> is not a record: a child of <CATALOG> is <PLANT>, <FOOD> or <BOOK> "
-            "(upper case); it is left out [unknown type]\nwynik.tex: 0 plants, 0 foods, 0 books; 1 warning\n"},
+            "(upper case); it is left out [unknown type]\nempty.xml: 0 plants, 0 foods, 0 books; 1 warning\n"},
     };
     for (const auto& [catalog, explained] : cases) {
         SCOPED_TRACE(catalog);
@@ -1203,7 +1374,7 @@ TEST(Package, HoldsWhatIsInstalledAndConverts)
     EXPECT_EQ(typeset.status, 0) << tools.Err();
     EXPECT_EQ(tools.Runs(), 1);
     EXPECT_EQ(typeset.ReadFile("wynik.tex"), built.ReadFile("wynik.tex"));
-    EXPECT_EQ(typeset.ReadFile("wynik.pdf"), built.ReadFile("wynik.tex"));
+    EXPECT_EQ(typeset.ReadFile("wynik.pdf"), std::optional<std::string>(PdfOf(built.ReadFile("wynik.tex").value_or(""))));
     EXPECT_NE(Slurp(prefix + "/bin/catalog2pdf").find("\nconverter='" + prefix + "/bin/catalog2tex'\n"),
         std::string::npos);
 }
