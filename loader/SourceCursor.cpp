@@ -1,5 +1,7 @@
 #include "loader/SourceCursor.h"
 
+#include "loader/Utf8.h"
+
 void SourceCursor::Reset(std::string_view whole)
 {
     text = whole;
@@ -7,37 +9,6 @@ void SourceCursor::Reset(std::string_view whole)
     place = {1, 1};
     previous_offset = 0;
     previous_place = place;
-}
-
-std::size_t SourceCursor::CharacterBytes(std::string_view text, std::size_t offset)
-{
-    const auto byte = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
-    const unsigned lead = byte(offset);
-    std::size_t length;
-    unsigned low = 0x80, high = 0xBF;  // the second byte's range, narrower after some leads
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0)
-            low = 0xA0;  // no overlong forms
-        if (lead == 0xED)
-            high = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0)
-            low = 0x90;
-        if (lead == 0xF4)
-            high = 0x8F;  // nothing past U+10FFFF
-    } else {
-        return 1;
-    }
-    if (byte(offset + 1) < low || byte(offset + 1) > high)
-        return 1;
-    for (std::size_t i = 2; i < length; ++i)
-        if (byte(offset + i) < 0x80 || byte(offset + i) > 0xBF)
-            return 1;
-    return length;
 }
 
 bool SourceCursor::EndsLine(std::size_t i) const
@@ -82,7 +53,7 @@ SourceCursor::Place SourceCursor::MoveTo(std::size_t target)
             ++offset;
             continue;
         }
-        offset += static_cast<unsigned char>(text[offset]) < 0x80 ? 1 : CharacterBytes(text, offset);
+        offset += Utf8::CharacterBytes(text, offset);
         ++place.column;
     }
     return place;

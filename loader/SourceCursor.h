@@ -31,10 +31,6 @@ public:
     // The line that holds `offset`, without its line end.
     std::string_view LineAt(std::size_t offset) const;
 
-    // How many bytes the character at `offset` takes: 1 for ASCII and for a
-    // byte that begins no valid UTF-8 sequence.
-    static std::size_t CharacterBytes(std::string_view text, std::size_t offset);
-
 private:
     // Whether a line ends with the byte at `i`.
     bool EndsLine(std::size_t i) const;

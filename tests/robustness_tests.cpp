@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "Encoded.h"
 #include "Repeat.h"
 #include "ScratchRun.h"
+#include "StartableCopy.h"
 
 namespace {
 
@@ -422,8 +424,6 @@ const std::string& CatalogDocument()
 // directory that user owns.
 void AsOrdinaryUser(ScratchRun& run)
 {
-    if (::geteuid() != 0)
-        return;
     for (const auto& entry : fs::recursive_directory_iterator(run.dir))
         ::lchown(entry.path().c_str(), kNobody, kNobody);
     ::chown(run.dir.c_str(), kNobody, kNobody);
@@ -443,7 +443,15 @@ struct Environment {
     std::string out;  // exact standard output, or its start with out_is_prefix
     Left left;
     bool out_is_prefix = false;
+    bool as_ordinary_user = false;  // run as nobody where the tests run as root (AsOrdinaryUser)
 };
+
+// `c` run as an ordinary user.
+Environment OfOrdinaryUser(Environment c)
+{
+    c.as_ordinary_user = true;
+    return c;
+}
 
 std::vector<Environment> EnvironmentCases()
 {
@@ -481,26 +489,21 @@ std::vector<Environment> EnvironmentCases()
         // Permissions, as an ordinary user: a file that may not be written
         // is not replaced behind its back; a directory that allows no new
         // file still lets a writable file be written in place.
-        {"read_only_file", kCatalog,
-            [](ScratchRun& run) {
-                ::chmod((run.dir + "/wynik.tex").c_str(), 0444);
-                AsOrdinaryUser(run);
-            },
-            2, kCatalogOut + kUnableToWrite, Left::previous},
-        {"read_only_directory_writable_file", kCatalog,
+        OfOrdinaryUser({"read_only_file", kCatalog,
+            [](ScratchRun& run) { ::chmod((run.dir + "/wynik.tex").c_str(), 0444); }, 2,
+            kCatalogOut + kUnableToWrite, Left::previous}),
+        OfOrdinaryUser({"read_only_directory_writable_file", kCatalog,
             [](ScratchRun& run) {
                 ::chmod((run.dir + "/wynik.tex").c_str(), 0666);
-                AsOrdinaryUser(run);
                 ::chmod(run.dir.c_str(), 0555);
             },
-            0, kCatalogOut, Left::converted},
-        {"read_only_directory_without_file", kCatalog,
+            0, kCatalogOut, Left::converted}),
+        OfOrdinaryUser({"read_only_directory_without_file", kCatalog,
             [](ScratchRun& run) {
                 fs::remove(run.dir + "/wynik.tex");
-                AsOrdinaryUser(run);
                 ::chmod(run.dir.c_str(), 0555);
             },
-            2, kCatalogOut + kUnableToWrite, Left::none},
+            2, kCatalogOut + kUnableToWrite, Left::none}),
         // Standard output that nobody reads changes nothing.
         {"standard_output_closed", kCatalog, [](ScratchRun& run) { run.in_child = [] { ::close(STDOUT_FILENO); }; }, 0,
             "", Left::converted},
@@ -553,10 +556,24 @@ TEST_P(Environments, EndWithStatusMessageAndDocumentAsExpected)
     ScratchRun run;
     PrepareConversion(run, c.input);
     c.arrange(run);
+    // Both the release build and the sanitized one, where they differ.
+    std::vector<std::string> binaries = {ConverterPath()};
+    if (PlainConverterPath() != ConverterPath())
+        binaries.push_back(PlainConverterPath());
+    std::vector<std::unique_ptr<StartableCopy>> copies;
+    // That user starts copies of them: the build tree may be closed to it.
+    if (c.as_ordinary_user && ::geteuid() == 0) {
+        AsOrdinaryUser(run);
+        for (std::string& binary : binaries) {
+            copies.push_back(std::make_unique<StartableCopy>(binary, kNobody));
+            if (!copies.back()->unusable.empty())
+                GTEST_SKIP() << copies.back()->unusable;
+            binary = copies.back()->path;
+        }
+    }
     const std::vector<std::string> before = Files(run);
     const std::string converted = c.left == Left::converted ? ConvertedDocument(c.input) : "";
-    // Both the release build and the sanitized one, where they differ.
-    for (const std::string& binary : {ConverterPath(), PlainConverterPath()}) {
+    for (const std::string& binary : binaries) {
         SCOPED_TRACE(binary);
         run.Run(binary, {}, 20);
         ASSERT_FALSE(run.timed_out);
@@ -579,8 +596,6 @@ TEST_P(Environments, EndWithStatusMessageAndDocumentAsExpected)
         if (c.status != 0) {
             EXPECT_EQ(Files(run), before) << "a failed run left a file behind";
         }
-        if (ConverterPath() == PlainConverterPath())
-            break;
     }
     ::chmod(run.dir.c_str(), 0700);
 }
@@ -624,6 +639,9 @@ TEST(Replacement, KeepsOwnerAndGroup)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root, to give files other owners";
+    const StartableCopy converter(ConverterPath(), kNobody);
+    if (!converter.unusable.empty())
+        GTEST_SKIP() << converter.unusable;
     constexpr gid_t kSecondGroup = 4242;  // any group but the user's own
     const struct {
         const char* name;
@@ -647,7 +665,7 @@ TEST(Replacement, KeepsOwnerAndGroup)
             if (::setgroups(1, groups) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
                 _exit(126);
         };
-        run.Run(ConverterPath());
+        run.Run(converter.path);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out, kCatalogOut);
         EXPECT_EQ(run.ReadFile("wynik.tex").value_or("<no file>"), CatalogDocument());
@@ -981,20 +999,38 @@ TEST(Terminal, CallerAsksForWhatATerminalGets)
 // every N, the run whose Nth request for memory fails says "Out of memory",
 // ends with status 1, and leaves the previous document and nothing else.
 // The catalog reaches every kind of allocation: the three kinds of record,
-// a field joined from several runs, a placeholder, a wrapped table.
+// a field joined from several runs, a placeholder, a wrapped table, a
+// price, a date, a catalog converted by iconv. Requests fail at operator
+// new and, in the build without sanitizers, at malloc, calloc and realloc,
+// where the C library's own requests fail too (iconv's, thread storage's).
 TEST(Limits, EveryFailedAllocationIsReported)
 {
-    const std::string catalog = "<CATALOG>" + kFood
+    const std::string body = "<CATALOG>" + kFood
         + "<PLANT><COMMON>a<!-- c -->b &#x1F331;</COMMON><ZONE>Annual</ZONE><LIGHT>" + Repeat("long words ", 30)
-        + "</LIGHT></PLANT><BOOK><DATE>2015-24-12</DATE><GENER>Poezja łódzka</GENER></BOOK><NOTE/></CATALOG>";
-    for (const std::string& binary : {FailingConverterPath(), FailingPlainConverterPath()}) {
-        SCOPED_TRACE(binary);
+        + "</LIGHT><PRICE>12 zł</PRICE></PLANT><BOOK><DATE>2015-24-12</DATE><GENER>Poezja łódzka</GENER>"
+          "<PRICE>2.50</PRICE></BOOK><NOTE/></CATALOG>";
+    const struct {
+        std::string binary;
+        const char* variable;
+        std::string catalog;
+    } runs[] = {
+        {FailingConverterPath(), "CATALOG2TEX_FAIL_ALLOCATION", body},
+        {FailingPlainConverterPath(), "CATALOG2TEX_FAIL_ALLOCATION", body},
+        {FailingPlainConverterPath(), "CATALOG2TEX_FAIL_MALLOC", body},
+        {FailingPlainConverterPath(), "CATALOG2TEX_FAIL_MALLOC",
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>\n" + Encoded(body, "ISO-8859-2")},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.binary + " " + r.variable + " " + r.catalog.substr(0, 20));
+        const std::string& binary = r.binary;
+        const std::string& catalog = r.catalog;
+        const char* variable = r.variable;
         ScratchRun run;
         long failing = 1;
         for (; failing < 100000; ++failing) {
             PrepareConversion(run, catalog);
-            run.in_child = [failing] {
-                setenv("CATALOG2TEX_FAIL_ALLOCATION", std::to_string(failing).c_str(), 1);
+            run.in_child = [failing, variable] {
+                setenv(variable, std::to_string(failing).c_str(), 1);
                 // Any sanitizer report, a leak included, ends the run with
                 // status 66: what was made before the failure is released.
                 setenv("ASAN_OPTIONS", "exitcode=66", 1);
@@ -1002,8 +1038,15 @@ TEST(Limits, EveryFailedAllocationIsReported)
             };
             run.Run(binary, {}, 60);
             ASSERT_EQ(run.signal, 0) << "allocation " << failing;
-            if (run.status == 0)
+            const bool failed = run.err.find("a request for memory was failed") != std::string::npos;
+            if (run.status == 0 && !failed)
                 break;  // the conversion needs fewer requests than that
+            if (run.status == 0) {
+                // The C library did without what it could not get.
+                ASSERT_NE(run.ReadFile("wynik.tex").value_or("").find("\\end{document}"), std::string::npos)
+                    << "allocation " << failing;
+                continue;
+            }
             ASSERT_EQ(run.status, 1) << "allocation " << failing << ": " << run.out;
             const std::string oom = "Out of memory";
             ASSERT_GE(run.out.size(), oom.size());
@@ -1012,7 +1055,7 @@ TEST(Limits, EveryFailedAllocationIsReported)
             ASSERT_EQ(Files(run), (std::vector<std::string> {"SampleTest.xml", "wynik.tex"}))
                 << "allocation " << failing;
         }
-        std::cout << binary << ": " << failing - 1 << " requests for memory, each failed in turn\n";
+        std::cout << binary << " " << variable << ": " << failing - 1 << " requests for memory, each failed in turn\n";
         // The loop ended on a run with nothing to fail, which converted.
         EXPECT_LT(failing, 100000);
         EXPECT_NE(run.ReadFile("wynik.tex").value_or("").find("\\end{document}"), std::string::npos);
