@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "loader/SourceCursor.h"
+#include "loader/Utf8.h"
 
 bool EchoedInput::to_terminal = false;
 
@@ -51,7 +51,7 @@ void EchoedInput::Write(std::ostream& out, std::string_view bytes, bool terminal
     std::size_t plain = 0;  // start of the run not yet written
     std::size_t length;
     for (std::size_t i = 0; i < bytes.size(); i += length) {
-        length = static_cast<unsigned char>(bytes[i]) < 0x80 ? 1 : SourceCursor::CharacterBytes(bytes, i);
+        length = static_cast<unsigned char>(bytes[i]) < 0x80 ? 1 : Utf8::CharacterBytes(bytes, i);
         if (!IsControl(bytes, i, length))
             continue;
         out.write(bytes.data() + plain, static_cast<std::streamsize>(i - plain));
