@@ -60,8 +60,8 @@ void CatalogDiagnostics::StartRecord(const char* kind, std::size_t number)
     record_number = number;
 }
 
-rapidxml::xml_node<char>* CatalogDiagnostics::CloseName(
-    rapidxml::xml_node<char>* record, std::string_view wanted, const FieldTable::Row* fields, std::size_t count)
+rapidxml::xml_node<char>* CatalogDiagnostics::CloseName(rapidxml::xml_node<char>* record, std::string_view wanted,
+    const FieldTable::Row* fields, std::size_t count)
 {
     rapidxml::xml_node<char>* best = nullptr;
     std::size_t best_distance = 3;
@@ -69,8 +69,9 @@ rapidxml::xml_node<char>* CatalogDiagnostics::CloseName(
         if (child->type() != rapidxml::node_element)
             continue;
         const std::string_view name(child->name(), child->name_size());
-        const bool a_field
-            = std::any_of(fields, fields + count, [&](const FieldTable::Row& field) { return name == field.element; });
+        const bool a_field = std::any_of(fields, fields + count, [&](const FieldTable::Row& field) {
+            return name == field.element;
+        });
         if (a_field)
             continue;
         // The same letters in another case come first of all.
@@ -86,8 +87,8 @@ rapidxml::xml_node<char>* CatalogDiagnostics::CloseName(
     return best;
 }
 
-void CatalogDiagnostics::MissingField(
-    rapidxml::xml_node<char>* record, const FieldTable::Row& field, const FieldTable::Row* fields, std::size_t count)
+void CatalogDiagnostics::MissingField(rapidxml::xml_node<char>* record, const FieldTable::Row& field,
+    const FieldTable::Row* fields, std::size_t count)
 {
     Diagnostics& diagnostics = Diagnostics::Process();
     if (!diagnostics.Admit(Diagnostics::kMissingField))
@@ -95,8 +96,8 @@ void CatalogDiagnostics::MissingField(
     // A field with a column label is a cell of the plant table.
     const bool in_table = field.header != nullptr;
     diagnostics.Say(Diagnostics::Severity::warning, Start(record),
-        ThisRecord() + " has no " + field.element
-            + (in_table ? "; its cell is left empty [" : "; its place is left empty [") + field.missing_message + "]");
+        ThisRecord() + " has no " + field.element + (in_table ? "; its cell is left empty [" : "; its place is left empty [")
+            + field.missing_message + "]");
     if (rapidxml::xml_node<char>* close = CloseName(record, field.element, fields, count))
         diagnostics.Say(Diagnostics::Severity::note, Start(close),
             "it has " + Element(std::string_view(close->name(), close->name_size())) + ": did you mean "

@@ -43,8 +43,8 @@ public:
     // The child of `record` whose name is closest to `wanted` (the same
     // letters in another case, or at most two letters inserted, left out,
     // changed or swapped) and is none of `fields`; null when none is.
-    static rapidxml::xml_node<char>* CloseName(
-        rapidxml::xml_node<char>* record, std::string_view wanted, const FieldTable::Row* fields, std::size_t count);
+    static rapidxml::xml_node<char>* CloseName(rapidxml::xml_node<char>* record, std::string_view wanted,
+        const FieldTable::Row* fields, std::size_t count);
 };
 
 #endif

@@ -28,9 +28,10 @@ bool OneTerminal()
 }  // namespace
 
 // Converts SampleTest.xml in the current directory into wynik.tex. Command
-// line arguments change nothing but a note on standard error. Exit status: 0 converted, 1 input unreadable or
-// malformed (or memory ran out), 2 wynik.tex could not be written, -20 the
-// first node is not the element CATALOG.
+// line arguments change nothing but a note on standard error. Exit status:
+// 0 converted, 1 input unreadable or malformed (or memory ran out), 2
+// wynik.tex could not be written, -20 the first node is not the element
+// CATALOG.
 int main(int argc, char** argv)
 {
     // Diagnostics never stop the conversion, even when nobody reads them,
