@@ -317,8 +317,8 @@ bool OutputFile::Fail(int number)
 std::string OutputFile::Failure() const
 {
     std::string why = error_number == kNotRegular ? "it is not a regular file"
-        : error_number != 0                       ? std::strerror(error_number)
-                                                  : "it could not be written";
+        : error_number != 0                  ? std::strerror(error_number)
+                                             : "it could not be written";
     if (in_place)
         return why + "; it was written in place and is left incomplete";
     return why + "; the previous one, if any, is left as it was";
