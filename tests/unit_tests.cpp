@@ -31,6 +31,7 @@
 #include "catalog/CatalogDiagnostics.h"
 #include "catalog/TYPE.h"
 #include "catalog/_DATE.h"
+#include "driver/CommandLine.h"
 #include "driver/OutputFile.h"
 #include "loader/EchoedInput.h"
 #include "loader/EncodingCheck.h"
@@ -1229,6 +1230,25 @@ TEST(SourceCursor, CountsLinesAndCharactersForwardAndBack)
     EXPECT_EQ(cursor.LineAt(0), "one");
     EXPECT_EQ(cursor.LineAt(6), "two");
     EXPECT_EQ(cursor.LineAt(14), "three");
+}
+
+// A file name in the command the argument note offers is one word the
+// shell reads back as the name, whatever the name holds.
+TEST(CommandLine, QuotesAFileNameForTheShell)
+{
+    const struct {
+        std::string name;
+        std::string word;
+    } cases[] = {
+        {"ogrod.xml", "ogrod.xml"},
+        {"ogród-2.xml", "ogród-2.xml"},
+        {"my garden.xml", "'my garden.xml'"},
+        {"it's $HOME.xml", "'it'\\''s $HOME.xml'"},
+        {"", "''"},
+        {"a\nb'\\\x1b.xml", "$'a\\x0ab\\'\\\\\\x1b.xml'"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CommandLine::ShellWord(c.name), c.word) << c.name;
 }
 
 // On a terminal every control a terminal would obey is shown escaped, and
