@@ -218,26 +218,22 @@ std::vector<TypesetCase> Cases()
         for (const bool empty : {false, true}) {
             std::string input = "<CATALOG>";
             std::vector<std::string> spaced;
-            for (std::size_t left_out = 0; left_out < kBookFields.size(); ++left_out) {
-                std::vector<std::string> values = book;
-                values[left_out] = empty ? "" : "<LEFT_OUT/>";
-                input += "<BOOK>";
-                for (std::size_t i = 0; i < kBookFields.size(); ++i)
-                    if (values[i] != "<LEFT_OUT/>")
-                        input += Field(kBookFields[i], values[i]);
-                input += "</BOOK>\n";
-                spaced.push_back(book_lines[left_out]);
-            }
-            for (std::size_t left_out = 0; left_out < kFoodFields.size(); ++left_out) {
-                std::vector<std::string> values = food;
-                values[left_out] = empty ? "" : "<LEFT_OUT/>";
-                input += "<FOOD>";
-                for (std::size_t i = 0; i < kFoodFields.size(); ++i)
-                    if (values[i] != "<LEFT_OUT/>")
-                        input += Field(kFoodFields[i], values[i]);
-                input += "</FOOD>\n";
-                spaced.push_back(food_lines[left_out]);
-            }
+            // One record of `kind` a field, each leaving that one out.
+            auto each_left_out = [&](const std::string& kind, const std::vector<std::string>& fields,
+                                     const std::vector<std::string>& full, const std::vector<std::string>& lines) {
+                for (std::size_t left_out = 0; left_out < fields.size(); ++left_out) {
+                    input += "<" + kind + ">";
+                    for (std::size_t i = 0; i < fields.size(); ++i)
+                        if (i != left_out)
+                            input += Field(fields[i], full[i]);
+                        else if (empty)
+                            input += Field(fields[i], "");
+                    input += "</" + kind + ">\n";
+                    spaced.push_back(lines[left_out]);
+                }
+            };
+            each_left_out("BOOK", kBookFields, book, book_lines);
+            each_left_out("FOOD", kFoodFields, food, food_lines);
             // The description stands on its own line: without it, the next
             // record follows at once.
             spaced.push_back("Tea, 2kcal, Price: 3 €. 4. Tea, Price: 3 €. Green");
