@@ -1187,9 +1187,10 @@ TEST_F(ReadBack, EveryValueReadsAsWrittenInEveryField)
 // font draws for it.
 TEST_F(ReadBack, FrakturHyphenReadsAsAHyphen)
 {
-    // Words of about half a line: however far the lines may stretch, TeX
-    // fills them better by hyphenating some.
-    const std::string word = "Pflanzenbestimmungsnaturgeschichtsgartenbaukunde";
+    // Long words, though narrower than the third of a line past which a
+    // list word gets break points of its own: however far the lines may
+    // stretch, TeX fills them better by hyphenating some.
+    const std::string word = "Bestimmungsnaturgeschichte";
     std::string genre;
     for (int i = 0; i < 12; ++i)
         genre += word + " ";
