@@ -132,16 +132,20 @@ void CatalogDiagnostics::NotARecord(rapidxml::xml_node<char>* child)
         what = "a CDATA section directly in <CATALOG> is no record";
     } else {
         // The place of the text's first character that is not blank.
+        // The text is read as saved: the parse has changed it in place. A
+        // line of it is quoted, cut short anyway past kQuoted bytes.
+        constexpr std::size_t kQuoted = 1024;
         where = Start(child);
-        const std::string_view original = diagnostics.Original();
-        std::size_t at = static_cast<std::size_t>(where - diagnostics.Parsed());
-        while (at < original.size() && IsXmlSpace(original[at]))
+        const std::string saved = diagnostics.SavedFrom(where, kQuoted);
+        std::size_t at = 0;
+        while (at < saved.size() && IsXmlSpace(saved[at]))
             ++at;
-        where = diagnostics.Parsed() + at;
+        where += at;
         std::size_t end = at;
-        while (end < original.size() && original[end] != '<' && original[end] != '\n' && original[end] != '\r')
+        while (end < saved.size() && saved[end] != '<' && saved[end] != '\n' && saved[end] != '\r')
             ++end;
-        what = "text directly in <CATALOG> is no record: \"" + diagnostics.Quote(original.substr(at, end - at)) + "\"";
+        what = "text directly in <CATALOG> is no record: \""
+            + diagnostics.Quote(std::string_view(saved).substr(at, end - at)) + "\"";
     }
     diagnostics.Say(Diagnostics::Severity::warning, where, what + "; it is left out [unknown type]");
 }

@@ -56,7 +56,7 @@ void StartPath(std::vector<char>& text, const std::string& original)
     Diagnostics& diagnostics = Diagnostics::Process();
     diagnostics.Reset();
     diagnostics.SetStream(&Errors(), false, false);
-    diagnostics.SetSource("SampleTest.xml", text.data(), text.size() - 1, original);
+    diagnostics.SetSource("SampleTest.xml", text.data(), text.size() - 1, SavedText::InMemory(original));
 }
 
 // What a run of the program shows for the parsed document: the status it

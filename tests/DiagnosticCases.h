@@ -64,8 +64,8 @@ inline const std::vector<DiagnosticCase>& DiagnosticCases()
             std::nullopt},
         {"parse_counts_characters_not_bytes", "<CATALOG>\n<FOOD><NAME>Żółw</NAME>x<</FOOD></CATALOG>", 1,
             "|expected >|FOOD></CATALOG>Unable to open SampleTest.xml",
-            kAt + "2:28: error: expected \">\" to end the tag [expected >]\n"
-                  "<FOOD><NAME>Żółw</NAME>x<</FOOD></CATALOG>\n                           ^\n",
+            kAt + "2:25: error: a < in text must be written &lt; [expected >]\n"
+                  "<FOOD><NAME>Żółw</NAME>x<</FOOD></CATALOG>\n                        ^\n",
             std::nullopt},
         {"parse_text_after_root_on_crlf_lines", "<CATALOG>\r\n</CATALOG>\r\nx\r\n", 1,
             "|expected <|x\r\nUnable to open SampleTest.xml",

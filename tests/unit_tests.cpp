@@ -1064,6 +1064,7 @@ struct PlaceCase {
     std::string text;
     std::vector<std::size_t> offsets;
     std::vector<SourceCursor::Place> places;
+    std::vector<SourceCursor::PlaceholderRun> placeholders = {};
 };
 
 TEST(SourceCursor, CountsLinesAndCharactersForwardAndBack)
@@ -1084,23 +1085,45 @@ TEST(SourceCursor, CountsLinesAndCharactersForwardAndBack)
         // before, then past it to where a line end lies between.
         {"back_within_a_long_line", "\n" + std::string(100000, 'x') + "é" + std::string(10, 'y') + "\nz",
             {50, 100010, 100005, 100012, 3, 100016}, {{2, 50}, {2, 100009}, {2, 100004}, {2, 100011}, {2, 3}, {3, 2}}},
+        // Placeholders of a decoding stand for one character each, a run of
+        // them side by side for as many.
+        {"placeholders_count_one_each", "a[0x81]b[0x81][0x81]c\n[U+0000]d", {7, 8, 20, 22, 30, 20},
+            {{1, 3}, {1, 4}, {1, 6}, {2, 1}, {2, 2}, {1, 6}}, {{1, 1, 6}, {8, 2, 6}, {22, 1, 8}}},
     };
     for (const PlaceCase& c : cases) {
         SCOPED_TRACE(c.name);
+        SavedText saved = SavedText::InMemory(c.text);
         SourceCursor cursor;
-        cursor.Reset(c.text);
+        cursor.Reset(&saved, c.placeholders.empty() ? nullptr : &c.placeholders);
         for (std::size_t i = 0; i < c.offsets.size(); ++i) {
             const SourceCursor::Place place = cursor.MoveTo(c.offsets[i]);
             EXPECT_EQ(place.line, c.places[i].line) << "offset " << c.offsets[i];
             EXPECT_EQ(place.column, c.places[i].column) << "offset " << c.offsets[i];
         }
     }
-    SourceCursor cursor;
     const std::string text = "one\r\ntwo\rthree";
-    cursor.Reset(text);
-    EXPECT_EQ(cursor.LineAt(0), "one");
-    EXPECT_EQ(cursor.LineAt(6), "two");
-    EXPECT_EQ(cursor.LineAt(14), "three");
+    SavedText saved = SavedText::InMemory(text);
+    SourceCursor cursor;
+    cursor.Reset(&saved);
+    for (const auto& [offset, start] : {std::pair {14, 9}, {1, 0}, {6, 5}, {9, 9}}) {
+        cursor.MoveTo(offset);
+        EXPECT_EQ(cursor.LineStart(), static_cast<std::size_t>(start)) << "offset " << offset;
+    }
+}
+
+// Reports that alternate between a place and one a little before it, on a
+// line of megabytes, cost the bytes between them, not the line's length.
+TEST(SourceCursor, StepsBackOnlyWithinWhatItPassed)
+{
+    const std::string line(std::size_t(4) << 20, 'x');
+    SavedText saved = SavedText::InMemory(line);
+    SourceCursor cursor;
+    cursor.Reset(&saved);
+    for (std::size_t offset = 1000; offset < line.size(); offset += line.size() / 200) {
+        EXPECT_EQ(cursor.MoveTo(offset).column, offset + 1);
+        EXPECT_EQ(cursor.MoveTo(offset - 500).column, offset - 499);
+    }
+    EXPECT_LT(cursor.BytesWalked(), line.size() + 200 * 2 * SourceCursor::kMarkBytes);
 }
 
 // A child whose name is close to a missing field is offered; one that is a
