@@ -61,7 +61,7 @@ hostile_catalog() {
     did-you-mean)
       # One record whose children are all near misses of its fields.
       { printf '<CATALOG><BOOK>'
-        yes '<AUTHR/><TITEL/><GENRE/><PRCE/><DTAE/>' | head -c "$bytes" | tr -d '\n'
+        { yes '<AUTHR/><TITEL/><GENRE/><PRCE/><DTAE/>' || true; } | head -c "$bytes" | tr -d '\n'
         printf '</BOOK></CATALOG>'; } > SampleTest.xml ;;
   esac
 }

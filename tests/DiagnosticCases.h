@@ -283,6 +283,40 @@ inline const std::vector<DiagnosticCase>& DiagnosticCases()
                   "wynik.tex: 0 plants, 0 foods, 1 book; 1 warning\n",
             kBookHead + R"(\item[]\Book{\AUTHOR{[0xAF]eromski}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATE{24}{12}{2015}}
 )" + kBookTail},
+        // Second bytes out of their lead's range: the lead is no UTF-8, and
+        // each byte counts as one character up to the error.
+        {"utf8_second_byte_e0_overlong_before_an_error",
+            Catalog("<FOOD><NAME>a\xE0\x80\x80" "b</NAME><PRICE x></FOOD>"), 1,
+            "|expected =|></FOOD>\n</CATALOG>\nUnable to open SampleTest.xml",
+            kAt + "2:14: warning: byte 0xE0 is not UTF-8 and prints as [0xE0]; if the catalog is in another "
+                  "encoding, declare it in its first line, for instance <?xml version=\"1.0\" encoding=\"windows-1250\"?>\n"
+                + kAt + "2:33: error: expected \"=\" after the attribute's name [expected =]\n"
+                + "<FOOD><NAME>a\xE0\x80\x80" "b</NAME><PRICE x></FOOD>\n" + std::string(32, ' ') + "^\n",
+            std::nullopt},
+        {"utf8_second_byte_ed_surrogate_before_an_error",
+            Catalog("<FOOD><NAME>a\xED\xA0\x80" "b</NAME><PRICE x></FOOD>"), 1,
+            "|expected =|></FOOD>\n</CATALOG>\nUnable to open SampleTest.xml",
+            kAt + "2:14: warning: byte 0xED is not UTF-8 and prints as [0xED]; if the catalog is in another "
+                  "encoding, declare it in its first line, for instance <?xml version=\"1.0\" encoding=\"windows-1250\"?>\n"
+                + kAt + "2:33: error: expected \"=\" after the attribute's name [expected =]\n"
+                + "<FOOD><NAME>a\xED\xA0\x80" "b</NAME><PRICE x></FOOD>\n" + std::string(32, ' ') + "^\n",
+            std::nullopt},
+        {"utf8_second_byte_f0_overlong_before_an_error",
+            Catalog("<FOOD><NAME>a\xF0\x80\x80\x80" "b</NAME><PRICE x></FOOD>"), 1,
+            "|expected =|></FOOD>\n</CATALOG>\nUnable to open SampleTest.xml",
+            kAt + "2:14: warning: byte 0xF0 is not UTF-8 and prints as [0xF0]; if the catalog is in another "
+                  "encoding, declare it in its first line, for instance <?xml version=\"1.0\" encoding=\"windows-1250\"?>\n"
+                + kAt + "2:34: error: expected \"=\" after the attribute's name [expected =]\n"
+                + "<FOOD><NAME>a\xF0\x80\x80\x80" "b</NAME><PRICE x></FOOD>\n" + std::string(33, ' ') + "^\n",
+            std::nullopt},
+        {"utf8_second_byte_f4_past_unicode_before_an_error",
+            Catalog("<FOOD><NAME>a\xF4\x90\x80\x80" "b</NAME><PRICE x></FOOD>"), 1,
+            "|expected =|></FOOD>\n</CATALOG>\nUnable to open SampleTest.xml",
+            kAt + "2:14: warning: byte 0xF4 is not UTF-8 and prints as [0xF4]; if the catalog is in another "
+                  "encoding, declare it in its first line, for instance <?xml version=\"1.0\" encoding=\"windows-1250\"?>\n"
+                + kAt + "2:34: error: expected \"=\" after the attribute's name [expected =]\n"
+                + "<FOOD><NAME>a\xF4\x90\x80\x80" "b</NAME><PRICE x></FOOD>\n" + std::string(33, ' ') + "^\n",
+            std::nullopt},
         {"utf16_declared_on_single_bytes", "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<CATALOG></CATALOG>", 0, "",
             kAt + "1:31: warning: the declaration says UTF-16, but the file is written in single bytes; it is read as "
                   "UTF-8\nwynik.tex: 0 plants, 0 foods, 0 books; 1 warning\n",

@@ -931,7 +931,13 @@ TEST(EntityExpansion, ExpandsDeclaredEntitiesInElementText)
         {"nested_and_references_kept", "<!ENTITY a \"1&b;&amp;&#65;&nbsp;\"><!ENTITY b '2'>", "<a>&a;</a>",
             "<a>12&amp;&#65;&nbsp;</a>"},
         {"first_declaration_counts", "<!ENTITY a \"one\"><!ENTITY a \"two\">", "<a>&a;</a>", "<a>one</a>"},
-        {"predefined_not_redefined", "<!ENTITY amp \"x\"><!ENTITY a \"y\">", "<a>&amp;&a;</a>", "<a>&amp;y</a>"},
+        {"predefined_not_redefined",
+            "<!ENTITY amp \"x\"><!ENTITY lt \"x\"><!ENTITY gt \"x\"><!ENTITY apos \"x\"><!ENTITY quot \"x\">"
+            "<!ENTITY a \"y\">",
+            "<a>&amp;&lt;&gt;&apos;&quot;&a;</a>", "<a>&amp;&lt;&gt;&apos;&quot;y</a>"},
+        // The first declaration counts even when it is one never expanded.
+        {"first_declaration_external", "<!ENTITY a SYSTEM \"a.xml\"><!ENTITY a \"two\"><!ENTITY b \"3\">",
+            "<a>&a;&b;</a>", "<a>&a;3</a>"},
         {"not_expanded", "<!ENTITY e SYSTEM \"/etc/hostname\"><!ENTITY p PUBLIC \"-//x\" \"/etc/hostname\">"
                          "<!ENTITY % q \"pe\"><!ENTITY m \"<b>x</b>\"><!ENTITY a \"y\">",
             "<a>&e;&p;&q;%q;&m;&undeclared;&a</a>", "<a>&e;&p;&q;%q;&m;&undeclared;&a</a>"},
@@ -1029,6 +1035,38 @@ TEST(EntityExpansion, MapsExpandedOffsetsBackToTheText)
         ASSERT_NE(offset, std::string::npos);
         EXPECT_EQ(text.substr(expansion.SourceOffset(offset)), text.substr(text.rfind(in_text))) << in_expanded;
     }
+    // And the other way: a place in the text, within a reference or not,
+    // lands where its expansion starts or on the same byte.
+    for (const auto& [in_text, in_expanded] : std::vector<std::pair<std::string, std::string>> {
+             {"<a>x", "<a>x"}, {"&a;y", "12345y"}, {"a;y", "12345y"}, {"y&b;z", "yz"}, {"b;z", "z</a>"},
+             {"z</a>", "z</a>"}}) {
+        const std::size_t offset = text.rfind(in_text);
+        ASSERT_NE(offset, std::string::npos);
+        EXPECT_EQ(expanded.substr(expansion.ExpandedOffset(offset)), expanded.substr(expanded.rfind(in_expanded)))
+            << in_text;
+    }
+}
+
+// A hundred problems of a kind are all shown, with no line about more;
+// the hundred and first is only counted.
+TEST(Diagnostics, AHundredOfAKindThenOneMore)
+{
+    std::ostringstream err;
+    Diagnostics& diagnostics = Diagnostics::Process();
+    diagnostics.Reset();
+    diagnostics.SetStream(&err, false, false);
+    diagnostics.SetSource("f", "", 0, SavedText());
+    for (unsigned long i = 0; i < Diagnostics::kShownPerKind; ++i)
+        if (diagnostics.Admit(Diagnostics::kDate))
+            diagnostics.SayAbout("f", Diagnostics::Severity::warning, "w");
+    diagnostics.Finish();
+    EXPECT_EQ(err.str(), Repeat("f: warning: w\n", 100));
+    err.str(std::string());
+    EXPECT_FALSE(diagnostics.Admit(Diagnostics::kDate));
+    diagnostics.Finish();
+    EXPECT_EQ(err.str(), "f: note: 1 more dates not in the order YEAR-DAY-MONTH not shown\n");
+    diagnostics.Reset();
+    diagnostics.SetStream(&std::cerr, false, false);
 }
 
 TEST(OutputFile, OneFailedWriteFailsTheFile)
@@ -1159,10 +1197,10 @@ TEST(MarkupScan, FindsUndeclaredEntitiesAndTheElementLeftOpen)
 {
     const std::string text = "<a x='&bad;'>&amp;&lt;&gt;&apos;&quot;&#65; &nbsp; &a-1.b; & x &; &eacute</a>";
     const MarkupScan scan = ScanMarkup(text.c_str());
-    ASSERT_EQ(scan.undeclared_count, 3u);
-    EXPECT_EQ(scan.undeclared_references[0] - text.c_str(), 6);
-    EXPECT_EQ(scan.undeclared_references[1] - text.c_str(), 44);
-    EXPECT_EQ(scan.undeclared_references[2] - text.c_str(), 51);
+    // Not the one in the attribute: nothing reads attributes.
+    ASSERT_EQ(scan.undeclared_count, 2u);
+    EXPECT_EQ(scan.undeclared_references[0] - text.c_str(), 44);
+    EXPECT_EQ(scan.undeclared_references[1] - text.c_str(), 51);
 
     const std::string many = "<a>" + Repeat("&x;", 150) + "</a>";
     EXPECT_EQ(ScanMarkup(many.c_str()).undeclared_count, 150u);
