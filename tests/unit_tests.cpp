@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -34,6 +37,7 @@
 #include "loader/MarkupScan.h"
 #include "loader/EntityExpansion.h"
 #include "loader/MyRapid.h"
+#include "loader/SavedText.h"
 #include "loader/SourceCursor.h"
 #include "loader/SourceEncoding.h"
 #include "loader/Utf8Converter.h"
@@ -1147,6 +1151,28 @@ TEST(SourceCursor, CountsLinesAndCharactersForwardAndBack)
         cursor.MoveTo(offset);
         EXPECT_EQ(cursor.LineStart(), static_cast<std::size_t>(start)) << "offset " << offset;
     }
+}
+
+// A catalog shortened by another program after it was read: the places
+// past its new end are counted up to that end, and reading them again
+// faults nothing.
+TEST(SavedText, AFileShortenedAfterReadingEndsSooner)
+{
+    char path[] = "/tmp/catalog2tex-saved-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    const std::string text = Repeat("<a>line</a>\n", 100000);
+    ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    SavedText saved = SavedText::FromFile(fd, text.size());
+    SourceCursor cursor;
+    cursor.Reset(&saved);
+    EXPECT_EQ(cursor.MoveTo(12 * 10).line, 11u);
+    ASSERT_EQ(ftruncate(fd, 12 * 50), 0);
+    EXPECT_EQ(cursor.MoveTo(12 * 90000).line, 51u);
+    EXPECT_EQ(saved.Size(), 12u * 50);
+    EXPECT_EQ(saved.Window(12 * 49, 100), "<a>line</a>\n");
+    EXPECT_EQ(saved.Window(12 * 60, 100), "");
+    unlink(path);
 }
 
 // Reports that alternate between a place and one a little before it, on a
