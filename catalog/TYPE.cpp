@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "latex/TableLayout.h"
+#include "latex/ValueBuffers.h"
 
 TYPE::TYPE(std::string title) : Xnode(nullptr), title(std::move(title)) { }
 
@@ -13,9 +14,10 @@ void TYPE::WriteList(std::ostream& out, const char* environment, const char* ite
     // A record renders each of its fields as one brace group, the
     // arguments of the item's macro.
     out << "\\begin{" << environment << "}\n";
+    ValueBuffers buffers;
     for (Xnode* record : children) {
         out << item;
-        record->Scrivane(out, kBraceGroups);
+        record->Render(out, kBraceGroups, nullptr, buffers);
         out << '\n';
     }
     out << "\\end{" << environment << "}\n";
@@ -27,14 +29,15 @@ void TYPE::Scrivane(std::ostream& out, int mode)
     case kPlantSlot: {
         // A longtable continues over as many pages as it needs, repeating
         // its header row; its columns are sized to fit the line.
-        TableLayout layout = PlantLayout();
+        ValueBuffers buffers;
+        TableLayout layout = PlantLayout(buffers);
         layout.WriteHead(out);
         // The table numbers its rows itself; a record renders its cells,
         // each breaking its words where its column needs.
         unsigned long row = 0;
         for (Xnode* record : children) {
             out << ++row;
-            record->Render(out, kTableCells, &layout);
+            record->Render(out, kTableCells, &layout, buffers);
             out << "\\\\\n";
         }
         out << "\\end{longtable}\n";
@@ -46,9 +49,9 @@ void TYPE::Scrivane(std::ostream& out, int mode)
     }
 }
 
-TableLayout TYPE::PlantLayout() const
+TableLayout TYPE::PlantLayout(ValueBuffers& buffers) const
 {
-    TableLayout layout;
+    TableLayout layout(buffers);
     std::string_view values[TableLayout::kColumns];
     const std::string_view* cells[TableLayout::kColumns];
     for (const Xnode* record : children) {

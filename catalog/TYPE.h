@@ -31,7 +31,7 @@ public:
 
 private:
     // The layout that fits the plant table to the line.
-    TableLayout PlantLayout() const;
+    TableLayout PlantLayout(ValueBuffers& buffers) const;
 
     // Writes the records as a LaTeX list `environment`, each one an item
     // that starts with `item`.

@@ -7,6 +7,8 @@
 #include "catalog/_DATE.h"
 #include "latex/FieldMacro.h"
 #include "latex/LatexText.h"
+#include "latex/TableLayout.h"
+#include "latex/ValueBuffers.h"
 #include "loader/HugePageArena.h"
 #include "loader/MyRapid.h"
 
@@ -40,9 +42,13 @@ Xnode::~Xnode()
 
 std::string_view Xnode::Value() const { return std::string_view(value, value_size); }
 
-void Xnode::Scrivane(std::ostream& out, int mode) { Render(out, mode, nullptr); }
+void Xnode::Scrivane(std::ostream& out, int mode)
+{
+    ValueBuffers buffers;
+    Render(out, mode, nullptr, buffers);
+}
 
-void Xnode::Render(std::ostream& out, int mode, const TableLayout* table)
+void Xnode::Render(std::ostream& out, int mode, const TableLayout* table, ValueBuffers& buffers)
 {
     assert(mode == kOwnField || mode == kTableCells || mode == kBraceGroups);
     if (mode == kOwnField) {
@@ -50,13 +56,13 @@ void Xnode::Render(std::ostream& out, int mode, const TableLayout* table)
         // none of the parsed document: its nodes would come into the cache
         // once more, each for a few bytes.
         if (field) {
-            FieldMacro::Write(out, *field, Value(), table);
+            FieldMacro::Write(out, *field, Value(), table ? table->PlaceOf(*field) : FieldPlace::List(), buffers);
         } else {
             // A node built on its own, outside a record, is written under its
             // element's name as it stands.
             const FieldTable::Row plain {element->name(), "", FieldTable::Form::text, nullptr,
-                FieldTable::Font::upright, nullptr};
-            FieldMacro::Write(out, plain, Value(), table);
+                FieldTable::Font::upright, nullptr, ""};
+            FieldMacro::Write(out, plain, Value(), table ? table->PlaceOf(plain) : FieldPlace::List(), buffers);
         }
         return;
     }
@@ -64,11 +70,11 @@ void Xnode::Render(std::ostream& out, int mode, const TableLayout* table)
         if (mode == kTableCells) {
             WriteBytes(out, " & ");
             if (child)
-                child->Render(out, kOwnField, table);
+                child->Render(out, kOwnField, table, buffers);
         } else {
             WriteBytes(out, "{");
             if (child)
-                child->Render(out, kOwnField, table);
+                child->Render(out, kOwnField, table, buffers);
             WriteBytes(out, "}");
         }
     }

@@ -12,6 +12,7 @@
 #include "loader/ArenaAllocator.h"
 
 class TableLayout;
+struct ValueBuffers;
 
 // Base of every node of the catalog tree. A node points at the parsed element
 // it was built from (never owning it) and owns its children.
@@ -48,8 +49,9 @@ public:
     virtual void Scrivane(std::ostream& out, int mode);
     // Renders the node in `mode`. `table` is the layout of the plant table
     // whose row this is, from which each cell takes the room its column
-    // gives a word; null outside the table.
-    virtual void Render(std::ostream& out, int mode, const TableLayout* table);
+    // gives a word; null outside the table. `buffers` is the memory that
+    // writing the values reuses.
+    virtual void Render(std::ostream& out, int mode, const TableLayout* table, ValueBuffers& buffers);
 
     // The value of this node's field, as it is written into the document
     // (before escaping).

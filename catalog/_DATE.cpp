@@ -22,6 +22,9 @@ std::size_t TakePart(const char* text, std::size_t size, std::size_t p, std::str
 
 _DATE::_DATE(rapidxml::xml_node<char>* date) : Xnode(date)
 {
+    for (const FieldTable::Row& row : FieldTable::kBook)
+        if (row.form == FieldTable::Form::date)
+            field = &row;
     const char* text = date->value();
     const std::size_t size = date->value_size();
 
@@ -44,7 +47,7 @@ _DATE::_DATE(rapidxml::xml_node<char>* date) : Xnode(date)
     CatalogDiagnostics::DateNotYearDayMonth(date, hyphens, day, month);
 }
 
-void _DATE::Render(std::ostream& out, int /*mode*/, const TableLayout* /*table*/)
+void _DATE::Render(std::ostream& out, int /*mode*/, const TableLayout* /*table*/, ValueBuffers& buffers)
 {
-    FieldMacro::WriteDate(out, day, month, year);
+    FieldMacro::WriteDate(out, *field, day, month, year, buffers);
 }

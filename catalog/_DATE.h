@@ -18,7 +18,7 @@ public:
     // Writes "\DATE{day}{month}{year}", each part escaped for LaTeX, or
     // "\DATEtext{day}{month}{year}" when the month is not a whole number
     // from 1 to 12; `mode` and `table` are unused.
-    void Render(std::ostream& out, int mode, const TableLayout* table) override;
+    void Render(std::ostream& out, int mode, const TableLayout* table, ValueBuffers& buffers) override;
 
     std::string day;
     std::string month;

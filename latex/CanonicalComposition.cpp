@@ -4,7 +4,7 @@
 
 #include <utf8proc.h>
 
-#include "latex/PrintedForm.h"
+#include "loader/Utf8.h"
 
 namespace {
 
@@ -23,10 +23,10 @@ bool DecodeMark(std::string_view text, std::size_t& i, char32_t& mark)
 {
     if (i >= text.size() || static_cast<unsigned char>(text[i]) < CanonicalComposition::kLowestMarkLead)
         return false;
-    std::size_t next = i;
-    if (!PrintedForm::DecodeUtf8(text, next, mark) || !IsMark(mark))
+    const std::size_t size = Utf8::Decode(text, i, mark);
+    if (size == 0 || !IsMark(mark))
         return false;
-    i = next;
+    i += size;
     return true;
 }
 

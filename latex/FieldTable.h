@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "latex/PriceForm.h"
+
 // The fields of each record kind, one row per field, in the order the
 // record holds them: the plant table's columns, the arguments of \Food and
 // of \Book. Everything the program knows about a field is its row: the
@@ -48,39 +50,43 @@ public:
         Font font;
         // The column's label in the plant table's header; null in a list.
         const char* header;
+        // In a list, what the record's macro prints right after the value,
+        // up to the next blank ("{#1}, {#4}, Price: {#2}." after a food's
+        // name: ","), with which the value's last word is measured; for a
+        // bare amount, after what \PRICE adds itself.
+        const char* glued_after;
     };
 
     // One definition for every kind's price.
-    // The euro sign is tied to the amount: a line never ends between them.
-    static constexpr const char* kPriceMacro = "{#1}~\\euro";
+    static constexpr const char* kPriceMacro = PriceForm::kAmountMacro;
 
     // The plant table's columns. The labels are the catalog's own,
     // "Availabity" included.
     static constexpr Row kPlant[] = {
-        {"COMMON", "Parser Error 1", Form::text, "#1", Font::upright, "Common"},
-        {"BOTANICAL", "Parser Error 2", Form::text, "{\\textit{#1}}", Font::italic, "Botanic"},
-        {"ZONE", "Parser Error 3", Form::zone, "\\textbf{\\expandafter{\\romannumeral #1\\relax}}", Font::bold, "Zone"},
-        {"LIGHT", "Parser Error 4", Form::text, "{\\emph{#1}}", Font::emphasised, "Light"},
-        {"PRICE", "Parser Error 5", Form::price, kPriceMacro, Font::upright, "Price"},
-        {"AVAILABILITY", "Parser Error 6", Form::text, "{#1}", Font::upright, "Availabity"},
+        {"COMMON", "Parser Error 1", Form::text, "#1", Font::upright, "Common", ""},
+        {"BOTANICAL", "Parser Error 2", Form::text, "{\\textit{#1}}", Font::italic, "Botanic", ""},
+        {"ZONE", "Parser Error 3", Form::zone, "\\textbf{\\expandafter{\\romannumeral #1\\relax}}", Font::bold, "Zone", ""},
+        {"LIGHT", "Parser Error 4", Form::text, "{\\emph{#1}}", Font::emphasised, "Light", ""},
+        {"PRICE", "Parser Error 5", Form::price, kPriceMacro, Font::upright, "Price", ""},
+        {"AVAILABILITY", "Parser Error 6", Form::text, "{#1}", Font::upright, "Availabity", ""},
     };
 
     // The arguments of \Food.
     static constexpr Row kFood[] = {
-        {"NAME", "Parser Error 7", Form::text, "\\textbf{#1}", Font::bold, nullptr},
-        {"PRICE", "Parser Error 8", Form::price, kPriceMacro, Font::upright, nullptr},
-        {"DESCRIPTION", "Parser Error 9", Form::text, "\\textit{#1}", Font::italic, nullptr},
-        {"CALORIES", "Parser Error 10", Form::text, "{#1}kcal", Font::upright, nullptr},
+        {"NAME", "Parser Error 7", Form::text, "\\textbf{#1}", Font::bold, nullptr, ","},
+        {"PRICE", "Parser Error 8", Form::price, kPriceMacro, Font::upright, nullptr, "."},
+        {"DESCRIPTION", "Parser Error 9", Form::text, "\\textit{#1}", Font::italic, nullptr, ""},
+        {"CALORIES", "Parser Error 10", Form::text, "{#1}kcal", Font::upright, nullptr, "kcal,"},
     };
 
     // The arguments of \Book. The date shares the price's message: no
     // message says 15.
     static constexpr Row kBook[] = {
-        {"AUTHOR", "Parser Error 11", Form::text, "{#1}", Font::upright, nullptr},
-        {"TITLE", "Parser Error 12", Form::text, "{#1}", Font::upright, nullptr},
-        {"GENER", "Parser Error 13", Form::text, "{\\usefont{U}{euf}{m}{n}#1}", Font::fraktur, nullptr},
-        {"PRICE", "Parser Error 14", Form::price, kPriceMacro, Font::upright, nullptr},
-        {"DATE", "Parser Error 14", Form::date, nullptr, Font::upright, nullptr},
+        {"AUTHOR", "Parser Error 11", Form::text, "{#1}", Font::upright, nullptr, ","},
+        {"TITLE", "Parser Error 12", Form::text, "{#1}", Font::upright, nullptr, "."},
+        {"GENER", "Parser Error 13", Form::text, "{\\usefont{U}{euf}{m}{n}#1}", Font::fraktur, nullptr, "."},
+        {"PRICE", "Parser Error 14", Form::price, kPriceMacro, Font::upright, nullptr, "."},
+        {"DATE", "Parser Error 14", Form::date, nullptr, Font::upright, nullptr, "."},
     };
 
     static constexpr std::size_t kPlantFields = sizeof kPlant / sizeof kPlant[0];

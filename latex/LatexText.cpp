@@ -8,6 +8,7 @@
 
 #include "latex/PrintedForm.h"
 #include "latex/TypesetCharacters.h"
+#include "loader/Utf8.h"
 
 namespace {
 
@@ -34,6 +35,31 @@ public:
             size -= take;
             after_word = true;
         }
+    }
+
+    // A run of characters beyond ASCII, each written whole: the line is
+    // broken before the first that would start past the budget.
+    void CopyCharacters(const char* bytes, std::size_t size)
+    {
+        SetFont(false);
+        while (size > 0) {
+            BreakIfLong();
+            std::size_t take = std::min(size, kLineBudget > column ? kLineBudget - column : 1);
+            while (take < size && (static_cast<unsigned char>(bytes[take]) & 0xC0) == 0x80)
+                ++take;
+            Put(bytes, take);
+            bytes += take;
+            size -= take;
+            after_word = true;
+        }
+    }
+
+    // An unbreakable blank in place of a whitespace run.
+    void Tie()
+    {
+        SetFont(true);
+        Put("~", 1);
+        after_word = false;
     }
 
     // One character, or the text that prints it, written whole.
@@ -144,9 +170,17 @@ public:
         std::size_t next, LetterStyle style)
         : writer(out, style), units(units), breaks(breaks), next(next) { }
 
-    // Writes units[first, end).
-    void Write(std::size_t first, std::size_t end)
+    // Writes units[first, end); where `tie_blanks`, the whitespace between
+    // the first and the last word as unbreakable blanks.
+    void Write(std::size_t first, std::size_t end, bool tie_blanks)
     {
+        std::size_t first_word = first, last_word = end;
+        if (tie_blanks) {
+            while (first_word < end && units[first_word].kind == Kind::space)
+                ++first_word;
+            while (last_word > first_word && (units[last_word - 1].kind == Kind::space || units[last_word - 1].glue))
+                --last_word;
+        }
         for (std::size_t k = first; k < end;) {
             const PrintedUnits::Unit& unit = units[k];
             if (unit.glue) {
@@ -156,18 +190,22 @@ public:
             BreaksAt(k, 0);
             switch (unit.kind) {
             case Kind::space:
-                writer.Whitespace(unit.source.data(), unit.source.size(), unit.line_breaks, unit.after_line_feed);
+                if (tie_blanks && k > first_word && k < last_word)
+                    writer.Tie();
+                else
+                    writer.Whitespace(unit.source.data(), unit.source.size(), unit.line_breaks, unit.after_line_feed);
                 break;
-            case Kind::ascii: {
+            case Kind::ascii:
+            case Kind::characters: {
                 // Between the breaks inside it, the run goes out whole.
                 std::size_t from = 0;
                 while (next < breaks.size() && breaks[next].unit == k) {
                     const std::size_t to = breaks[next].offset;
-                    writer.Copy(unit.source.data() + from, to - from, unit.letters);
+                    Copy(unit, from, to);
                     BreaksAt(k, to);
                     from = to;
                 }
-                writer.Copy(unit.source.data() + from, unit.source.size() - from, unit.letters);
+                Copy(unit, from, unit.source.size());
                 break;
             }
             case Kind::character:
@@ -180,6 +218,14 @@ public:
     }
 
 private:
+    void Copy(const PrintedUnits::Unit& unit, std::size_t from, std::size_t to)
+    {
+        if (unit.kind == Kind::ascii)
+            writer.Copy(unit.source.data() + from, to - from, unit.letters);
+        else
+            writer.CopyCharacters(unit.source.data() + from, to - from);
+    }
+
     void BreaksAt(std::size_t k, std::size_t offset)
     {
         for (; next < breaks.size() && breaks[next].unit == k && breaks[next].offset == offset; ++next)
@@ -206,7 +252,7 @@ private:
             const PrintedUnits::Unit& unit = units[letter];
             // The letter as one character, composed with any marks after it.
             char bytes[4];
-            const std::string_view glyph(bytes, PrintedForm::EncodeUtf8(unit.code, bytes));
+            const std::string_view glyph(bytes, Utf8::Encode(unit.code, bytes));
             if (InRanges(unit.code, kMisreadCharacters)) {
                 char hex[16];
                 std::snprintf(hex, sizeof hex, "\\AT{%04X}{", static_cast<unsigned>(unit.code));
@@ -240,8 +286,8 @@ void WriteBytes(std::ostream& out, const char* bytes, std::size_t size)
         out.setstate(std::ios::badbit);
 }
 
-void WriteLatexText(std::ostream& out, std::string_view text, LetterStyle style, double word_room,
-    TextWidth::Font font, std::string_view glued_after)
+void WriteLatexText(std::ostream& out, ValueBuffers& buffers, std::string_view text, LetterStyle style,
+    double word_room, TextWidth::Font font, std::string_view glued_after)
 {
     // Most values are plain words that no room is too narrow for: the steps
     // would write them as they are.
@@ -251,27 +297,20 @@ void WriteLatexText(std::ostream& out, std::string_view text, LetterStyle style,
         WriteBytes(out, text.data(), text.size());
         return;
     }
-    // Kept from value to value, so that their memory is reused.
-    thread_local PrintedUnits units;
-    thread_local WordBreaks breaks;
-    units.Clear(font);
-    units.AddValue(text, style);
-    units.AddGlue(glued_after);
-    breaks.Choose(units, word_room);
-    WritePrintedUnits(out, units, breaks, 0, style);
+    buffers.units.Clear(font);
+    buffers.units.AddValue(text, style);
+    buffers.units.AddGlue(glued_after);
+    buffers.breaks.Choose(buffers.units, word_room);
+    WritePrintedUnits(out, buffers.units, buffers.breaks, 0, style);
 }
 
-void WritePrintedUnits(
-    std::ostream& out, const PrintedUnits& units, const WordBreaks& breaks, std::uint32_t value, LetterStyle style)
+void WritePrintedUnits(std::ostream& out, const PrintedUnits& units, const WordBreaks& breaks, std::uint32_t value,
+    LetterStyle style, bool tie_blanks)
 {
-    std::size_t first = 0;
-    while (first < units.Size() && units[first].value < value)
-        ++first;
-    std::size_t end = first;
-    while (end < units.Size() && units[end].value == value)
-        ++end;
+    const std::size_t first = units.ValueStart(value);
+    const std::size_t end = units.ValueEnd(first, value);
     const std::vector<WordBreaks::Break>& chosen = breaks.Breaks();
     const auto next = std::lower_bound(chosen.begin(), chosen.end(), first,
         [](const WordBreaks::Break& b, std::size_t unit) { return b.unit < unit; });
-    UnitWriter(out, units, chosen, static_cast<std::size_t>(next - chosen.begin()), style).Write(first, end);
+    UnitWriter(out, units, chosen, static_cast<std::size_t>(next - chosen.begin()), style).Write(first, end, tie_blanks);
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "latex/PrintedUnits.h"
+#include "latex/ValueBuffers.h"
 #include "latex/WordBreaks.h"
 
 // Writes catalog text so that pdflatex prints it literally and never stops
@@ -33,14 +34,17 @@
 // breaks are chosen over them, and the units are written.
 // Words are measured in `font`; `glued_after` is what the macro prints
 // right after the value, with which its last word is measured.
-void WriteLatexText(std::ostream& out, std::string_view text, LetterStyle style = LetterStyle::text,
-    double word_room = std::numeric_limits<double>::infinity(), TextWidth::Font font = TextWidth::Font::bold,
-    std::string_view glued_after = {});
+// `buffers` holds the units and breaks from value to value.
+void WriteLatexText(std::ostream& out, ValueBuffers& buffers, std::string_view text,
+    LetterStyle style = LetterStyle::text, double word_room = std::numeric_limits<double>::infinity(),
+    TextWidth::Font font = TextWidth::Font::bold, std::string_view glued_after = {});
 
 // The last step alone: writes the units of value `value` of `units`, with
-// the breaks chosen for them, in `style` (which it was decoded in).
-void WritePrintedUnits(
-    std::ostream& out, const PrintedUnits& units, const WordBreaks& breaks, std::uint32_t value, LetterStyle style);
+// the breaks chosen for them, in `style` (which it was decoded in). Where
+// `tie_blanks`, the whitespace runs between its words are written as
+// unbreakable blanks ("~").
+void WritePrintedUnits(std::ostream& out, const PrintedUnits& units, const WordBreaks& breaks, std::uint32_t value,
+    LetterStyle style, bool tie_blanks = false);
 
 // Writes `size` bytes unchanged straight into the stream's buffer, without
 // the per-call setup of formatted output; a short write sets badbit, as the

@@ -146,32 +146,6 @@ std::string MakeText(const std::string& field_macros)
 
 }  // namespace
 
-std::string_view Preamble::GluedAfter(std::string_view macro)
-{
-    // From \Food, \Book and the field macros above: "{#1}, {#4}, Price:
-    // {#2}." and "{#1}, {#2}. Thematic category: {#3}. Purchased on: {#5}.
-    // Price: {#4}."; \PRICE ties its euro sign to the amount with an
-    // unbreakable blank, measured as the no-break space it is.
-    static constexpr struct {
-        std::string_view macro, after;
-    } kGlued[] = {
-        {"NAME", ","},
-        {"CALORIES", "kcal,"},
-        {"PRICE", "\u00A0\u20AC."},
-        {"PRICEtext", "."},
-        {"AUTHOR", ","},
-        {"TITLE", "."},
-        {"GENER", "."},
-        {"DATE", "."},
-        {"DATEtext", "."},
-    };
-    for (const auto& glued : kGlued) {
-        if (glued.macro == macro)
-            return glued.after;
-    }
-    return {};
-}
-
 const std::string& Preamble::Text()
 {
     static const std::string text = MakeText(FieldMacros());

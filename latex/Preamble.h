@@ -28,11 +28,6 @@ public:
     // size of the glyph widths measured for the layout.
     static constexpr double kListToTableSize = 10.0 / 9.0;
 
-    // What the macros print right after the value of field macro `macro`
-    // in the food and book lists, up to the next blank or the end of the
-    // record: the value's last word runs on into it.
-    static std::string_view GluedAfter(std::string_view macro);
-
     // The whole preamble, one line after another, each ended by a line feed.
     static const std::string& Text();
 

@@ -74,16 +74,6 @@ public:
     // Whether the document's fonts show `code` as it is.
     static bool IsTypesetCharacter(char32_t code);
 
-    // Decodes the UTF-8 character at text[i] and advances i past it. Returns
-    // false, advancing by one byte, when the byte there starts no valid
-    // sequence (a stray continuation byte, a truncated or overlong sequence,
-    // a surrogate or a code point past U+10FFFF).
-    static bool DecodeUtf8(std::string_view text, std::size_t& i, char32_t& code);
-
-    // Writes `code` as UTF-8 into `bytes`, which holds four, and returns how
-    // many it took.
-    static std::size_t EncodeUtf8(char32_t code, char* bytes);
-
 private:
     std::string_view text;
     char32_t code = 0;

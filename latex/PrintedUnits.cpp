@@ -6,6 +6,7 @@
 #include "latex/CanonicalComposition.h"
 #include "latex/PrintedForm.h"
 #include "latex/TypesetCharacters.h"
+#include "loader/Utf8.h"
 
 namespace {
 
@@ -82,6 +83,57 @@ void PrintedUnits::AddValue(std::string_view text, LetterStyle style)
 
 void PrintedUnits::AddGlue(std::string_view text) { Append(text, LetterStyle::text, true); }
 
+void PrintedUnits::RemoveLastValue(std::size_t first)
+{
+    units.resize(first);
+    --values;
+}
+
+std::size_t PrintedUnits::AppendCharacters(std::string_view text, std::size_t i, Unit unit)
+{
+    std::size_t end = i;
+    while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80) {
+        char32_t code;
+        const std::size_t size = Utf8::Decode(text, end, code);
+        // A character that marks follow is composed with them; one the
+        // fonts lack prints as a placeholder, one that reads back as
+        // another is wrapped: each is a unit of its own.
+        if (size == 0 || !PrintedForm::IsTypesetCharacter(code) || InRanges(code, kMisreadCharacters)
+            || CanonicalComposition::MarkAt(text, end + size))
+            break;
+        end += size;
+    }
+    if (end == i)
+        return i;
+    unit.kind = Kind::characters;
+    unit.source = unit.printed = text.substr(i, end - i);
+    units.push_back(unit);
+    return end;
+}
+
+std::size_t PrintedUnits::RunCharacter(std::size_t k, std::size_t offset, char32_t& code, std::uint32_t& width) const
+{
+    const std::size_t size = Utf8::Decode(units[k].source, offset, code);
+    width = TextWidth::Thousandths(code, font);
+    return size;
+}
+
+std::size_t PrintedUnits::ValueStart(std::uint32_t value) const
+{
+    std::size_t first = 0;
+    while (first < units.size() && units[first].value < value)
+        ++first;
+    return first;
+}
+
+std::size_t PrintedUnits::ValueEnd(std::size_t first, std::uint32_t value) const
+{
+    std::size_t end = first;
+    while (end < units.size() && units[end].value == value)
+        ++end;
+    return end;
+}
+
 void PrintedUnits::Append(std::string_view text, LetterStyle style, bool glue)
 {
     const bool fraktur = style == LetterStyle::fraktur;
@@ -120,6 +172,9 @@ void PrintedUnits::Append(std::string_view text, LetterStyle style, bool glue)
             if (CanonicalComposition::MarkAt(text, end))
                 --end;
             unit.printed = text.substr(i, end - i);
+        } else if ((end = AppendCharacters(text, i, unit)) > i) {
+            i = end;
+            continue;
         } else {
             end = i;
             const PrintedForm form(text, end);
@@ -136,8 +191,9 @@ void PrintedUnits::Append(std::string_view text, LetterStyle style, bool glue)
             unit.written_size = static_cast<unsigned char>(written.size());
             if (unit.script != Script::none) {
                 unit.kind = Kind::letter;
-                unit.width = TextWidth::Thousandths(unit.code, font);
-                unit.widest = std::max(unit.widest, unit.width);
+                const std::uint32_t glyph = TextWidth::Thousandths(unit.code, font);
+                unit.width = glyph;
+                unit.widest = std::max(unit.widest, glyph);
             } else if (form.IsPlaceholder()) {
                 unit.kind = Kind::placeholder;
                 unit.width = unit.widest;
@@ -175,13 +231,4 @@ bool PrintedUnits::IsPlainText(std::string_view text, LetterStyle style, std::si
     }
     longest_word = std::max(longest_word, word);
     return true;
-}
-
-std::uint32_t PrintedUnits::MeasureRun(std::size_t k) const
-{
-    const std::string_view run = units[k].source;
-    std::int64_t width = 0;
-    for (std::size_t i = 0; i < run.size(); ++i)
-        width += AsciiWidth(run[i]) + (i > 0 ? TextWidth::Kern(run[i - 1], run[i], font) : 0);
-    return static_cast<std::uint32_t>(std::max<std::int64_t>(width, 0));
 }

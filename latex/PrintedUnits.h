@@ -34,6 +34,11 @@ public:
         // A run of printable ASCII that prints as itself; in the genre, of
         // letters and digits only or of other characters only.
         ascii,
+        // A run of characters beyond ASCII that print as their own bytes
+        // ("łódź"): one unit, so that a long value of them takes no memory
+        // per character, but each character a piece of its own, as a
+        // character unit would be.
+        characters,
         // One character printed as itself or through the command that
         // prints it ("\$" for "$", "ł"); a character that combining marks
         // follow, composed with them ("o" and U+0301 as "ó").
@@ -73,8 +78,8 @@ public:
         char32_t code = 0;
         // Its width in the sequence's font, in thousandths of a point: of
         // the glyph (a letter's glyph, not its placeholder) or of the
-        // placeholder; for an ascii run 0, as most runs are never measured:
-        // MeasureRun() gives it.
+        // placeholder; for a run 0, as most runs are never measured:
+        // UnitWidths measures them, RunCharacter() gives a character's.
         std::uint32_t width = 0;
         // A letter's placeholder, where it is wider than the glyph: the
         // width that the document may print for it.
@@ -93,7 +98,7 @@ public:
     private:
         friend class PrintedUnits;
         std::string_view printed;
-        char written[24] = {};
+        char written[24];
         unsigned char written_size = 0;
     };
 
@@ -107,19 +112,26 @@ public:
     // Decodes one value and appends its units, which point into `text`: it
     // must outlive them, as must the glue's.
     void AddValue(std::string_view text, LetterStyle style = LetterStyle::text);
+    // Takes back the last value and the glue before it, which begin at
+    // unit `first`.
+    void RemoveLastValue(std::size_t first);
     // Appends text that the macro prints itself after the values so far.
     void AddGlue(std::string_view text);
 
     std::size_t Size() const { return units.size(); }
     const Unit& operator[](std::size_t k) const { return units[k]; }
-    std::uint32_t Values() const { return values; }
     TextWidth::Font Font() const { return font; }
 
-    // The width of the ascii run units[k], kerned, and of one of its
-    // characters, as the sequence's font sets them, in thousandths of a
-    // point.
-    std::uint32_t MeasureRun(std::size_t k) const;
+    // The width of a printable ASCII character as the sequence's font sets
+    // it, in thousandths of a point.
     std::uint32_t AsciiWidth(char c) const { return TextWidth::AsciiThousandths(c, font); }
+    // The character of the run of characters units[k] at byte `offset`:
+    // returns its size and sets `code` to it and `width` to its glyph's.
+    std::size_t RunCharacter(std::size_t k, std::size_t offset, char32_t& code, std::uint32_t& width) const;
+
+    // The units of value `value`, with the glue after it: [first, end).
+    std::size_t ValueStart(std::uint32_t value) const;
+    std::size_t ValueEnd(std::size_t first, std::uint32_t value) const;
 
     // Whether `text` is words of printable ASCII that print as themselves,
     // with blanks and tabs between them, no longer than a long whitespace
@@ -134,6 +146,10 @@ public:
 
 private:
     void Append(std::string_view text, LetterStyle style, bool glue);
+
+    // Appends the run of characters that print as their own bytes starting
+    // at text[i]; returns where it ends, i where no such run starts.
+    std::size_t AppendCharacters(std::string_view text, std::size_t i, Unit unit);
 
     TextWidth::Font font;
     std::vector<Unit> units;

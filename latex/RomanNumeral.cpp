@@ -47,11 +47,19 @@ std::string RomanNumeral::Upper(unsigned n)
     return numeral;
 }
 
-bool RomanNumeral::ForZone(std::string_view text, std::string& numeral)
+unsigned RomanNumeral::WholeNumber(const PrintedUnits& units, std::uint32_t value, unsigned largest)
 {
-    const unsigned zone = WholeNumber(text, kLargestZone);
-    if (zone == 0)
-        return false;
-    numeral = Lower(zone);
-    return true;
+    // Digits print as themselves: a number is one run of them, with
+    // whitespace runs around it at the most.
+    std::size_t first = units.ValueStart(value);
+    std::size_t end = units.ValueEnd(first, value);
+    while (end > first && units[end - 1].glue)
+        --end;
+    if (first < end && units[first].kind == PrintedUnits::Kind::space)
+        ++first;
+    if (end > first && units[end - 1].kind == PrintedUnits::Kind::space)
+        --end;
+    if (end != first + 1 || units[first].kind != PrintedUnits::Kind::ascii)
+        return 0;
+    return WholeNumber(units[first].source, largest);
 }

@@ -1,8 +1,11 @@
 #ifndef LATEX_ROMANNUMERAL_H
 #define LATEX_ROMANNUMERAL_H
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "latex/PrintedUnits.h"
 
 // Zones and months are typeset as roman numerals by TeX's \romannumeral,
 // which accepts only a well-formed number. These decide which values are
@@ -22,8 +25,9 @@ public:
     // The same in capitals, as a month is printed.
     static std::string Upper(unsigned n);
 
-    // Whether `text` is a zone typeset as a numeral; if so, sets `numeral`.
-    static bool ForZone(std::string_view text, std::string& numeral);
+    // The number that value `value` of `units` holds, as WholeNumber above
+    // reads its text.
+    static unsigned WholeNumber(const PrintedUnits& units, std::uint32_t value, unsigned largest);
 };
 
 #endif

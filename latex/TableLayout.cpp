@@ -6,10 +6,9 @@
 #include <limits>
 #include <string>
 
-#include "latex/FieldMacro.h"
 #include "latex/Preamble.h"
+#include "latex/PriceForm.h"
 #include "latex/RomanNumeral.h"
-#include "loader/XmlSpace.h"
 
 namespace {
 
@@ -59,45 +58,67 @@ std::string Points(double points, bool round_up)
 
 }  // namespace
 
-TableLayout::TableLayout()
+TableLayout::TableLayout(ValueBuffers& buffers) : buffers(&buffers)
 {
     for (std::size_t column = 0; column < kColumns; ++column) {
-        label[column] = TextWidth::Measure(kColumnFields[column].header, Font::upright).whole;
+        label[column] = UprightWidth(kColumnFields[column].header);
         widest[column] = {label[column], label[column], label[column]};
     }
+    number_label = UprightWidth(kNumberHeader);
+    after_amount = UprightWidth(PriceForm::kAfterAmount);
 }
 
-TextWidth::Extent TableLayout::Measure(std::size_t column, std::string_view text)
+double TableLayout::UprightWidth(std::string_view text)
+{
+    buffers->units.Clear(Font::upright);
+    buffers->units.AddValue(text);
+    return UnitWidths::Measure(buffers->units).whole;
+}
+
+UnitWidths::Extent TableLayout::Measure(std::size_t column, std::string_view text)
 {
     const FieldTable::Row& field = kColumnFields[column];
     const Font font = MeasuredFont(field);
-    TextWidth::Extent extent;
+    std::size_t longest_word;
+    if (field.form == FieldTable::Form::text && PrintedUnits::IsPlainText(text, LetterStyle::text, longest_word)) {
+        UnitWidths::Extent extent = UnitWidths::MeasurePlain(text, font);
+        extent.whole += kCellSlack;
+        extent.longest_word += kCellSlack;
+        extent.widest_unit += kCellSlack;
+        return extent;
+    }
+    PrintedUnits& units = buffers->units;
+    units.Clear(font);
+    units.AddValue(text);
+    UnitWidths::Extent extent;
     std::string numeral;
-    if (field.form == FieldTable::Form::zone && RomanNumeral::ForZone(text, numeral)) {
+    const unsigned zone = field.form == FieldTable::Form::zone
+        ? RomanNumeral::WholeNumber(units, 0, RomanNumeral::kLargestZone)
+        : 0;
+    if (zone != 0) {
         // A numeral never breaks.
-        extent = TextWidth::Measure(numeral, font);
+        numeral = RomanNumeral::Lower(zone);
+        units.Clear(font);
+        units.AddValue(numeral);
+        extent = UnitWidths::Measure(units);
         extent.widest_unit = extent.longest_word;
     } else {
-        extent = TextWidth::Measure(text, font);
+        extent = UnitWidths::Measure(units);
     }
-    if (field.form == FieldTable::Form::price && FieldMacro::IsBareAmount(text)) {
+    if (field.form == FieldTable::Form::price && PriceForm::IsBareAmount(units, 0, units.Size())) {
         // The euro sign is tied to the amount's last word.
-        std::size_t last = text.size();
-        while (last > 0 && IsXmlSpace(text[last - 1]))
+        std::size_t last = units.Size();
+        while (last > 0 && units[last - 1].kind == PrintedUnits::Kind::space)
             --last;
         std::size_t start = last;
-        while (start > 0 && !IsXmlSpace(text[start - 1]))
+        while (start > 0 && units[start - 1].kind != PrintedUnits::Kind::space)
             --start;
-        const double euro = TextWidth::Glyph(' ', Font::upright) + TextWidth::Glyph(U'€', Font::upright);
-        extent.whole += euro;
-        extent.longest_word = std::max(
-            extent.longest_word, TextWidth::Measure(text.substr(start, last - start), font).whole + euro);
+        extent.whole += after_amount;
+        extent.longest_word
+            = std::max(extent.longest_word, UnitWidths::Measure(units, start, last).whole + after_amount);
         // Nor does it break from the amount's last character, a whole
         // placeholder where that is one.
-        std::size_t last_character = last;
-        while (last_character > start && (static_cast<unsigned char>(text[--last_character]) & 0xC0) == 0x80) { }
-        extent.widest_unit = std::max(
-            extent.widest_unit, TextWidth::Measure(text.substr(last_character, last - last_character), font).whole + euro);
+        extent.widest_unit = std::max(extent.widest_unit, UnitWidths::LastPiece(units, start, last) + after_amount);
     } else if (field.form == FieldTable::Form::price) {
         // A price that names its currency keeps its words together where
         // the column can hold them.
@@ -115,7 +136,7 @@ void TableLayout::AddRow(const std::string_view* const cells[kColumns])
     for (std::size_t column = 0; column < kColumns; ++column) {
         if (!cells[column])
             continue;
-        const TextWidth::Extent extent = Measure(column, *cells[column]);
+        const UnitWidths::Extent extent = Measure(column, *cells[column]);
         widest[column].whole = std::max(widest[column].whole, extent.whole);
         widest[column].longest_word = std::max(widest[column].longest_word, extent.longest_word);
         widest[column].widest_unit = std::max(widest[column].widest_unit, extent.widest_unit);
@@ -142,27 +163,27 @@ void TableLayout::WriteHead(std::ostream& out)
 
 TextWidth::Font TableLayout::MeasuredFont(const FieldTable::Row& field) { return FontOf(field.font); }
 
-double TableLayout::WordRoom(const FieldTable::Row& field) const
+FieldPlace TableLayout::PlaceOf(const FieldTable::Row& field) const
 {
+    FieldPlace place {std::numeric_limits<double>::infinity(), MeasuredFont(field), false};
     for (std::size_t column = 0; column < kColumns; ++column) {
-        if (&field == &kColumnFields[column])
-            return widest[column].longest_word > widths.values[column] ? widths.values[column]
-                                                                       : std::numeric_limits<double>::infinity();
+        if (&field == &kColumnFields[column] && widest[column].longest_word > widths.values[column])
+            place.word_room = widths.values[column];
     }
-    return std::numeric_limits<double>::infinity();
+    return place;
 }
 
 TableLayout::Widths TableLayout::ColumnWidths() const
 {
     Widths result;
     // Every digit of the upright font is as wide as every other.
-    result.number = std::max(TextWidth::Measure(kNumberHeader, Font::upright).whole,
+    result.number = std::max(number_label,
         TextWidth::Glyph('0', Font::upright) * static_cast<double>(DecimalDigits(rows)));
     const double room
         = kLineWidth - (kColumns + 1) * kColumnGap - kRuleWidth - (result.number + kCellSlack);
 
     double natural = 0;
-    for (const TextWidth::Extent& extent : widest)
+    for (const UnitWidths::Extent& extent : widest)
         natural += extent.whole;
     if (natural <= room) {
         for (std::size_t column = 0; column < kColumns; ++column)

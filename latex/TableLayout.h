@@ -5,8 +5,11 @@
 #include <ostream>
 #include <string_view>
 
+#include "latex/FieldPlace.h"
 #include "latex/FieldTable.h"
 #include "latex/TextWidth.h"
+#include "latex/UnitWidths.h"
+#include "latex/ValueBuffers.h"
 
 // Sizes the columns of the plant table so that the table fits the width of
 // the text block, and writes every width into the table's column line, so
@@ -24,7 +27,8 @@ public:
     // of three characters.
     static constexpr double kCellSlack = 1.5;
 
-    TableLayout();
+    // Measures the cells in `buffers`' units, which must outlive it.
+    explicit TableLayout(ValueBuffers& buffers);
 
     // Counts one row: the value of each column's field, in column order; a
     // null entry stands for a missing field.
@@ -45,11 +49,12 @@ public:
     };
     Widths ColumnWidths() const;
 
-    // How wide a word may be in the cells of the column of `field`, a row
-    // of FieldTable::kPlant, before it must be broken inside: the column's
-    // width where the column's longest word does not fit it, otherwise
-    // unlimited (infinity), as it is for a field that is no column.
-    double WordRoom(const FieldTable::Row& field) const;
+    // Where the cells of the column of `field`, a row of
+    // FieldTable::kPlant, are set: a word may be as wide as the column
+    // before it must be broken inside where the column's longest word does
+    // not fit it, otherwise as wide as it likes (infinity), as it may for a
+    // field that is no column; measured in MeasuredFont.
+    FieldPlace PlaceOf(const FieldTable::Row& field) const;
 
     // The font of the glyph widths that the values of `field` are measured
     // with: \emph in upright text is italic; for Fraktur there are no
@@ -58,12 +63,18 @@ public:
 
     // How wide the preamble typesets `text` in a cell of `column`, in
     // points, with a little slack for what the estimate cannot see.
-    static TextWidth::Extent Measure(std::size_t column, std::string_view text);
+    UnitWidths::Extent Measure(std::size_t column, std::string_view text);
 
 private:
+    // The width of converter text set in the upright font.
+    double UprightWidth(std::string_view text);
+
+    ValueBuffers* buffers;
     unsigned long rows = 0;
     double label[kColumns];  // the header labels' widths, each one word
-    TextWidth::Extent widest[kColumns];
+    double number_label;  // the number column's
+    double after_amount;  // what \PRICE prints after a bare amount
+    UnitWidths::Extent widest[kColumns];
     Widths widths;
 };
 

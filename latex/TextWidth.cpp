@@ -4,11 +4,7 @@
 #include <cstdint>
 #include <iterator>
 
-#include "latex/CanonicalComposition.h"
 #include "latex/GlyphWidths.h"
-#include "latex/PrintedForm.h"
-#include "latex/TypesetCharacters.h"
-#include "loader/XmlSpace.h"
 
 namespace {
 
@@ -51,40 +47,6 @@ constexpr AsciiWidths MakeAsciiWidths()
 
 constexpr AsciiWidths kAsciiWidths = MakeAsciiWidths();
 
-double PlainWidth(std::string_view text, Font font)
-{
-    double width = 0;
-    for (char c : text)
-        width += TextWidth::Glyph(static_cast<unsigned char>(c), font);
-    return width;
-}
-
-bool IsScriptLetter(char32_t code) { return InRanges(code, kCyrillicLetters) || InRanges(code, kGreekLetters); }
-
-// How wide the character at text[i] prints, as the wider of its forms
-// (`whole`) and as a letter where it is a Cyrillic or Greek one (`letter`);
-// advances i past it.
-struct CharacterWidths {
-    double whole;
-    double letter;
-    char32_t code;
-    bool placeholder;
-};
-
-CharacterWidths CharacterWidth(std::string_view text, std::size_t& i, Font font)
-{
-    const PrintedForm form(text, i);
-    if (!form.IsPlaceholder()) {
-        const double glyph = TextWidth::Glyph(form.Code(), font);
-        return {glyph, glyph, form.Code(), false};
-    }
-    const double placeholder = PlainWidth(form.Text(), font);
-    if (!IsScriptLetter(form.Code()))
-        return {placeholder, placeholder, form.Code(), true};
-    const double letter = TextWidth::Glyph(form.Code(), font);
-    return {std::max(letter, placeholder), letter, form.Code(), true};
-}
-
 }  // namespace
 
 std::uint32_t TextWidth::AsciiThousandths(char c, Font font)
@@ -113,11 +75,21 @@ double TextWidth::Glyph(char32_t code, Font font)
     return thousandths / 1000.0;
 }
 
-std::int32_t TextWidth::Kern(char first, char second, Font font)
+std::int64_t TextWidth::AsciiRun(const char* bytes, std::size_t size, char previous, Font font, std::uint32_t& widest)
 {
-    const auto a = static_cast<unsigned char>(first);
-    const auto b = static_cast<unsigned char>(second);
-    return a < 128 && b < 128 ? kAsciiWidths.kern[static_cast<int>(font)][a][b] : 0;
+    const std::uint16_t* glyphs = kAsciiWidths.thousandths[static_cast<int>(font)];
+    const std::int16_t(*kern)[128] = kAsciiWidths.kern[static_cast<int>(font)];
+    std::int64_t run = 0;
+    auto last = static_cast<unsigned char>(previous);
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte >= 128)
+            continue;
+        run += glyphs[byte] + (last != 0 && last < 128 ? kern[last][byte] : 0);
+        widest = std::max<std::uint32_t>(widest, glyphs[byte]);
+        last = byte;
+    }
+    return run;
 }
 
 std::uint32_t TextWidth::ItalicCorrection(char32_t code)
@@ -131,62 +103,3 @@ std::uint32_t TextWidth::ItalicCorrection(char32_t code)
 }
 
 double TextWidth::WidestAsciiGlyph() { return kAsciiWidths.widest / 1000.0; }
-
-TextWidth::Extent TextWidth::Measure(std::string_view text, Font font)
-{
-    const std::uint16_t* ascii = kAsciiWidths.thousandths[static_cast<int>(font)];
-    const double space = ascii[static_cast<unsigned char>(' ')] / 1000.0;
-    Extent extent;
-    double word = 0;
-    double pending_space = 0;  // a space counts only when a word follows it
-    const std::int16_t(*kern)[128] = kAsciiWidths.kern[static_cast<int>(font)];
-    std::uint32_t last_correction = 0;  // of the last glyph, while no blank follows it
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (IsXmlSpace(text[i])) {
-            while (i < text.size() && IsXmlSpace(text[i]))
-                ++i;
-            if (extent.whole > 0)
-                pending_space = space;
-            extent.longest_word = std::max(extent.longest_word, word);
-            word = 0;
-            last_correction = 0;
-            continue;
-        }
-        // Plain ASCII a whole run at a time; anything else, a control
-        // character included, one character at a time.
-        long run = 0;
-        std::uint16_t widest_glyph = 0;
-        const std::size_t run_start = i;
-        while (i < text.size()) {
-            const auto byte = static_cast<unsigned char>(text[i]);
-            // A character that combining marks follow is composed with
-            // them, one character beyond ASCII.
-            if (byte >= 128 || byte == ' ' || ascii[byte] == 0 || CanonicalComposition::MarkAt(text, i + 1))
-                break;
-            run += ascii[byte] + (i > run_start ? kern[static_cast<unsigned char>(text[i - 1])][byte] : 0);
-            widest_glyph = std::max(widest_glyph, ascii[byte]);
-            ++i;
-        }
-        const bool ascii_run = i > run_start;
-        const CharacterWidths glyphs = ascii_run ? CharacterWidths {run / 1000.0, run / 1000.0, 0, false} : CharacterWidth(text, i, font);
-        // \textit adds the italic correction of the glyph that ends its
-        // text; a placeholder ends in "]".
-        last_correction = ascii_run ? kAsciiWidths.italic_correction[static_cast<unsigned char>(text[i - 1])]
-                                        : TextWidth::ItalicCorrection(glyphs.placeholder ? U']' : glyphs.code);
-        // A run of ASCII may break between any two characters; any other
-        // character is one unit, a script letter as the wider of its forms.
-        extent.widest_unit = std::max(extent.widest_unit, ascii_run ? widest_glyph / 1000.0 : glyphs.whole);
-        extent.whole += pending_space + glyphs.whole;
-        pending_space = 0;
-        word += glyphs.letter;
-    }
-    // Where the text ends in a glyph, the italic font adds its correction
-    // once, after the last word.
-    if (font == Font::italic) {
-        extent.whole += last_correction / 1000.0;
-        word += last_correction / 1000.0;
-    }
-    extent.longest_word = std::max(extent.longest_word, word);
-    return extent;
-}

@@ -1,35 +1,15 @@
 #ifndef LATEX_TEXTWIDTH_H
 #define LATEX_TEXTWIDTH_H
 
+#include <cstddef>
 #include <cstdint>
-#include <string_view>
 
-// Estimates how wide the document sets text, from the widths that pdflatex
-// reports for each glyph of the plant table's 9 pt fonts (GlyphWidths.h).
-// Every character is measured in the form the escaper prints it
-// (PrintedForm): a placeholder as the text it is.
+// The widths that pdflatex reports for each glyph of the plant table's 9 pt
+// fonts (GlyphWidths.h), their kerning and italic corrections: what
+// UnitWidths adds up over printed units.
 class TextWidth {
 public:
     enum class Font { upright, italic, bold };
-
-    // The width of the whole text, whitespace runs counting as one space
-    // and leading and trailing ones as none, and of its widest word, in
-    // points, kerned; in the italic font with the italic correction of its
-    // last glyph, which \textit adds at the end.
-    //
-    // A Cyrillic or Greek letter is written in two forms, the letter and
-    // its placeholder, of which the document prints one: the whole text is
-    // measured with the wider, which a column must hold; its words with the
-    // letters, since the placeholders may break between any two anyway.
-    //
-    // `widest_unit` is the widest of what can never break: a character, or
-    // a placeholder, which a column must hold whatever its words.
-    struct Extent {
-        double whole = 0;
-        double longest_word = 0;
-        double widest_unit = 0;
-    };
-    static Extent Measure(std::string_view text, Font font);
 
     // The width of one character's glyph; a character the tables do not
     // know counts as wide as the widest glyph, so that estimates err
@@ -40,10 +20,11 @@ public:
     // without a search.
     static std::uint32_t Thousandths(char32_t code, Font font);
     static std::uint32_t AsciiThousandths(char c, Font font);
-    // How much closer (negative) or further apart the font sets two
-    // printable ASCII characters that print as themselves than each alone,
-    // in thousandths of a point: kerning and ligatures.
-    static std::int32_t Kern(char first, char second, Font font);
+    // The width of a run of printable ASCII characters that print as
+    // themselves or are escaped, each kerned with the one before it (with
+    // `previous` for the first, 0 for none), in thousandths of a point;
+    // raises `widest` to its widest glyph.
+    static std::int64_t AsciiRun(const char* bytes, std::size_t size, char previous, Font font, std::uint32_t& widest);
     // What \textit adds after the glyph of `code` where it ends the text, in
     // thousandths of a point.
     static std::uint32_t ItalicCorrection(char32_t code);

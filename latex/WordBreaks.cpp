@@ -1,6 +1,8 @@
 #include "latex/WordBreaks.h"
 
 #include "latex/TextWidth.h"
+#include "latex/UnitWidths.h"
+#include "loader/Utf8.h"
 
 namespace {
 
@@ -63,10 +65,7 @@ std::size_t WordBreaks::WordEnd(std::size_t k, std::size_t end) const
 
 double WordBreaks::MeasureWord(std::size_t first, std::size_t end) const
 {
-    std::uint32_t width = 0;
-    for (std::size_t k = first; k < end; ++k)
-        width += (*units)[k].kind == Kind::ascii ? units->MeasureRun(k) : (*units)[k].width;
-    return width / 1000.0;
+    return UnitWidths::Measure(*units, first, end).longest_word;
 }
 
 void WordBreaks::ChooseWords(std::size_t first, std::size_t end)
@@ -89,7 +88,31 @@ void WordBreaks::ChooseWords(std::size_t first, std::size_t end)
             continue;
         }
         const std::size_t piece_end = PieceEnd(k, end);
-        if (limited && !word_fits) {
+        if (limited && !word_fits && u[k].kind == Kind::characters) {
+            // Each character of the run is a piece of its own.
+            const std::string_view run = u[k].source;
+            std::size_t offset = 0;
+            while (offset < run.size()) {
+                const std::size_t size = Utf8::CharacterBytes(run, offset);
+                word_bound += static_cast<double>(size) * widest_glyph * kPlaceholderPerByte;
+                if (word_bound > room)
+                    break;
+                offset += size;
+            }
+            if (offset < run.size()) {
+                const std::size_t word_end = WordEnd(k, end);
+                word_fits = !(MeasureWord(word_start, word_end) > room);
+                if (!word_fits) {
+                    if (offset > 0)
+                        Add(k, offset, Cost::paid);
+                    else if (k > word_start)
+                        Add(k, 0, PrintedUnits::BreaksFreelyAfter(u[k - 1].source.back()) ? Cost::free : Cost::paid);
+                    BreakEverywhere(k, offset, word_end);
+                    k = word_end;
+                    continue;
+                }
+            }
+        } else if (limited && !word_fits) {
             std::size_t bytes = 0;
             for (std::size_t p = k; p < piece_end; ++p)
                 bytes += u[p].source.size();
@@ -105,7 +128,7 @@ void WordBreaks::ChooseWords(std::size_t first, std::size_t end)
                         const std::string_view before = u[k - 1].source;
                         Add(k, 0, PrintedUnits::BreaksFreelyAfter(before.back()) ? Cost::free : Cost::paid);
                     }
-                    BreakEverywhere(k, word_end);
+                    BreakEverywhere(k, 0, word_end);
                     k = word_end;
                     continue;
                 }
@@ -120,13 +143,13 @@ void WordBreaks::ChooseWords(std::size_t first, std::size_t end)
     }
 }
 
-void WordBreaks::BreakEverywhere(std::size_t first, std::size_t end)
+void WordBreaks::BreakEverywhere(std::size_t first, std::size_t first_offset, std::size_t end)
 {
     const PrintedUnits& u = *units;
-    std::uint32_t filled = 0;  // width since the last break, once the budget is spent
+    std::uint64_t filled = 0;  // width since the last break, once the budget is spent
     // A break after the piece that starts with `lead`, before units[k] at
     // `offset`, unless that is the end of the word.
-    auto after_piece = [&](char lead, std::uint32_t width, std::size_t k, std::size_t offset) {
+    auto after_piece = [&](char lead, std::uint64_t width, std::size_t k, std::size_t offset) {
         if (k == end)
             return;
         if (budget > 0) {
@@ -152,9 +175,22 @@ void WordBreaks::BreakEverywhere(std::size_t first, std::size_t end)
                     after_piece(c, u.AsciiWidth(c), k + 1, 0);
             }
             ++k;
+        } else if (unit.kind == Kind::characters) {
+            const std::size_t size = unit.source.size();
+            char32_t code;
+            std::uint32_t width;
+            for (std::size_t offset = k == first ? first_offset : 0; offset < size;) {
+                const char lead = unit.source[offset];
+                offset += u.RunCharacter(k, offset, code, width);
+                if (offset < size)
+                    after_piece(lead, width, k, offset);
+                else
+                    after_piece(lead, width, k + 1, 0);
+            }
+            ++k;
         } else if (unit.kind == Kind::letter) {
             const std::size_t run_end = PieceEnd(k, end);
-            std::uint32_t width = unit.widest;
+            std::uint64_t width = unit.widest;
             for (std::size_t letter = k + 1; letter < run_end; ++letter) {
                 Add(letter, 0, Cost::paid);
                 width += u[letter].widest;

@@ -59,9 +59,10 @@ private:
     std::size_t WordEnd(std::size_t k, std::size_t end) const;
     // The width of units[first, end) as one word, its letters as letters.
     double MeasureWord(std::size_t first, std::size_t end) const;
-    // A break between every two characters of units[first, end) while the
-    // budget lasts, then only about a room apart.
-    void BreakEverywhere(std::size_t first, std::size_t end);
+    // A break between every two characters of units[first, end), from
+    // byte `first_offset` of units[first] on, while the budget lasts, then
+    // only about a room apart.
+    void BreakEverywhere(std::size_t first, std::size_t first_offset, std::size_t end);
 
     void Add(std::size_t unit, std::size_t offset, Cost cost);
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "loader/EchoedInput.h"
+#include "loader/Utf8.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ std::string Diagnostics::Quote(std::string_view bytes) const
 {
     std::size_t end = 0;
     while (end < bytes.size() && end < kQuotedBytes)
-        end += SourceCursor::CharacterBytes(bytes, end);
+        end += Utf8::CharacterBytes(bytes, end);
     std::ostringstream quoted;
     EchoedInput::Write(quoted, bytes.substr(0, end), terminal);
     if (end < bytes.size())
@@ -202,7 +203,7 @@ void Diagnostics::ShowSource(const char* where)
     // The caret stands under the place: a tab where the line has one, a
     // blank for every other character shown.
     std::string caret(cut_before ? 3 : 0, ' ');
-    for (std::size_t i = start; i < place && i < around.size(); i += SourceCursor::CharacterBytes(around, i))
+    for (std::size_t i = start; i < place && i < around.size(); i += Utf8::CharacterBytes(around, i))
         caret += around[i] == '\t' ? '\t' : ' ';
     shown << caret << "^\n";
     Write(shown.str());

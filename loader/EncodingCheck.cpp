@@ -6,7 +6,7 @@
 #include <string>
 
 #include "loader/Diagnostics.h"
-#include "loader/SourceCursor.h"
+#include "loader/Utf8.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ const char* EncodingCheck::FirstInvalidByte(std::string_view text)
             ++i;
             continue;
         }
-        const std::size_t length = SourceCursor::CharacterBytes(text, i);
+        const std::size_t length = Utf8::CharacterBytes(text, i);
         if (length == 1)
             return text.data() + i;
         i += length;

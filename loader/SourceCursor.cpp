@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "loader/Utf8.h"
+
 namespace {
 
 // The window read at a time, and the bytes it must have past a place to
@@ -19,37 +21,6 @@ void SourceCursor::Reset(SavedText* saved, const std::vector<PlaceholderRun>* pl
     at = Mark {0, {1, 1}, 0, 0};
     marks.assign(1, at);
     walked = 0;
-}
-
-std::size_t SourceCursor::CharacterBytes(std::string_view text, std::size_t offset)
-{
-    const auto byte = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
-    const unsigned lead = byte(offset);
-    std::size_t length;
-    unsigned low = 0x80, high = 0xBF;  // the second byte's range, narrower after some leads
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0)
-            low = 0xA0;  // no overlong forms
-        if (lead == 0xED)
-            high = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0)
-            low = 0x90;
-        if (lead == 0xF4)
-            high = 0x8F;  // nothing past U+10FFFF
-    } else {
-        return 1;
-    }
-    if (byte(offset + 1) < low || byte(offset + 1) > high)
-        return 1;
-    for (std::size_t i = 2; i < length; ++i)
-        if (byte(offset + i) < 0x80 || byte(offset + i) > 0xBF)
-            return 1;
-    return length;
 }
 
 SourceCursor::Place SourceCursor::MoveTo(std::size_t target)
@@ -83,7 +54,7 @@ SourceCursor::Place SourceCursor::MoveTo(std::size_t target)
                     at.place.column = 1;
                     at.line_start = at.offset;
                 } else {
-                    at.offset += static_cast<unsigned char>(c) < 0x80 ? 1 : CharacterBytes(window, i);
+                    at.offset += static_cast<unsigned char>(c) < 0x80 ? 1 : Utf8::CharacterBytes(window, i);
                     ++at.place.column;
                 }
             }

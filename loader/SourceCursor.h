@@ -46,10 +46,6 @@ public:
     // Where the line of the cursor's place starts.
     std::size_t LineStart() const { return at.line_start; }
 
-    // How many bytes the character at `offset` takes: 1 for ASCII and for a
-    // byte that begins no valid UTF-8 sequence.
-    static std::size_t CharacterBytes(std::string_view text, std::size_t offset);
-
     // How many bytes the cursor has stepped over since its reset, forward
     // and again after stepping back.
     std::size_t BytesWalked() const { return walked; }

@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "loader/HugePageArena.h"
+#include "loader/Utf8.h"
 
 namespace {
 
@@ -18,12 +20,6 @@ constexpr std::string_view kNul = "[U+0000]";
 std::string_view BytePlaceholder(unsigned char byte, char (&text)[8])
 {
     return std::string_view(text, static_cast<std::size_t>(std::snprintf(text, sizeof text, "[0x%02X]", byte)));
-}
-
-// How many bytes the UTF-8 character starting with `lead` takes.
-std::size_t Utf8Length(unsigned char lead)
-{
-    return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
 }
 
 // Sinks for the converted text: the first pass counts it, the second
@@ -75,8 +71,20 @@ Utf8Converter::~Utf8Converter()
 bool Utf8Converter::Open(const std::string& name, std::size_t unit_size)
 {
     converter = iconv_open("UTF-8", name.c_str());
-    if (converter == kClosed)
-        return false;
+    if (converter == kClosed) {
+        // Where iconv has no memory for the converter, the encoding may well
+        // be one it knows. It says so with ENOMEM, or, where memory ran out
+        // while it read its list of encodings, as if it knew none: an
+        // encoding that opens on a second try was refused for memory too.
+        if (errno == ENOMEM)
+            throw std::bad_alloc();
+        const iconv_t second = iconv_open("UTF-8", name.c_str());
+        if (second == kClosed && errno != ENOMEM)
+            return false;
+        if (second != kClosed)
+            iconv_close(second);
+        throw std::bad_alloc();
+    }
     unit = unit_size;
     big_endian = name.size() > 2 && name.compare(name.size() - 2, 2, "BE") == 0;
     by_table = unit == 1 && FillTable();
@@ -127,7 +135,7 @@ bool Utf8Converter::FillTable()
         if (iconv(converter, nullptr, nullptr, &to, &to_left) == kFailed)
             return false;
         const auto size = static_cast<std::size_t>(to - table[b]);
-        if (size == 0 || size != Utf8Length(static_cast<unsigned char>(table[b][0])))
+        if (size == 0 || size != Utf8::CharacterBytes(std::string_view(table[b], size), 0))
             return false;
         all_bytes += byte;
         all_characters.append(table[b], size);

@@ -155,5 +155,22 @@ awk -v mb="$mb" -v u="${encoding_median[utf-8]}" -v w="${encoding_median[windows
   printf "%s MB declared windows-1250: %.3fs against %.3fs in UTF-8 (%.2fx), peak %d MiB against %d MiB\n",
          mb, w, u, w / u, wp / 1024, up / 1024 }'
 
+# One value of 16 M characters beyond ASCII, from a catalog declared
+# ISO-8859-1 (each "é" byte becomes two of UTF-8): one plant whose common
+# name is a single word of them, measured for the table and broken where
+# its column needs. Its peak memory as a multiple of the file's size.
+long_dir=$top/build/bench/long-value
+mkdir -p "$long_dir"
+{
+  printf '<?xml version="1.0" encoding="ISO-8859-1"?>\n<CATALOG><PLANT><COMMON>'
+  head -c 16000000 /dev/zero | tr '\0' '\351'
+  printf '</COMMON><BOTANICAL>b</BOTANICAL><ZONE>5</ZONE><LIGHT>Sun</LIGHT><PRICE>2.50</PRICE>'
+  printf '<AVAILABILITY>1</AVAILABILITY></PLANT></CATALOG>\n'
+} > "$long_dir/SampleTest.xml"
+long_bytes=$(stat -c %s "$long_dir/SampleTest.xml")
+long_peak=$(cd "$long_dir" && peak_kib "$converter")
+awk -v p="$long_peak" -v b="$long_bytes" 'BEGIN {
+  printf "one 16 MB value (ISO-8859-1, all beyond ASCII): peak %d MiB, %.2fx the input\n", p / 1024, p * 1024 / b }'
+
 echo "vs_xslt: how many times faster than xsltproc; vs_floor: how many times the I/O floor's time;"
 echo "peak/input: peak resident memory as a multiple of the input size."

@@ -615,6 +615,8 @@ TEST_F(PlantTable, EstimatesCellsAsPdflatexSetsThem)
         columns.push_back(std::stod(document.substr(at + 2)));
     ASSERT_EQ(columns.size(), TableLayout::kColumns);
     constexpr double kTeXPointsPerBigPoint = 72.27 / 72;
+    ValueBuffers buffers;
+    TableLayout layout(buffers);
     for (const std::vector<std::string>& row : rows) {
         for (std::size_t column = 0; column < TableLayout::kColumns; ++column) {
             const std::string& value = row[column];
@@ -634,7 +636,7 @@ TEST_F(PlantTable, EstimatesCellsAsPdflatexSetsThem)
             }
             ASSERT_LT(left, right) << "cell not found";
             const double set = (right - left) * kTeXPointsPerBigPoint;
-            const double estimate = TableLayout::Measure(column, value).whole - TableLayout::kCellSlack;
+            const double estimate = layout.Measure(column, value).whole - TableLayout::kCellSlack;
             EXPECT_LE(set, estimate + 0.01);
             EXPECT_LE(set, columns[column] + 0.01);
             EXPECT_LE(estimate, set * 1.03 + 1);

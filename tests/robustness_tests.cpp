@@ -831,20 +831,38 @@ TEST(Terminal, CallerAsksForWhatATerminalGets)
 // every N, the run whose Nth request for memory fails says "Out of memory",
 // ends with status 1, and leaves the previous document and nothing else.
 // The catalog reaches every kind of allocation: the three kinds of record,
-// a field joined from several runs, a placeholder, a wrapped table.
+// a field joined from several runs, a placeholder, a wrapped table, a
+// price, a date, a catalog converted by iconv. Requests fail at operator
+// new and, in the build without sanitizers, at malloc, calloc and realloc,
+// where the C library's own requests fail too (iconv's, thread storage's).
 TEST(Limits, EveryFailedAllocationIsReported)
 {
-    const std::string catalog = "<CATALOG>" + kFood
+    const std::string body = "<CATALOG>" + kFood
         + "<PLANT><COMMON>a<!-- c -->b &#x1F331;</COMMON><ZONE>Annual</ZONE><LIGHT>" + Repeat("long words ", 30)
-        + "</LIGHT></PLANT><BOOK><DATE>2015-24-12</DATE><GENER>Poezja łódzka</GENER></BOOK><NOTE/></CATALOG>";
-    for (const std::string& binary : {FailingConverterPath(), FailingPlainConverterPath()}) {
-        SCOPED_TRACE(binary);
+        + "</LIGHT><PRICE>12 zł</PRICE></PLANT><BOOK><DATE>2015-24-12</DATE><GENER>Poezja łódzka</GENER>"
+          "<PRICE>2.50</PRICE></BOOK><NOTE/></CATALOG>";
+    const struct {
+        std::string binary;
+        const char* variable;
+        std::string catalog;
+    } runs[] = {
+        {FailingConverterPath(), "CATALOG2TEX_FAIL_ALLOCATION", body},
+        {FailingPlainConverterPath(), "CATALOG2TEX_FAIL_ALLOCATION", body},
+        {FailingPlainConverterPath(), "CATALOG2TEX_FAIL_MALLOC", body},
+        {FailingPlainConverterPath(), "CATALOG2TEX_FAIL_MALLOC",
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>\n" + Encoded(body, "ISO-8859-2")},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.binary + " " + r.variable + " " + r.catalog.substr(0, 20));
+        const std::string& binary = r.binary;
+        const std::string& catalog = r.catalog;
+        const char* variable = r.variable;
         ScratchRun run;
         long failing = 1;
         for (; failing < 100000; ++failing) {
             PrepareConversion(run, catalog);
-            run.in_child = [failing] {
-                setenv("CATALOG2TEX_FAIL_ALLOCATION", std::to_string(failing).c_str(), 1);
+            run.in_child = [failing, variable] {
+                setenv(variable, std::to_string(failing).c_str(), 1);
                 // Any sanitizer report, a leak included, ends the run with
                 // status 66: what was made before the failure is released.
                 setenv("ASAN_OPTIONS", "exitcode=66", 1);
@@ -852,8 +870,15 @@ TEST(Limits, EveryFailedAllocationIsReported)
             };
             run.Run(binary, {}, 60);
             ASSERT_EQ(run.signal, 0) << "allocation " << failing;
-            if (run.status == 0)
+            const bool failed = run.err.find("a request for memory was failed") != std::string::npos;
+            if (run.status == 0 && !failed)
                 break;  // the conversion needs fewer requests than that
+            if (run.status == 0) {
+                // The C library did without what it could not get.
+                ASSERT_NE(run.ReadFile("wynik.tex").value_or("").find("\\end{document}"), std::string::npos)
+                    << "allocation " << failing;
+                continue;
+            }
             ASSERT_EQ(run.status, 1) << "allocation " << failing << ": " << run.out;
             const std::string oom = "Out of memory";
             ASSERT_GE(run.out.size(), oom.size());
@@ -862,7 +887,7 @@ TEST(Limits, EveryFailedAllocationIsReported)
             ASSERT_EQ(Files(run), (std::vector<std::string> {"SampleTest.xml", "wynik.tex"}))
                 << "allocation " << failing;
         }
-        std::cout << binary << ": " << failing - 1 << " requests for memory, each failed in turn\n";
+        std::cout << binary << " " << variable << ": " << failing - 1 << " requests for memory, each failed in turn\n";
         // The loop ended on a run with nothing to fail, which converted.
         EXPECT_LT(failing, 100000);
         EXPECT_NE(run.ReadFile("wynik.tex").value_or("").find("\\end{document}"), std::string::npos);

@@ -28,7 +28,9 @@
 #include "latex/TextWidth.h"
 #include "latex/RomanNumeral.h"
 #include "latex/TableLayout.h"
+#include "latex/PriceForm.h"
 #include "latex/TypesetCharacters.h"
+#include "latex/UnitWidths.h"
 #include "catalog/CatalogDiagnostics.h"
 #include "catalog/TYPE.h"
 #include "catalog/_DATE.h"
@@ -46,6 +48,14 @@
 #include "Repeat.h"
 
 namespace {
+
+// How wide the document sets `text` in `font`, decoded as a value is.
+UnitWidths::Extent Measured(std::string_view text, TextWidth::Font font)
+{
+    PrintedUnits units(font);
+    units.AddValue(text);
+    return UnitWidths::Measure(units);
+}
 
 struct EscapeCase {
     const char* name;
@@ -95,6 +105,9 @@ const EscapeCase kEscapeCases[] = {
     {"single_hyphens_and_commas_as_written", "1-2, x-y,z", "1-2, x-y,z"},
     // Among plain words alone, where a value may be written as it stands.
     {"doubled_hyphens_and_commas_in_plain_words", "Fischer, Hugo a--b ,,x", "Fischer, Hugo a-{}-b ,{},x"},
+    // Each of the two doubled characters alone among plain words.
+    {"doubled_commas_alone_in_plain_words", "Fischer,, Hugo x,", "Fischer,{}, Hugo x,"},
+    {"doubled_hyphens_alone_in_plain_words", "a--b c-", "a-{}-b c-"},
     // Glyphs that read back as other characters carry the one they print.
     {"misread_glyphs_read_as_themselves", "Đuro į ș Ǆ ₱5 3‒5 …", "\\AT{0110}{Đ}uro \\AT{012F}{į} \\AT{0219}{ș} "
         "\\AT{01C4}{Ǆ} \\AT{20B1}{₱}5 3\\AT{2012}{‒}5 \\AT{2026}{…}"},
@@ -106,6 +119,12 @@ const EscapeCase kEscapeCases[] = {
     {"only_marks_compose", "\u2126\u0301 \u2126 \uF900", "\u2126[U+0301] \u2126 [U+F900]"},
     {"fraktur_composed_in_text_font", "Caf\u0065\u0301", "Caf\\textnormal{é}", LetterStyle::fraktur},
     {"composed_in_word_too_wide", "ae\u0301b", "a\\BRK é\\BRK b", LetterStyle::text, 5},
+    // A spacing mark (Mc) composes as the other marks do: Bengali U+09C7
+    // and U+09BE are U+09CB.
+    {"spacing_mark_composed", "\u09C7\u09BE", "[U+09CB]"},
+    // A run of characters beyond ASCII breaks between any two of them, and
+    // from where the word is found too wide.
+    {"characters_in_word_too_wide", "łódź", "ł\\BRK ó\\BRK d\\BRK ź", LetterStyle::text, 5},
     {"c1_control_encoded", "\xC2\x85", "[U+0085]"},
     {"invalid_utf8", "\xE9t\xC3\xA9 \xFF \xC3 \xC0\x80 \xED\xA0\x80 \xF4\x90\x80\x80",
         "[0xE9]t\xC3\xA9 [0xFF] [0xC3] [0xC0]\\BRK [0x80] [0xED]\\BRK [0xA0]\\BRK [0x80] "
@@ -163,7 +182,8 @@ TEST(LatexText, EscapesEveryValue)
     for (const EscapeCase& c : kEscapeCases) {
         SCOPED_TRACE(c.name);
         std::ostringstream out;
-        WriteLatexText(out, c.text, c.style, c.word_room);
+        ValueBuffers buffers;
+        WriteLatexText(out, buffers, c.text, c.style, c.word_room);
         EXPECT_EQ(out.str(), c.written);
     }
 }
@@ -176,7 +196,8 @@ TEST(LatexText, BreaksVeryLongWordsWithinTeXsMemory)
 {
     const double room = 100;
     std::ostringstream out;
-    WriteLatexText(out, Repeat("x", 40000), LetterStyle::text, room);
+    ValueBuffers buffers;
+    WriteLatexText(out, buffers, Repeat("x", 40000), LetterStyle::text, room);
     std::string pieces;
     for (const char c : out.str())
         if (c != '%' && c != '\n')
@@ -201,11 +222,23 @@ TEST(LatexText, BreaksVeryLongWordsWithinTeXsMemory)
         for (char c : between[i])
             if (c == 'x')
                 piece += c;
-        const double width = TextWidth::Measure(piece, TextWidth::Font::bold).whole;
+        const double width = Measured(piece, TextWidth::Font::bold).whole;
         EXPECT_LE(width, room) << i;
         if (i + 1 < between.size()) {
             EXPECT_GE(width, room / 2) << i;
         }
+    }
+}
+
+// A word whose width in thousandths of a point is past 32 bits still
+// breaks: widths are added in 64 bits.
+TEST(LatexText, BreaksAWordWiderThan32BitsOfWidth)
+{
+    ValueBuffers buffers;
+    for (const std::size_t letters : {700000u, 786481u, 900000u}) {
+        std::ostringstream out;
+        WriteLatexText(out, buffers, Repeat("x", letters), LetterStyle::text, 100);
+        EXPECT_NE(out.str().find("\\BRK "), std::string::npos) << letters;
     }
 }
 
@@ -265,7 +298,8 @@ TEST(LatexText, BreaksLongValuesWithoutChangingThem)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::ostringstream out;
-        WriteLatexText(out, c.text);
+        ValueBuffers buffers;
+        WriteLatexText(out, buffers, c.text);
         const std::string written = out.str();
         EXPECT_LE(LongestLine(written), 4200u);
         // No blank line, which would end the paragraph.
@@ -302,10 +336,100 @@ TEST(TextWidth, MeasuresStrayBytesAsTheirPlaceholders)
         const bool italic = font == TextWidth::Font::italic;
         const double bracket = italic ? TextWidth::ItalicCorrection(']') / 1000.0 : 0;
         const double a = italic ? TextWidth::ItalicCorrection('a') / 1000.0 : 0;
-        const double letter = TextWidth::Measure("\xD0\xBF", font).longest_word;  // п
-        const double stray = TextWidth::Measure("[0xB5]", font).whole - bracket;
-        EXPECT_NEAR(TextWidth::Measure("\xD0\xBF\xB5\xB5", font).longest_word, letter + 2 * stray, 1e-9);
-        EXPECT_NEAR(TextWidth::Measure("a\xB5", font).whole, TextWidth::Measure("a", font).whole - a + stray + bracket, 1e-9);
+        const double letter = Measured("\xD0\xBF", font).longest_word;  // п
+        const double stray = Measured("[0xB5]", font).whole - bracket;
+        EXPECT_NEAR(Measured("\xD0\xBF\xB5\xB5", font).longest_word, letter + 2 * stray, 1e-9);
+        EXPECT_NEAR(Measured("a\xB5", font).whole, Measured("a", font).whole - a + stray + bracket, 1e-9);
+    }
+}
+
+// A character that combining marks compose is measured once, as the
+// character it is; blanks before a value add nothing, and a blank run
+// between words counts as one space; the italic font adds the italic
+// correction of the last glyph once, where no blank follows it.
+TEST(UnitWidths, MeasuresValuesAsTheyPrint)
+{
+    for (const TextWidth::Font font : {TextWidth::Font::upright, TextWidth::Font::italic, TextWidth::Font::bold}) {
+        SCOPED_TRACE(static_cast<int>(font));
+        const double correction = font == TextWidth::Font::italic ? 1 : 0;
+        for (const auto& [decomposed, composed] : {std::pair<const char*, const char*> {"Po\u0301l", "Pól"},
+                 {"cafe\u0301", "café"}, {"e\u0301e\u0301", "éé"}, {"\u0438\u0306", "\u0439"}}) {
+            SCOPED_TRACE(composed);
+            const UnitWidths::Extent a = Measured(decomposed, font), b = Measured(composed, font);
+            EXPECT_DOUBLE_EQ(a.whole, b.whole);
+            EXPECT_DOUBLE_EQ(a.longest_word, b.longest_word);
+        }
+        EXPECT_DOUBLE_EQ(Measured(" \n Mint  mint", font).whole, Measured("Mint mint", font).whole);
+        EXPECT_DOUBLE_EQ(Measured("\n  Mint", font).longest_word, Measured("Mint", font).longest_word);
+        // "f" has the widest italic correction of the lower-case letters.
+        const double f = TextWidth::ItalicCorrection('f') / 1000.0;
+        EXPECT_DOUBLE_EQ(Measured("of", font).whole,
+            (TextWidth::Thousandths('o', font) + TextWidth::Thousandths('f', font)) / 1000.0 + correction * f);
+        EXPECT_DOUBLE_EQ(Measured("of ", font).whole, Measured("of", font).whole - correction * f);
+        // Plain words take the straight path, to the same widths.
+        for (const char* plain : {"AVAWAY office", "  Typewriter fjord ", "Yew-tree, dappled\tshade", "of", "P. y. f!"}) {
+            SCOPED_TRACE(plain);
+            std::size_t longest;
+            ASSERT_TRUE(PrintedUnits::IsPlainText(plain, LetterStyle::text, longest));
+            const UnitWidths::Extent straight = UnitWidths::MeasurePlain(plain, font), units = Measured(plain, font);
+            EXPECT_EQ(straight.whole, units.whole);
+            EXPECT_EQ(straight.longest_word, units.longest_word);
+            EXPECT_EQ(straight.widest_unit, units.widest_unit);
+        }
+        // A run of characters beyond ASCII: each glyph, not kerned.
+        EXPECT_DOUBLE_EQ(Measured("łó", font).whole,
+            (TextWidth::Thousandths(U'ł', font) + TextWidth::Thousandths(U'ó', font)) / 1000.0
+                + correction * TextWidth::ItalicCorrection(U'ó') / 1000.0);
+    }
+}
+
+// A bare amount has neither a letter nor a currency sign of any script;
+// every other price names its own currency, or is blank.
+TEST(PriceForm, TellsBareAmountsFromPricesThatNameTheirCurrency)
+{
+    const struct {
+        const char* price;
+        bool bare;
+    } cases[] = {
+        {"2.50", true}, {" 12,00 ", true}, {"1 000", true}, {"-5", true}, {"5\xB5", true}, {"5\x01", true},
+        {"½", true}, {"$2.44", false}, {"26,49 zł", false}, {"€", false}, {"2.50 EUR", false}, {"1e3", false},
+        {"Sold out", false}, {"¥300", false}, {"₹ 5", false}, {"£5", false}, {"5 руб", false}, {"₿1", false},
+        {"", false}, {" \n ", false}, {"5 e\u0301", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.price);
+        PrintedUnits units;
+        units.AddValue(c.price);
+        EXPECT_EQ(PriceForm::IsBareAmount(units, 0, units.Size()), c.bare);
+    }
+}
+
+// The widest cells of a column start and end with blanks, as pretty-printed
+// XML has them: the blanks take no room, in a table that fits the line and
+// in one that wraps.
+TEST(TableLayout, BlanksAroundAValueDoNotWidenItsColumn)
+{
+    for (const std::string& word : {std::string("Hydrangea"), Repeat("Hydrangea macrophylla ", 20) + "x"}) {
+        const std::vector<std::string> bare = {word, "M", "5", "Sun", "2.50", "In stock"};
+        std::vector<std::string> padded;
+        for (const std::string& value : bare)
+            padded.push_back("\n      " + value + "\n    ");
+        TableLayout::Widths widths[2];
+        for (int k = 0; k < 2; ++k) {
+            const std::vector<std::string>& row = k == 0 ? bare : padded;
+            ValueBuffers buffers;
+            TableLayout layout(buffers);
+            std::string_view values[TableLayout::kColumns];
+            const std::string_view* cells[TableLayout::kColumns];
+            for (std::size_t column = 0; column < TableLayout::kColumns; ++column) {
+                values[column] = row[column];
+                cells[column] = &values[column];
+            }
+            layout.AddRow(cells);
+            widths[k] = layout.ColumnWidths();
+        }
+        for (std::size_t column = 0; column < TableLayout::kColumns; ++column)
+            EXPECT_DOUBLE_EQ(widths[1].values[column], widths[0].values[column]) << word.size() << " " << column;
     }
 }
 
@@ -331,20 +455,21 @@ TEST(TableLayout, SizesColumnsToTheirValuesWithinTheLine)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(c.row.size(), TableLayout::kColumns) << "a value for each column of the plant table";
-        TableLayout layout;
+        ValueBuffers buffers;
+        TableLayout layout(buffers);
         std::string_view values[TableLayout::kColumns];
         const std::string_view* cells[TableLayout::kColumns];
         double natural = 0;
         for (std::size_t column = 0; column < TableLayout::kColumns; ++column) {
             values[column] = c.row[column];
             cells[column] = &values[column];
-            natural += TableLayout::Measure(column, c.row[column]).whole;
+            natural += layout.Measure(column, c.row[column]).whole;
         }
         layout.AddRow(cells);
         const TableLayout::Widths widths = layout.ColumnWidths();
         double total = widths.number + 8 + 0.4;
         for (std::size_t column = 0; column < TableLayout::kColumns; ++column) {
-            const TextWidth::Extent extent = TableLayout::Measure(column, c.row[column]);
+            const UnitWidths::Extent extent = layout.Measure(column, c.row[column]);
             total += widths.values[column] + 8;
             EXPECT_LE(widths.values[column], std::max(extent.whole, 45.0) + 1e-9) << column;
             if (std::string(c.name) == "fits") {
@@ -488,9 +613,9 @@ TEST(RomanNumeral, AcceptsOnlyWholeNumbersInRange)
     EXPECT_EQ(RomanNumeral::Lower(3888), "mmmdccclxxxviii");
     EXPECT_EQ(RomanNumeral::Lower(1994), "mcmxciv");
     EXPECT_EQ(RomanNumeral::Lower(4), "iv");
-    std::string numeral;
-    EXPECT_TRUE(RomanNumeral::ForZone("\n  5\n", numeral));
-    EXPECT_EQ(numeral, "v");
+    PrintedUnits units;
+    units.AddValue("\n  5\n");
+    EXPECT_EQ(RomanNumeral::WholeNumber(units, 0, 3999), 5u);
 }
 
 // Parses `xml` and captures what building a node from its first element
@@ -581,21 +706,23 @@ TEST(FieldMacro, MeasuresAWordWithTheTextItsMacroGluesToIt)
     for (const auto& c : dates) {
         SCOPED_TRACE(c.day.size());
         std::ostringstream out;
-        FieldMacro::WriteDate(out, c.day, c.month, "2015");
+        ValueBuffers buffers;
+        FieldMacro::WriteDate(out, FieldTable::kBook[4], c.day, c.month, "2015", buffers);
         EXPECT_EQ(out.str(), c.written);
     }
     // Fits the line alone, not with the full stop after it.
     const std::string title = Repeat("0", 84) + ",";
     std::ostringstream out;
-    FieldMacro::Write(out, FieldTable::kBook[1], title, nullptr);
+    ValueBuffers buffers;
+    FieldMacro::Write(out, FieldTable::kBook[1], title, FieldPlace::List(), buffers);
     EXPECT_EQ(out.str(), "\\TITLE{" + BrokenEverywhere(title) + "}");
     out.str("");
-    FieldMacro::Write(out, FieldTable::kFood[2], title, nullptr);  // DESCRIPTION: nothing glued after it
+    FieldMacro::Write(out, FieldTable::kFood[2], title, FieldPlace::List(), buffers);  // DESCRIPTION: nothing glued after it
     EXPECT_EQ(out.str(), "\\DESCRIPTION{" + title + "}");
     // A bare amount's euro sign is tied to it, and the full stop follows.
     const std::string amount = Repeat("0", 84);
     out.str("");
-    FieldMacro::Write(out, FieldTable::kFood[1], amount, nullptr);
+    FieldMacro::Write(out, FieldTable::kFood[1], amount, FieldPlace::List(), buffers);
     EXPECT_EQ(out.str(), "\\PRICE{" + BrokenEverywhere(amount) + "}");
 }
 
