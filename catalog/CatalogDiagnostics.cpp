@@ -31,7 +31,10 @@ std::size_t Distance(std::string_view a, std::string_view b)
     constexpr std::size_t kLongest = 64;
     if (a.size() > b.size() + 2 || b.size() > a.size() + 2 || b.size() >= kLongest)
         return 3;
-    std::array<std::size_t, kLongest> before {}, previous {}, row {};
+    std::array<std::size_t, kLongest> rows[3];
+    std::size_t* before = rows[0].data();
+    std::size_t* previous = rows[1].data();
+    std::size_t* row = rows[2].data();
     for (std::size_t j = 0; j <= b.size(); ++j)
         previous[j] = j;
     for (std::size_t i = 1; i <= a.size(); ++i) {
@@ -42,8 +45,10 @@ std::size_t Distance(std::string_view a, std::string_view b)
             if (i > 1 && j > 1 && Upper(a[i - 1]) == Upper(b[j - 2]) && Upper(a[i - 2]) == Upper(b[j - 1]))
                 row[j] = std::min(row[j], before[j - 2] + 1);
         }
+        std::size_t* const oldest = before;
         before = previous;
         previous = row;
+        row = oldest;
     }
     return std::min<std::size_t>(previous[b.size()], 3);
 }

@@ -357,14 +357,12 @@ bool MyRapid::ExplainScan(const MarkupScan& scan, const char* text, const Source
         // Declared, but not as an entity that is expanded.
         const EntityExpansion::Entity* declared
             = source ? source->entities.Find(name.substr(1, name.size() - 2)) : nullptr;
-        std::string text = diagnostics.Quote(name);
-        if (declared && declared->kind == EntityExpansion::Kind::external)
-            text += " names an external file, which is never read; it is printed as written";
-        else if (declared && declared->kind == EntityExpansion::Kind::markup)
-            text += " holds markup, which is not expanded; it is printed as written";
-        else
-            text = "the entity " + text + " is not declared; it is printed as written";
-        diagnostics.Defer(Diagnostics::kEntity, reference, text);
+        const bool external = declared && declared->kind == EntityExpansion::Kind::external;
+        const bool markup = declared && declared->kind == EntityExpansion::Kind::markup;
+        diagnostics.Defer(Diagnostics::kEntity, reference,
+            external   ? diagnostics.Quote(name) + " names an external file, which is never read; it is printed as written"
+                : markup ? diagnostics.Quote(name) + " holds markup, which is not expanded; it is printed as written"
+                         : "the entity " + diagnostics.Quote(name) + " is not declared; it is printed as written");
     }
     // Past the first hundred only the count is kept: admitting the rest
     // counts them for the line that says how many more there were.
@@ -378,22 +376,22 @@ bool MyRapid::ExplainScan(const MarkupScan& scan, const char* text, const Source
     return true;
 }
 
-void MyRapid::ExplainUndecoded(const SourceText& source, const char* text)
+void MyRapid::ExplainUndecoded(const SourceText& source, const char* parsed)
 {
     Diagnostics& diagnostics = Diagnostics::Process();
     // The first placeholder stands in the text before its entities were
     // expanded.
     const std::size_t offset = source.entities.ExpandsAny() ? source.entities.ExpandedOffset(source.first_undecoded)
                                                              : source.first_undecoded;
-    const char* where = text + offset;
+    const char* where = parsed + offset;
     std::string placeholder = diagnostics.SavedFrom(where, 12);
     placeholder = placeholder.substr(0, placeholder.find(']') + 1);
     const std::string& encoding = source.encoding.declared.empty() ? source.encoding.name : source.encoding.declared;
-    std::string words = "what stands here cannot be decoded as " + diagnostics.Quote(encoding) + " and prints as "
+    std::string text = "what stands here cannot be decoded as " + diagnostics.Quote(encoding) + " and prints as "
         + placeholder;
     if (source.undecoded > 1)
-        words += "; " + std::to_string(source.undecoded) + " places in all cannot be decoded";
-    diagnostics.Defer(Diagnostics::kEncoding, where, words);
+        text += "; " + std::to_string(source.undecoded) + " places in all cannot be decoded";
+    diagnostics.Defer(Diagnostics::kEncoding, where, text);
 }
 
 void MyRapid::ExplainRefusal(const std::string& path)

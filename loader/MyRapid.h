@@ -57,7 +57,7 @@ public:
 
     // Holds back one warning for what the declared encoding could not
     // decode in `source`: at the first place, with how many there are.
-    static void ExplainUndecoded(const SourceText& source, const char* text);
+    static void ExplainUndecoded(const SourceText& source, const char* parsed);
 
     // Explains on standard error the parser's `message` at `where`: in
     // words, with the source line and a caret; for a text that ends too

@@ -12,7 +12,8 @@
 # and the "did you mean" search over a record of many children. Each runs at
 # every size given (1, 4 and 16 MB by default), and its time is printed with
 # the ratio to the 1 MB time: linear time keeps it near 4 per 4x of input.
-# CATALOG2TEX names another build of the converter to time.
+# CATALOG2TEX names another build of the converter to time; HOSTILE_KINDS
+# names fewer of the catalogs.
 #   scripts/bench.sh [SIZES_IN_MB...]
 #   scripts/bench.sh --hostile [SIZES_IN_MB...]
 set -euo pipefail
@@ -61,7 +62,7 @@ hostile_catalog() {
     did-you-mean)
       # One record whose children are all near misses of its fields.
       { printf '<CATALOG><BOOK>'
-        { yes '<AUTHR/><TITEL/><GENRE/><PRCE/><DTAE/>' || true; } | head -c "$bytes" | tr -d '\n'
+        { yes '<AUTHR/><TITEL/><GENRE/><PRCE/><DTAE/>' || true; } | head -n $((bytes / 38)) | tr -d '\n'
         printf '</BOOK></CATALOG>'; } > SampleTest.xml ;;
   esac
 }
@@ -69,7 +70,7 @@ hostile_catalog() {
 if $hostile; then
   [ ${#sizes[@]} -gt 0 ] || sizes=(1 4 16)
   printf '%-13s %6s %9s %9s\n' catalog size seconds vs_1MB
-  for kind in entities long-line did-you-mean; do
+  for kind in ${HOSTILE_KINDS:-entities long-line did-you-mean}; do
     first=
     for mb in "${sizes[@]}"; do
       dir=$top/build/bench/hostile-$kind-$mb

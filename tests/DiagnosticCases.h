@@ -5,6 +5,7 @@
 // beside its standard output, status and document. The end-to-end tests run
 // them, and they seed the fuzz target's corpus.
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,25 @@ inline const std::string kDateHint = "; dates are written YEAR-DAY-MONTH, such a
 inline std::string BookDated(const std::string& date)
 {
     return "<BOOK><AUTHOR>A</AUTHOR><TITLE>T</TITLE><GENER>G</GENER><PRICE>1</PRICE><DATE>" + date + "</DATE></BOOK>";
+}
+
+// A value holding `bytes`, a lead whose second byte is out of its range,
+// before a parse error: the warning names the lead at its column, and the
+// error's column counts each of the bytes as one character.
+inline DiagnosticCase Utf8SecondByteOutOfRange(const char* name, const std::string& bytes)
+{
+    char lead[8];
+    std::snprintf(lead, sizeof lead, "0x%02X", static_cast<unsigned char>(bytes[0]));
+    const std::string line = "<FOOD><NAME>a" + bytes + "b</NAME><PRICE x></FOOD>";
+    const std::size_t column = 13 + bytes.size() + 17;  // the ">" after "x"
+    return {name, Catalog(line), 1,
+        "|expected =|></FOOD>\n</CATALOG>\nUnable to open SampleTest.xml",
+        kAt + "2:14: warning: byte " + lead + " is not UTF-8 and prints as [" + lead
+            + "]; if the catalog is in another encoding, declare it in its first line, for instance <?xml "
+              "version=\"1.0\" encoding=\"windows-1250\"?>\n"
+            + kAt + "2:" + std::to_string(column) + ": error: expected \"=\" after the attribute's name [expected =]\n"
+            + line + "\n" + std::string(column - 1, ' ') + "^\n",
+        std::nullopt};
 }
 
 inline const std::vector<DiagnosticCase>& DiagnosticCases()
@@ -285,38 +305,10 @@ inline const std::vector<DiagnosticCase>& DiagnosticCases()
 )" + kBookTail},
         // Second bytes out of their lead's range: the lead is no UTF-8, and
         // each byte counts as one character up to the error.
-        {"utf8_second_byte_e0_overlong_before_an_error",
-            Catalog("<FOOD><NAME>a\xE0\x80\x80" "b</NAME><PRICE x></FOOD>"), 1,
-            "|expected =|></FOOD>\n</CATALOG>\nUnable to open SampleTest.xml",
-            kAt + "2:14: warning: byte 0xE0 is not UTF-8 and prints as [0xE0]; if the catalog is in another "
-                  "encoding, declare it in its first line, for instance <?xml version=\"1.0\" encoding=\"windows-1250\"?>\n"
-                + kAt + "2:33: error: expected \"=\" after the attribute's name [expected =]\n"
-                + "<FOOD><NAME>a\xE0\x80\x80" "b</NAME><PRICE x></FOOD>\n" + std::string(32, ' ') + "^\n",
-            std::nullopt},
-        {"utf8_second_byte_ed_surrogate_before_an_error",
-            Catalog("<FOOD><NAME>a\xED\xA0\x80" "b</NAME><PRICE x></FOOD>"), 1,
-            "|expected =|></FOOD>\n</CATALOG>\nUnable to open SampleTest.xml",
-            kAt + "2:14: warning: byte 0xED is not UTF-8 and prints as [0xED]; if the catalog is in another "
-                  "encoding, declare it in its first line, for instance <?xml version=\"1.0\" encoding=\"windows-1250\"?>\n"
-                + kAt + "2:33: error: expected \"=\" after the attribute's name [expected =]\n"
-                + "<FOOD><NAME>a\xED\xA0\x80" "b</NAME><PRICE x></FOOD>\n" + std::string(32, ' ') + "^\n",
-            std::nullopt},
-        {"utf8_second_byte_f0_overlong_before_an_error",
-            Catalog("<FOOD><NAME>a\xF0\x80\x80\x80" "b</NAME><PRICE x></FOOD>"), 1,
-            "|expected =|></FOOD>\n</CATALOG>\nUnable to open SampleTest.xml",
-            kAt + "2:14: warning: byte 0xF0 is not UTF-8 and prints as [0xF0]; if the catalog is in another "
-                  "encoding, declare it in its first line, for instance <?xml version=\"1.0\" encoding=\"windows-1250\"?>\n"
-                + kAt + "2:34: error: expected \"=\" after the attribute's name [expected =]\n"
-                + "<FOOD><NAME>a\xF0\x80\x80\x80" "b</NAME><PRICE x></FOOD>\n" + std::string(33, ' ') + "^\n",
-            std::nullopt},
-        {"utf8_second_byte_f4_past_unicode_before_an_error",
-            Catalog("<FOOD><NAME>a\xF4\x90\x80\x80" "b</NAME><PRICE x></FOOD>"), 1,
-            "|expected =|></FOOD>\n</CATALOG>\nUnable to open SampleTest.xml",
-            kAt + "2:14: warning: byte 0xF4 is not UTF-8 and prints as [0xF4]; if the catalog is in another "
-                  "encoding, declare it in its first line, for instance <?xml version=\"1.0\" encoding=\"windows-1250\"?>\n"
-                + kAt + "2:34: error: expected \"=\" after the attribute's name [expected =]\n"
-                + "<FOOD><NAME>a\xF4\x90\x80\x80" "b</NAME><PRICE x></FOOD>\n" + std::string(33, ' ') + "^\n",
-            std::nullopt},
+        Utf8SecondByteOutOfRange("utf8_second_byte_e0_overlong_before_an_error", "\xE0\x80\x80"),
+        Utf8SecondByteOutOfRange("utf8_second_byte_ed_surrogate_before_an_error", "\xED\xA0\x80"),
+        Utf8SecondByteOutOfRange("utf8_second_byte_f0_overlong_before_an_error", "\xF0\x80\x80\x80"),
+        Utf8SecondByteOutOfRange("utf8_second_byte_f4_past_unicode_before_an_error", "\xF4\x90\x80\x80"),
         {"utf16_declared_on_single_bytes", "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<CATALOG></CATALOG>", 0, "",
             kAt + "1:31: warning: the declaration says UTF-16, but the file is written in single bytes; it is read as "
                   "UTF-8\nwynik.tex: 0 plants, 0 foods, 0 books; 1 warning\n",
