@@ -154,10 +154,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             overflowing.Restore();
             JoinFieldValues(reference_document);
             parsed = true;
+            if (scan.mismatched_closing)
+                MyRapid::ExplainMismatch(Diagnostics::Severity::warning, scan);
         } catch (const rapidxml::parse_error& error) {
             overflowing.Restore();
             std::cout << '|' << error.what() << '|' << echo_from(error.where<char>());
-            MyRapid::ExplainParseError(error.what(), error.where<char>());
+            MyRapid::ExplainParseError(error.what(), error.where<char>(), scan);
         }
     }
     const std::string reference = Convert(reference_document, parsed);
