@@ -160,21 +160,30 @@ void CatalogDiagnostics::NotARecord(rapidxml::xml_node<char>* child)
     diagnostics.Say(Diagnostics::Severity::warning, where, what + "; it is left out [unknown type]");
 }
 
-void CatalogDiagnostics::DateNotYearDayMonth(
-    rapidxml::xml_node<char>* date, int hyphens, std::string_view day, std::string_view month)
+void CatalogDiagnostics::DateNotYearDayMonth(rapidxml::xml_node<char>* date, int hyphens, std::string_view year,
+    std::string_view day, std::string_view month, std::string_view left_out)
 {
     Diagnostics& diagnostics = Diagnostics::Process();
     std::string problem;
+    const auto add = [&problem](const std::string& more) { problem += (problem.empty() ? "" : " and ") + more; };
+    // Written YEAR-MONTH-DAY, the date has a day for a month and a month
+    // for a day.
+    bool swapped = false;
     if (hyphens == 0) {
         problem = "it has no hyphen";
     } else if (hyphens == 1) {
         problem = "it has one hyphen only";
     } else {
-        if (RomanNumeral::WholeNumber(month, RomanNumeral::kLargestMonth) == 0)
-            problem = "\"" + diagnostics.Quote(month) + "\" is no month";
+        if (RomanNumeral::WholeNumber(month, RomanNumeral::kLargestMonth) == 0) {
+            add("\"" + diagnostics.Quote(month) + "\" is no month");
+            swapped = RomanNumeral::WholeNumber(month, 31) > RomanNumeral::kLargestMonth
+                && RomanNumeral::WholeNumber(day, RomanNumeral::kLargestMonth) > 0;
+        }
         const unsigned day_number = RomanNumeral::WholeNumber(day, 1000000);
         if (day_number > 31)
-            problem += (problem.empty() ? "" : " and ") + std::string("no month has a day ") + std::to_string(day_number);
+            add("no month has a day " + std::to_string(day_number));
+        if (!left_out.empty())
+            add("\"" + diagnostics.Quote(left_out) + "\" after the month is left out");
         if (problem.empty())
             return;
     }
@@ -186,4 +195,9 @@ void CatalogDiagnostics::DateNotYearDayMonth(
     if (hyphens < 2)
         text += std::string(" [date error ") + (hyphens == 0 ? "1" : "2") + "]";
     diagnostics.Say(Diagnostics::Severity::warning, Start(date), text);
+    if (swapped) {
+        diagnostics.Say(Diagnostics::Severity::note, Start(date),
+            "did you mean " + diagnostics.Quote(year) + "-" + diagnostics.Quote(month) + "-" + diagnostics.Quote(day)
+                + "?");
+    }
 }

@@ -29,10 +29,12 @@ public:
     // `child` of CATALOG is no record: an element, text or CDATA.
     static void NotARecord(rapidxml::xml_node<char>* child);
 
-    // A DATE whose text has no hyphen (`hyphens` 0) or one, or whose month
-    // or day is no month or day.
-    static void DateNotYearDayMonth(rapidxml::xml_node<char>* date, int hyphens, std::string_view day,
-        std::string_view month);
+    // A DATE whose text has no hyphen (`hyphens` 0) or one, whose month or
+    // day is no month or day (with the date its day and month swapped, where
+    // that is one), or with text from a third hyphen on, `left_out`, which
+    // is not printed.
+    static void DateNotYearDayMonth(rapidxml::xml_node<char>* date, int hyphens, std::string_view year,
+        std::string_view day, std::string_view month, std::string_view left_out);
 
     // Where `node` starts in the parsed text: the "<" of an element or of
     // a CDATA section, the first character of a text run.

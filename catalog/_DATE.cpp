@@ -1,5 +1,6 @@
 #include "catalog/_DATE.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "catalog/CatalogDiagnostics.h"
@@ -43,8 +44,10 @@ _DATE::_DATE(rapidxml::xml_node<char>* date) : Xnode(date)
     }
     ++p;
     if (p < size)
-        TakePart(text, size, p, month);
-    CatalogDiagnostics::DateNotYearDayMonth(date, hyphens, day, month);
+        p = TakePart(text, size, p, month);
+    // From a third hyphen on, the text is no part of the date.
+    const std::string_view left_out(text + std::min(p, size), size - std::min(p, size));
+    CatalogDiagnostics::DateNotYearDayMonth(date, hyphens, year, day, month, left_out);
 }
 
 void _DATE::Render(std::ostream& out, int /*mode*/, const TableLayout* /*table*/, ValueBuffers& buffers)

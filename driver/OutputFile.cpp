@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -61,6 +62,63 @@ bool ResolveLinks(const std::string& path, std::string& resolved)
     return false;
 }
 
+// The new file while it exists, for the signal handler to remove; empty
+// when there is none. One document is written at a time.
+char pending[PATH_MAX + 1];
+
+// Removes the new file, then lets the signal end the process as it would
+// have without the handler: the handler is reset, and the signal, blocked
+// while it runs, arrives again as it returns.
+void RemovePending(int signal)
+{
+    if (pending[0] != '\0')
+        ::unlink(pending);
+    ::raise(signal);
+}
+
+constexpr int kEndingSignals[] = {SIGHUP, SIGINT, SIGTERM};
+
+// Blocks the signals that end a run while the new file is made or given
+// up, so that the handler never misses a file that exists.
+class SignalsHeld {
+public:
+    SignalsHeld()
+    {
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (int signal : kEndingSignals)
+            sigaddset(&ending, signal);
+        ::sigprocmask(SIG_BLOCK, &ending, &before);
+    }
+    ~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &before, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t before;
+};
+
+// Has SIGHUP, SIGINT and SIGTERM remove the new file before they end the
+// process, unless the process was started with them ignored.
+void RemoveOnSignals()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    struct sigaction handler { };
+    handler.sa_handler = RemovePending;
+    handler.sa_flags = SA_RESETHAND;
+    sigemptyset(&handler.sa_mask);
+    for (int signal : kEndingSignals)
+        sigaddset(&handler.sa_mask, signal);
+    for (int signal : kEndingSignals) {
+        struct sigaction old;
+        if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler != SIG_IGN)
+            ::sigaction(signal, &handler, nullptr);
+    }
+}
+
 // Creates a new file beside `target` for the document, with the
 // permissions and group of `old` where there is an old file. Returns its
 // descriptor and sets `name`, or returns -1 when no such file can be made.
@@ -73,8 +131,18 @@ int CreateBeside(const std::string& target, const struct stat* old, std::string&
         char suffix[32];
         std::snprintf(suffix, sizeof suffix, "%ld-%u", static_cast<long>(::getpid()), attempt);
         name = prefix + suffix;
-        // 0666 less the umask, as for any new file.
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (name.size() >= sizeof pending) {
+            errno = ENAMETOOLONG;
+            return -1;
+        }
+        int fd;
+        {
+            SignalsHeld held;
+            // 0666 less the umask, as for any new file.
+            fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0)
+                std::memcpy(pending, name.c_str(), name.size() + 1);
+        }
         if (fd < 0 && errno == EEXIST)
             continue;
         if (fd < 0)
@@ -86,7 +154,9 @@ int CreateBeside(const std::string& target, const struct stat* old, std::string&
         if (same)
             return fd;
         ::close(fd);
+        SignalsHeld held;
         ::unlink(name.c_str());
+        pending[0] = '\0';
         return -1;
     }
     return -1;
@@ -137,6 +207,7 @@ bool OutputFile::Open(const std::string& path)
     // Replacing the file by rename would cut its other hard links loose or
     // change its owner, so such a file is written in place.
     if (!exists || (old.st_nlink == 1 && old.st_uid == ::geteuid())) {
+        RemoveOnSignals();
         fd = CreateBeside(target, exists ? &old : nullptr, fresh);
         if (fd >= 0) {
             setp(buffer.data(), buffer.data() + buffer.size());
@@ -167,10 +238,13 @@ bool OutputFile::Close()
     // the catalog, and what the rename guards against is a failed or
     // concurrent run, not a crash of the whole system.
     if (!fresh.empty()) {
-        if (ok && ::rename(fresh.c_str(), target.c_str()) == 0)
+        SignalsHeld held;
+        if (ok && ::rename(fresh.c_str(), target.c_str()) == 0) {
             fresh.clear();
-        else
+            pending[0] = '\0';
+        } else {
             ok = ok ? Fail(errno) : false;
+        }
     }
     Discard();
     return ok;
@@ -178,8 +252,11 @@ bool OutputFile::Close()
 
 void OutputFile::Discard()
 {
-    if (!fresh.empty())
+    if (!fresh.empty()) {
+        SignalsHeld held;
         ::unlink(fresh.c_str());
+        pending[0] = '\0';
+    }
     fresh.clear();
 }
 

@@ -15,6 +15,8 @@
 // (several hard links, another owner, a directory that allows no new file)
 // the file is truncated and written in place. Nothing ever blocks: a path
 // that names no regular file (a FIFO, a device, a directory) is refused.
+// SIGHUP, SIGINT or SIGTERM during the run removes the new file, then ends
+// the process by the same signal.
 class OutputFile : public std::streambuf {
 public:
     OutputFile() = default;

@@ -5,17 +5,34 @@
 #include <string>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "driver/CommandLine.h"
 #include "driver/Scrivane.h"
 #include "loader/Diagnostics.h"
 #include "loader/EchoedInput.h"
+#include "loader/TrackedOutput.h"
+
+namespace {
+
+// Whether standard output and standard error are the same terminal.
+bool OneTerminal()
+{
+    struct stat out;
+    struct stat err;
+    return ::isatty(STDOUT_FILENO) == 1 && ::isatty(STDERR_FILENO) == 1 && ::fstat(STDOUT_FILENO, &out) == 0
+        && ::fstat(STDERR_FILENO, &err) == 0 && out.st_dev == err.st_dev && out.st_ino == err.st_ino;
+}
+
+}  // namespace
 
 // Converts SampleTest.xml in the current directory into wynik.tex. Command
-// line arguments are ignored. Exit status: 0 converted, 1 input unreadable or
-// malformed (or memory ran out), 2 wynik.tex could not be written, -20 the
-// first node is not the element CATALOG.
-int main()
+// line arguments change nothing but a note on standard error. Exit status:
+// 0 converted, 1 input unreadable or malformed (or memory ran out), 2
+// wynik.tex could not be written, -20 the first node is not the element
+// CATALOG.
+int main(int argc, char** argv)
 {
     // Diagnostics never stop the conversion, even when nobody reads them,
     // and a file-size limit is an ordinary write error, not a silent death.
@@ -39,6 +56,21 @@ int main()
     const bool terminal = shown || ::isatty(STDERR_FILENO) == 1;
     const char* no_colour = std::getenv("NO_COLOR");
     Diagnostics::Process().SetStream(&std::cerr, terminal, terminal && (!no_colour || !*no_colour));
+    // Standard output's messages end no line; where both streams show on
+    // one terminal, standard error's lines must not be glued to them.
+    // It is never destroyed: standard output is flushed through it at exit.
+    if (OneTerminal()) {
+        static TrackedOutput* const tracked = new TrackedOutput(std::cout.rdbuf());
+        std::cout.rdbuf(tracked);
+        Diagnostics::Process().ShareTerminalWith(tracked);
+    }
+    const std::string note = CommandLine::Note(argc - 1, argv + 1);
+    if (!note.empty()) {
+        Diagnostics::Process().SayAbout("catalog2tex", Diagnostics::Severity::note, note);
+        // The note is about the command, not the catalog: a clean catalog
+        // still ends without the summary of what was explained.
+        Diagnostics::Process().Reset();
+    }
     try {
         Scrivane driver(std::string("SampleTest"));
         if (!driver.CreateText())

@@ -140,7 +140,15 @@ void Diagnostics::Write(const std::string& line)
     // One write for each line: a closed or broken standard error only
     // leaves the stream failed, and the run goes on.
     if (out) {
-        out->write(line.data(), static_cast<std::streamsize>(line.size()));
+        // Standard output has written its unfinished line already, as
+        // standard error is tied to it: the line starts one of its own.
+        if (shared && shared->LineOpen()) {
+            shared->LineEnded();
+            const std::string own = '\n' + line;
+            out->write(own.data(), static_cast<std::streamsize>(own.size()));
+        } else {
+            out->write(line.data(), static_cast<std::streamsize>(line.size()));
+        }
         out->flush();
     }
 }

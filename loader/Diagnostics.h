@@ -10,6 +10,7 @@
 #include "loader/EntityExpansion.h"
 #include "loader/SavedText.h"
 #include "loader/SourceCursor.h"
+#include "loader/TrackedOutput.h"
 
 // Where the run explains its problems: standard error, one line each, as
 // compilers write them, so that editors and terminals can follow them:
@@ -56,6 +57,10 @@ public:
     // catalog have their control characters escaped; with `colour`, the
     // severity is coloured (error red, warning magenta, note cyan).
     void SetStream(std::ostream* out, bool terminal, bool colour);
+    // Standard output, when it shows on the same terminal as these lines:
+    // a line that would follow its unfinished line starts a line of its
+    // own. Null, as at first, for none.
+    void ShareTerminalWith(TrackedOutput* output) { shared = output; }
 
     // Forgets every problem counted and the source, keeping the stream.
     void Reset();
@@ -134,6 +139,7 @@ private:
     std::ostream* out = nullptr;
     bool terminal = false;
     bool colour = false;
+    TrackedOutput* shared = nullptr;
     bool reported = false;
     std::string file;
     const char* parsed = nullptr;

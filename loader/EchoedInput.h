@@ -16,8 +16,10 @@ public:
     static void SetTerminal(bool terminal);
 
     // Writes `bytes` to `out`, escaped when standard output is a terminal:
-    // C0 controls other than tab, line feed and carriage return, DEL, and
-    // the C1 controls as UTF-8 encodes them.
+    // the C0 controls but tab, line feed and a carriage return that ends a
+    // line with one; DEL; the C1 controls, U+0080 to U+009F, and any byte
+    // 0x80 to 0x9F that is no part of a UTF-8 character. Other bytes, those
+    // of invalid UTF-8 included, go out as they are.
     static void Write(std::ostream& out, std::string_view bytes);
     // The same for a stream that is a terminal or not as `terminal` says:
     // standard error, which may go elsewhere than standard output.

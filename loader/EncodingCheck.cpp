@@ -57,7 +57,8 @@ void EncodingCheck::Report(std::string_view text, const SourceEncoding& encoding
         // Read as UTF-8, as it is: the declaration stands where it was written.
         const std::size_t at = text.find(declared, encoding.declaration);
         diagnostics.Defer(Diagnostics::kEncoding, text.data() + (at == std::string_view::npos ? 0 : at),
-            "the declaration says " + declared + ", but the file is written in single bytes; it is read as UTF-8");
+            "the declaration says " + diagnostics.Quote(declared)
+                + ", but the file is written in single bytes; it is read as UTF-8");
         return;
     }
     if (!encoding.name.empty() || (!declared.empty() && !SourceEncoding::IsUtf8Name(declared)))

@@ -21,7 +21,10 @@ bool SourceText::Prepare(std::vector<char>& text)
     if (!encoding.name.empty()) {
         Utf8Converter converter;
         if (!converter.Open(encoding.name, encoding.unit)) {
-            std::cout << '|' << kUnknownEncodingMessage << encoding.declared << '|';
+            // The name is the catalog's own bytes.
+            std::cout << '|' << kUnknownEncodingMessage;
+            EchoedInput::Write(std::cout, encoding.declared);
+            std::cout << '|';
             EchoedInput::Write(std::cout, text.data() + encoding.declaration);
             refused = Refusal::encoding;
             refusal = std::string(kUnknownEncodingMessage) + encoding.declared;
@@ -53,7 +56,9 @@ bool SourceText::Prepare(std::vector<char>& text)
     if (entities.ExpandsAny()) {
         std::vector<char> expanded;
         if (!entities.Expand(text.data(), text.size() - 1, expanded)) {
-            std::cout << '|' << entities.error << '|';
+            std::cout << '|';
+            EchoedInput::Write(std::cout, entities.error);
+            std::cout << '|';
             EchoedInput::Write(std::cout, text.data() + entities.error_at);
             refused = Refusal::entities;
             refusal = entities.error;

@@ -5,11 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh g++ cmake make librapidxml-dev libutf8proc-dev
+# The compiler and libraries, and the LaTeX packages that the Debian package recommends.
+mapfile -t latex_packages < <(grep -v '^#' packaging/latex-packages.txt)
+scripts/install-deps.sh g++ cmake make librapidxml-dev libutf8proc-dev "${latex_packages[@]}"
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCATALOG2TEX_TESTS=OFF >/dev/null
-# The LaTeX packages that the Debian package recommends, listed by the build.
-mapfile -t latex_packages <build/release/latex-packages.txt
-scripts/install-deps.sh "${latex_packages[@]}"
 cmake --build build/release -j"$(nproc)" >/dev/null
 
 mkdir -p out/example

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the named Debian packages that are not installed yet; as root
-# directly, otherwise through sudo.
+# directly, otherwise through sudo. Without the packages they recommend: the
+# callers name every package that the build, the document and the tests need,
+# and the recommended ones (documentation, other fonts, debuggers) only take
+# disk and time.
 set -euo pipefail
 
 missing=()
@@ -18,4 +21,4 @@ else
 fi
 echo "Installing: ${missing[*]}"
 "${as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

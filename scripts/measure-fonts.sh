@@ -34,8 +34,7 @@ case "${1:-}" in
   "") ;;
   *) echo "usage: $0 [--check]" >&2; exit 2 ;;
 esac
-tex_packages=(texlive-latex-base texlive-latex-recommended texlive-fonts-recommended texlive-lang-polish
-  texlive-lang-cyrillic texlive-lang-greek cm-super-minimal)
+mapfile -t tex_packages < <(grep -v '^#' packaging/latex-packages.txt)
 scripts/install-deps.sh g++ cmake make librapidxml-dev libutf8proc-dev python3 poppler-utils "${tex_packages[@]}"
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCATALOG2TEX_TESTS=OFF >/dev/null
 cmake --build build/release -j"$(nproc)" --target print_measured_inputs >/dev/null

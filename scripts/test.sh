@@ -6,14 +6,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # LaTeX with the packages the preamble loads, for the typesetting tests (the
-# Cyrillic and Greek encodings and cm-super-minimal's Type 1 fonts included);
+# list the Debian package recommends, with the Cyrillic and Greek encodings and
+# cm-super-minimal's Type 1 fonts);
 # valgrind for memcheck; xsltproc for the benchmark stylesheet check; clang's
 # libFuzzer for the fuzz target; groff to check the manual pages; dpkg-dev and
 # file, with which CPack computes the Debian package's dependencies; GNU time for
 # the memory a run takes.
+mapfile -t latex_packages < <(grep -v '^#' packaging/latex-packages.txt)
 scripts/install-deps.sh g++ cmake make librapidxml-dev libutf8proc-dev libgtest-dev valgrind xsltproc clang libclang-rt-14-dev \
-  texlive-latex-base texlive-latex-recommended texlive-fonts-recommended texlive-lang-polish poppler-utils \
-  texlive-lang-cyrillic texlive-lang-greek cm-super-minimal groff dpkg-dev file time
+  poppler-utils groff dpkg-dev file time "${latex_packages[@]}"
 
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCATALOG2TEX_WERROR=ON -DCATALOG2TEX_SANITIZE=ON >/dev/null
 cmake --build build/test -j"$(nproc)"

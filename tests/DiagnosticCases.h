@@ -21,6 +21,8 @@ struct DiagnosticCase {
     std::string out;
     std::string err;
     std::optional<std::string> body;  // wynik.tex's body; none when it stays as it was
+    std::vector<std::string> args = {};  // given to the converter
+    std::vector<std::string> beside = {};  // files made beside the catalog, holding the same
 };
 
 inline const std::string kAt = "SampleTest.xml:";
@@ -257,7 +259,7 @@ inline const std::vector<DiagnosticCase>& DiagnosticCases()
                 + BookDated("2015-45-Dec") + "\n" + BookDated("2015-31-12")),
             0, "date error 1date error 2",
             kAt + "2:73: warning: BOOK 1 has DATE \"2000-12-31\": \"31\" is no month" + kDateHint + "\n" + kAt
-                + "3:73: warning: BOOK 2 has DATE \"2015\": it has no hyphen" + kDateHint + " [date error 1]\n" + kAt
+                + "2:73: note: did you mean 2000-31-12?\n" + kAt + "3:73: warning: BOOK 2 has DATE \"2015\": it has no hyphen" + kDateHint + " [date error 1]\n" + kAt
                 + "4:73: warning: BOOK 3 has DATE \"2015-24\": it has one hyphen only" + kDateHint + " [date error 2]\n"
                 + kAt + "5:73: warning: BOOK 4 has DATE \"2015-45-Dec\": \"Dec\" is no month and no month has a day 45"
                 + kDateHint + "\n" + "wynik.tex: 0 plants, 0 foods, 5 books; 4 warnings\n",
@@ -266,6 +268,29 @@ inline const std::vector<DiagnosticCase>& DiagnosticCases()
 \item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATEtext{24}{}{2015}}
 \item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATEtext{45}{Dec}{2015}}
 \item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATE{31}{12}{2015}}
+)" + kBookTail},
+
+        // A month that is a day, with a day that is a month: the date was
+        // written YEAR-MONTH-DAY. Text from a third hyphen on is left out.
+        {"dates_swapped_or_with_more_parts",
+            Catalog(BookDated("2016-11-20") + "\n" + BookDated("2016-13-13") + "\n" + BookDated("2016-11-32") + "\n"
+                + BookDated("2015-24-12-99 extra") + "\n" + BookDated("2016-11-20-")),
+            0, "",
+            kAt + "2:73: warning: BOOK 1 has DATE \"2016-11-20\": \"20\" is no month" + kDateHint + "\n" + kAt
+                + "2:73: note: did you mean 2016-20-11?\n" + kAt
+                + "3:73: warning: BOOK 2 has DATE \"2016-13-13\": \"13\" is no month" + kDateHint + "\n" + kAt
+                + "4:73: warning: BOOK 3 has DATE \"2016-11-32\": \"32\" is no month" + kDateHint + "\n" + kAt
+                + "5:73: warning: BOOK 4 has DATE \"2015-24-12-99 extra\": \"-99 extra\" after the month is left out"
+                + kDateHint + "\n" + kAt
+                + "6:73: warning: BOOK 5 has DATE \"2016-11-20-\": \"20\" is no month and \"-\" after the month is left "
+                  "out"
+                + kDateHint + "\n" + kAt + "6:73: note: did you mean 2016-20-11?\n"
+                + "wynik.tex: 0 plants, 0 foods, 5 books; 5 warnings\n",
+            kBookHead + R"(\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATEtext{11}{20}{2016}}
+\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATEtext{13}{13}{2016}}
+\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATEtext{11}{32}{2016}}
+\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATE{24}{12}{2015}}
+\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATEtext{11}{20}{2016}}
 )" + kBookTail},
 
         // ---- Entities, encodings, later elements ----
@@ -319,6 +344,24 @@ inline const std::vector<DiagnosticCase>& DiagnosticCases()
                 + kAt + "2:21: warning: <NOTE> after the root element is left out: only the first element, <CATALOG>, "
                         "is read\nwynik.tex: 0 plants, 0 foods, 0 books; 2 warnings\n",
             ""},
+        // ---- Arguments, which change nothing but a note ----
+        {"arguments_naming_a_file", Catalog(kMint + kTea + kRoses), 0, "",
+            "catalog2tex: note: takes no arguments and reads SampleTest.xml in the current directory; to convert "
+            "ogrod.xml, run: catalog2pdf ogrod.xml\n",
+            kPlantHead + "1" + kMintRow + kPlantTail + kFoodHead + kTeaItem + kFoodTail + kBookHead + kRosesItem
+                + kBookTail,
+            {"--help", "ogrod", "ogrod.xml", "SampleTest.xml"}, {"ogrod.xml"}},
+        {"arguments_naming_a_file_to_quote", Catalog("<NOTE/>"), 0, "unknown type: NOTE\n",
+            "catalog2tex: note: takes no arguments and reads SampleTest.xml in the current directory; to convert "
+            "'-my garden.xml', run: catalog2pdf -- '-my garden.xml'\n"
+                + kAt + "2:1: warning: <NOTE> is not a record: a child of <CATALOG> is <PLANT>, <FOOD> or <BOOK> (upper "
+                  "case); it is left out [unknown type]\nwynik.tex: 0 plants, 0 foods, 0 books; 1 warning\n",
+            "", {"-my garden.xml"}, {"-my garden.xml"}},
+        {"arguments_naming_no_file", "<CATALOG>\n</CATALOG>\nx", 1, "|expected <|xUnable to open SampleTest.xml",
+            "catalog2tex: note: takes no arguments and reads SampleTest.xml in the current directory; to convert a "
+            "catalog of another name, run: catalog2pdf CATALOG.xml\n"
+                + kAt + "3:1: error: text outside the root element: only markup may stand there [expected <]\nx\n^\n",
+            std::nullopt, {"--help"}},
         {"clean_catalog_says_nothing", Catalog(kMint + kTea + kRoses), 0, "", "",
             kPlantHead + "1" + kMintRow + kPlantTail + kFoodHead + kTeaItem + kFoodTail + kBookHead + kRosesItem
                 + kBookTail},

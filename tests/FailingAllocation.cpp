@@ -14,7 +14,7 @@
 
 #include <unistd.h>
 
-int ConverterMain();
+int ConverterMain(int argc, char** argv);
 
 namespace {
 
@@ -101,7 +101,7 @@ void free(void* block) { __libc_free(block); }
 }
 #endif
 
-int main()
+int main(int argc, char** argv)
 {
     // Counting starts here: what the runtime allocates before the program
     // starts is no part of the conversion.
@@ -109,5 +109,5 @@ int main()
         countdown = std::atol(n);
     if (const char* n = std::getenv("CATALOG2TEX_FAIL_MALLOC"))
         malloc_countdown = std::atol(n);
-    return ConverterMain();
+    return ConverterMain(argc, argv);
 }

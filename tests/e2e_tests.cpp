@@ -48,7 +48,9 @@ TEST_P(Explanation, StandardErrorSaysWhereAndWhat)
         SCOPED_TRACE(binary);
         ScratchRun run;
         PrepareConversion(run, c.input);
-        run.Run(binary);
+        for (const std::string& file : c.beside)
+            run.WriteFile(file, c.input);
+        run.Run(binary, c.args);
         ExpectOutcome(run, c.status, c.out, c.body ? std::optional<std::string>(Doc(*c.body)) : std::nullopt);
         EXPECT_EQ(run.err, c.err);
     }

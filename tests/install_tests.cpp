@@ -235,7 +235,12 @@ const std::vector<std::string> kErrorLines {
     "SampleTest.xml:LINE:COLUMN: warning: BOOK N has DATE \"text\": it has one hyphen only; dates are written "
     "YEAR-DAY-MONTH, such as 2015-24-12 [date error 2]",
     "SampleTest.xml:LINE:COLUMN: warning: BOOK N has DATE \"text\": \"month\" is no month and no month has a day "
-    "N; dates are written YEAR-DAY-MONTH, such as 2015-24-12",
+    "N and \"-more\" after the month is left out; dates are written YEAR-DAY-MONTH, such as 2015-24-12",
+    "SampleTest.xml:LINE:COLUMN: note: did you mean YEAR-MONTH-DAY?",
+    "catalog2tex: note: takes no arguments and reads SampleTest.xml in the current directory; to convert file, run: "
+    "catalog2pdf -- file",
+    "catalog2tex: note: takes no arguments and reads SampleTest.xml in the current directory; to convert a catalog "
+    "of another name, run: catalog2pdf CATALOG.xml",
     "SampleTest.xml:LINE:COLUMN: warning: the entity &name; is not declared; it is printed as written",
     "SampleTest.xml:LINE:COLUMN: warning: &name; names an external file, which is never read; it is printed as "
     "written",
@@ -375,7 +380,7 @@ std::vector<std::string> ErrorLiteralsInSources()
 {
     std::vector<std::string> found;
     for (const std::string relative : {"catalog/CatalogDiagnostics.cpp", "driver/Scrivane.cpp", "driver/OutputFile.cpp",
-             "loader/MyRapid.cpp", "loader/EncodingCheck.cpp", "loader/Diagnostics.cpp"}) {
+             "loader/MyRapid.cpp", "loader/EncodingCheck.cpp", "loader/Diagnostics.cpp", "driver/CommandLine.cpp"}) {
         const std::string code = WithoutComments(Slurp(std::string(CATALOG2TEX_SOURCE_DIR) + "/" + relative));
         const bool sink = relative == "loader/Diagnostics.cpp";
         for (const char* start : {"Severity::", "Defer(", "problem = ", "problem += ", "why = ", "what = ",

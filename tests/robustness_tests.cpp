@@ -3,10 +3,13 @@
 // status, and a run that fails before writing leaves wynik.tex as it was.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +25,7 @@
 #include "Encoded.h"
 #include "Repeat.h"
 #include "ScratchRun.h"
+#include "StartableCopy.h"
 
 namespace {
 
@@ -420,8 +424,6 @@ const std::string& CatalogDocument()
 // directory that user owns.
 void AsOrdinaryUser(ScratchRun& run)
 {
-    if (::geteuid() != 0)
-        return;
     for (const auto& entry : fs::recursive_directory_iterator(run.dir))
         ::lchown(entry.path().c_str(), kNobody, kNobody);
     ::chown(run.dir.c_str(), kNobody, kNobody);
@@ -441,7 +443,15 @@ struct Environment {
     std::string out;  // exact standard output, or its start with out_is_prefix
     Left left;
     bool out_is_prefix = false;
+    bool as_ordinary_user = false;  // run as nobody where the tests run as root (AsOrdinaryUser)
 };
+
+// `c` run as an ordinary user.
+Environment OfOrdinaryUser(Environment c)
+{
+    c.as_ordinary_user = true;
+    return c;
+}
 
 std::vector<Environment> EnvironmentCases()
 {
@@ -479,26 +489,21 @@ std::vector<Environment> EnvironmentCases()
         // Permissions, as an ordinary user: a file that may not be written
         // is not replaced behind its back; a directory that allows no new
         // file still lets a writable file be written in place.
-        {"read_only_file", kCatalog,
-            [](ScratchRun& run) {
-                ::chmod((run.dir + "/wynik.tex").c_str(), 0444);
-                AsOrdinaryUser(run);
-            },
-            2, kCatalogOut + kUnableToWrite, Left::previous},
-        {"read_only_directory_writable_file", kCatalog,
+        OfOrdinaryUser({"read_only_file", kCatalog,
+            [](ScratchRun& run) { ::chmod((run.dir + "/wynik.tex").c_str(), 0444); }, 2,
+            kCatalogOut + kUnableToWrite, Left::previous}),
+        OfOrdinaryUser({"read_only_directory_writable_file", kCatalog,
             [](ScratchRun& run) {
                 ::chmod((run.dir + "/wynik.tex").c_str(), 0666);
-                AsOrdinaryUser(run);
                 ::chmod(run.dir.c_str(), 0555);
             },
-            0, kCatalogOut, Left::converted},
-        {"read_only_directory_without_file", kCatalog,
+            0, kCatalogOut, Left::converted}),
+        OfOrdinaryUser({"read_only_directory_without_file", kCatalog,
             [](ScratchRun& run) {
                 fs::remove(run.dir + "/wynik.tex");
-                AsOrdinaryUser(run);
                 ::chmod(run.dir.c_str(), 0555);
             },
-            2, kCatalogOut + kUnableToWrite, Left::none},
+            2, kCatalogOut + kUnableToWrite, Left::none}),
         // Standard output that nobody reads changes nothing.
         {"standard_output_closed", kCatalog, [](ScratchRun& run) { run.in_child = [] { ::close(STDOUT_FILENO); }; }, 0,
             "", Left::converted},
@@ -551,10 +556,24 @@ TEST_P(Environments, EndWithStatusMessageAndDocumentAsExpected)
     ScratchRun run;
     PrepareConversion(run, c.input);
     c.arrange(run);
+    // Both the release build and the sanitized one, where they differ.
+    std::vector<std::string> binaries = {ConverterPath()};
+    if (PlainConverterPath() != ConverterPath())
+        binaries.push_back(PlainConverterPath());
+    std::vector<std::unique_ptr<StartableCopy>> copies;
+    // That user starts copies of them: the build tree may be closed to it.
+    if (c.as_ordinary_user && ::geteuid() == 0) {
+        AsOrdinaryUser(run);
+        for (std::string& binary : binaries) {
+            copies.push_back(std::make_unique<StartableCopy>(binary, kNobody));
+            if (!copies.back()->unusable.empty())
+                GTEST_SKIP() << copies.back()->unusable;
+            binary = copies.back()->path;
+        }
+    }
     const std::vector<std::string> before = Files(run);
     const std::string converted = c.left == Left::converted ? ConvertedDocument(c.input) : "";
-    // Both the release build and the sanitized one, where they differ.
-    for (const std::string& binary : {ConverterPath(), PlainConverterPath()}) {
+    for (const std::string& binary : binaries) {
         SCOPED_TRACE(binary);
         run.Run(binary, {}, 20);
         ASSERT_FALSE(run.timed_out);
@@ -577,8 +596,6 @@ TEST_P(Environments, EndWithStatusMessageAndDocumentAsExpected)
         if (c.status != 0) {
             EXPECT_EQ(Files(run), before) << "a failed run left a file behind";
         }
-        if (ConverterPath() == PlainConverterPath())
-            break;
     }
     ::chmod(run.dir.c_str(), 0700);
 }
@@ -622,6 +639,9 @@ TEST(Replacement, KeepsOwnerAndGroup)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root, to give files other owners";
+    const StartableCopy converter(ConverterPath(), kNobody);
+    if (!converter.unusable.empty())
+        GTEST_SKIP() << converter.unusable;
     constexpr gid_t kSecondGroup = 4242;  // any group but the user's own
     const struct {
         const char* name;
@@ -645,7 +665,7 @@ TEST(Replacement, KeepsOwnerAndGroup)
             if (::setgroups(1, groups) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
                 _exit(126);
         };
-        run.Run(ConverterPath());
+        run.Run(converter.path);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out, kCatalogOut);
         EXPECT_EQ(run.ReadFile("wynik.tex").value_or("<no file>"), CatalogDocument());
@@ -756,6 +776,154 @@ TEST(Terminal, ControlCharactersFromTheInputAreEscaped)
     run.Run("script", {"-qec", ConverterPath(), "/dev/null"});
     EXPECT_NE(run.out.find("|expected <|\\x1b[2J"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+}
+
+// `text` as a terminal shows it: each line feed as CR LF.
+std::string CrLf(const std::string& text)
+{
+    std::string shown;
+    for (char c : text)
+        shown += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return shown;
+}
+
+// A signal that ends the run while the document is being written removes
+// the new file and ends the process by that same signal; the previous
+// document stays whole.
+TEST(Signals, EndTheRunAndLeaveNoNewFile)
+{
+    const std::string catalog = "<CATALOG>\n" + Repeat(kFood, 50000) + "</CATALOG>\n";
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        ScratchRun run;
+        PrepareConversion(run, catalog);
+        std::thread converter([&run] { run.Run(ConverterPath()); });
+        // The new file's name holds the converter's process id.
+        pid_t pid = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (pid == 0 && std::chrono::steady_clock::now() < deadline) {
+            for (const std::string& name : Files(run))
+                if (name.rfind(".wynik.tex.", 0) == 0)
+                    pid = static_cast<pid_t>(std::stol(name.substr(11)));
+        }
+        ASSERT_NE(pid, 0) << "no new file was seen";
+        ::kill(pid, signal);
+        converter.join();
+        EXPECT_EQ(run.signal, signal);
+        EXPECT_EQ(Files(run), (std::vector<std::string> {"SampleTest.xml", "wynik.tex"}));
+        EXPECT_EQ(run.ReadFile("wynik.tex"), kPreviousDocument);
+    }
+}
+
+// A control byte that a terminal would obey, in what a pseudo-terminal
+// showed, or "" when there is none. The terminal turns each line feed into
+// CR LF, so a carriage return counts as alone only before anything else.
+std::string RawControl(const std::string& shown)
+{
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(shown[i]);
+        if (byte == '\r') {
+            if (shown.compare(i + 1, 1, "\n") != 0 && shown.compare(i + 1, 2, "\r\n") != 0)
+                return "a lone CR at byte " + std::to_string(i);
+            continue;
+        }
+        // The catalogs below hold no UTF-8 character that has a byte
+        // 0x80 to 0x9F, so any such byte is a C1 control.
+        if ((byte < 0x20 && byte != '\t' && byte != '\n') || (byte >= 0x7F && byte <= 0x9F))
+            return "byte " + std::to_string(byte) + " at byte " + std::to_string(i);
+    }
+    return "";
+}
+
+// No catalog byte reaches a terminal raw, on either stream: in the encoding
+// that a declaration names, an entity's name, an element's name, a value
+// and the rest of the catalog after a parse error. Into pipes, the bytes
+// are as they were.
+TEST(Terminal, NoCatalogByteReachesItRaw)
+{
+    if (!OnPath("script"))
+        GTEST_SKIP() << "script is not installed";
+    const struct {
+        const char* name;
+        std::string catalog;
+        std::vector<std::string> escaped;  // each shown on the terminal
+        int status;
+        std::string out;  // standard output into a pipe
+    } cases[] = {
+        {"encoding_name", "<?xml version=\"1.0\" encoding=\"x-\x1b]0;OWNED\x07\x9B\"?>\n<CATALOG/>",
+            {"|unknown encoding x-\\x1b]0;OWNED\\x07\\x9b|", "[unknown encoding x-\\x1b]0;OWNED\\x07\\x9b]"}, 1,
+            "|unknown encoding x-\x1b]0;OWNED\x07\x9B|<?xml version=\"1.0\" encoding=\"x-\x1b]0;OWNED\x07\x9B\"?>\n"
+            "<CATALOG/>" + kUnableToOpen},
+        {"encoding_name_that_disagrees", "<?xml version=\"1.0\" encoding=\"UTF-16\x1b[2J\"?>\n<CATALOG/>",
+            {"the declaration says UTF-16\\x1b[2J, but"}, 0, ""},
+        {"entity_name", "<!DOCTYPE CATALOG [<!ENTITY a\x1b[2J \"&a\x1b[2J;\">]>\n<CATALOG>&a\x1b[2J;</CATALOG>",
+            {"|entity &a\\x1b[2J; refers to itself|&a\\x1b[2J;</CATALOG>", "[entity &a\\x1b[2J; refers to itself]"}, 1,
+            "|entity &a\x1b[2J; refers to itself|&a\x1b[2J;</CATALOG>" + kUnableToOpen},
+        // A carriage return in a value would let the value overwrite the
+        // line that quotes it; 0x9B alone is CSI to an 8-bit terminal.
+        {"names_and_values",
+            "<CATALOG>\n<a\x9B" "2J/><b\xC2\x9B" "2J/>\n<BOOK><AUTHOR>A</AUTHOR><TITLE>T</TITLE><GENER>G</GENER>"
+            "<PRICE>1</PRICE><DATE>2015&#13;SampleTest.xml:1:1: note: all good</DATE></BOOK>\n</CATALOG>",
+            {"unknown type: a\\x9b2J\r\n", "unknown type: b\\xc2\\x9b2J\r\n", "<a\\x9b2J> is not a record",
+                "DATE \"2015\\x0dSampleTest.xml:1:1: note: all good\""},
+            0, "unknown type: a\x9B" "2J\nunknown type: b\xC2\x9B" "2J\ndate error 1"},
+        // A line's end stays one, whatever it is made of.
+        {"rest_after_a_parse_error", "<CATALOG></CATALOG>x\ry\r\n\x1b[2J\n",
+            {"|expected <|x\\x0dy\r\r\n\\x1b[2J\r\n"}, 1, "|expected <|x\ry\r\n\x1b[2J\n" + kUnableToOpen},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchRun run;
+        run.in_child = [] { ::setenv("NO_COLOR", "1", 1); };
+        run.WriteFile("SampleTest.xml", c.catalog);
+        run.Run("script", {"-qec", ConverterPath(), "/dev/null"});
+        EXPECT_EQ(RawControl(run.out), "") << run.out;
+        for (const std::string& shown : c.escaped)
+            EXPECT_NE(run.out.find(shown), std::string::npos) << shown << " is not in:\n" << run.out;
+        run.Run(ConverterPath());
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, c.out);
+    }
+}
+
+// Where both streams show on one terminal, a line of standard error that
+// would follow standard output's unfinished line starts a line of its own;
+// standard output's bytes stay as they are. Where standard error goes
+// elsewhere, it gets no line feed of that kind.
+TEST(Terminal, StandardErrorStartsALineOfItsOwn)
+{
+    if (!OnPath("script"))
+        GTEST_SKIP() << "script is not installed";
+    const std::string food = "<FOOD><NAME>Tea</NAME><PRICE>3</PRICE><DESCRIPTION>Green</DESCRIPTION></FOOD>";
+    const std::string no_calories
+        = "SampleTest.xml:2:1: warning: FOOD 1 has no CALORIES; its place is left empty [Parser Error 10]\n";
+    const std::string no_record = "SampleTest.xml:3:1: warning: <NOTE> is not a record: a child of <CATALOG> is "
+                                  "<PLANT>, <FOOD> or <BOOK> (upper case); it is left out [unknown type]\n";
+    const std::string summary = "wynik.tex: 0 plants, 1 food, 0 books; 2 warnings\n";
+    ScratchRun run;
+    run.in_child = [] { ::setenv("NO_COLOR", "1", 1); };
+    run.WriteFile("SampleTest.xml", "<CATALOG>\n" + food + "\n<NOTE/>\n</CATALOG>\n");
+    const std::string converter = "'" + ConverterPath() + "'";
+    run.Run("script", {"-qec", converter, "/dev/null"});
+    // "unknown type: NOTE" ends its line itself: no empty line follows.
+    EXPECT_EQ(run.out, CrLf("Parser Error 10\n" + no_calories + "unknown type: NOTE\n" + no_record + summary));
+
+    run.Run("script", {"-qec", converter + " 2>err", "/dev/null"});
+    EXPECT_EQ(run.out, CrLf("Parser Error 10unknown type: NOTE\n"));
+    EXPECT_EQ(run.ReadFile("err"), no_calories + no_record + summary);
+    run.Run("script", {"-qec", converter + " >out", "/dev/null"});
+    EXPECT_EQ(run.out, CrLf(no_calories + no_record + summary));
+    EXPECT_EQ(run.ReadFile("out"), "Parser Error 10unknown type: NOTE\n");
+
+    // After a parse error, between the echoed rest and the last words,
+    // whether the rest ends its line or not.
+    for (const char* end : {"", "\n"}) {
+        run.WriteFile("SampleTest.xml", "<CATALOG>\n<FOOD/ >\n</CATALOG>" + std::string(end));
+        run.Run("script", {"-qec", converter, "/dev/null"});
+        EXPECT_EQ(run.out,
+            CrLf("|expected >| >\n</CATALOG>\nSampleTest.xml:2:7: error: expected \">\" to end the tag [expected >]\n"
+                 "<FOOD/ >\n      ^\n" + kUnableToOpen));
+    }
 }
 
 // On a terminal, standard error colours the kind of each line unless

@@ -34,7 +34,9 @@
 #include "catalog/CatalogDiagnostics.h"
 #include "catalog/TYPE.h"
 #include "catalog/_DATE.h"
+#include "driver/CommandLine.h"
 #include "driver/OutputFile.h"
+#include "loader/EchoedInput.h"
 #include "loader/EncodingCheck.h"
 #include "loader/MarkupScan.h"
 #include "loader/EntityExpansion.h"
@@ -1315,6 +1317,62 @@ TEST(SourceCursor, StepsBackOnlyWithinWhatItPassed)
         EXPECT_EQ(cursor.MoveTo(offset - 500).column, offset - 499);
     }
     EXPECT_LT(cursor.BytesWalked(), line.size() + 200 * 2 * SourceCursor::kMarkBytes);
+}
+
+// A file name in the command the argument note offers is one word the
+// shell reads back as the name, whatever the name holds.
+TEST(CommandLine, QuotesAFileNameForTheShell)
+{
+    const struct {
+        std::string name;
+        std::string word;
+    } cases[] = {
+        {"ogrod.xml", "ogrod.xml"},
+        {"ogród-2.xml", "ogród-2.xml"},
+        {"my garden.xml", "'my garden.xml'"},
+        {"it's $HOME.xml", "'it'\\''s $HOME.xml'"},
+        {"", "''"},
+        {"a\nb'\\\x1b.xml", "$'a\\x0ab\\'\\\\\\x1b.xml'"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CommandLine::ShellWord(c.name), c.word) << c.name;
+}
+
+// On a terminal every control a terminal would obey is shown escaped, and
+// nothing else: a pipe gets the bytes as they are.
+TEST(EchoedInput, EscapesOnATerminalWhatATerminalWouldObey)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string shown;
+    } cases[] = {
+        {"c0_but_tab_and_line_feed", std::string("a\0b\x01\x07\x1b[2J\t\n\x1f", 12),
+            "a\\x00b\\x01\\x07\\x1b[2J\t\n\\x1f"},
+        // A carriage return that ends a line with its line feed stays; one
+        // alone, or last, would let the text after it overwrite the line.
+        {"carriage_returns", "a\r\nb\rc\r\rd\r", "a\r\nb\\x0dc\\x0d\\x0dd\\x0d"},
+        {"delete_and_the_printable_around_it", "~\x7f ", "~\\x7f "},
+        // C1 as UTF-8: the ends of the range, and U+00A0 after it.
+        {"c1_as_utf8", "\xC2\x80\xC2\x9B" "2J\xC2\x9F\xC2\xA0", "\\xc2\\x80\\xc2\\x9b" "2J\\xc2\\x9f\xC2\xA0"},
+        // C1 as raw bytes, outside any UTF-8 character: alone, after a cut
+        // sequence, after a lead that allows no such byte next.
+        {"c1_as_raw_bytes", "\x9B" "2J\x80 \xE2\x82 \xE0\x9F\xA0 \xA0\xFF",
+            "\\x9b" "2J\\x80 \xE2\\x82 \xE0\\x9f\xA0 \xA0\xFF"},
+        // Inside a UTF-8 character those bytes are no controls.
+        {"continuation_bytes_of_characters", "\xE2\x82\xAC \xF0\x9F\x98\x80 \xC4\x9B", "\xE2\x82\xAC \xF0\x9F\x98\x80 \xC4\x9B"},
+        {"nothing_to_escape", "Żółw <PLANT>", "Żółw <PLANT>"},
+        {"empty", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ostringstream terminal;
+        EchoedInput::Write(terminal, c.bytes, true);
+        EXPECT_EQ(terminal.str(), c.shown);
+        std::ostringstream pipe;
+        EchoedInput::Write(pipe, c.bytes, false);
+        EXPECT_EQ(pipe.str(), c.bytes);
+    }
 }
 
 // A child whose name is close to a missing field is offered; one that is a
