@@ -1,9 +1,9 @@
 #include "catalog/CatalogDiagnostics.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "latex/RomanNumeral.h"
 #include "loader/Diagnostics.h"
@@ -22,25 +22,35 @@ std::string Element(std::string_view name) { return '<' + Diagnostics::Process()
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The edit distance between `a` and `b` with adjacent swaps, letters
-// compared without case; anything past 2 counts as 3.
+// compared without case; anything past 2 counts as 3. Names that differ in
+// length by more than 2 are that far apart at once, and three rows of the
+// table are all it keeps, so each name costs a bounded time and no memory
+// however many children a record has.
 std::size_t Distance(std::string_view a, std::string_view b)
 {
-    if (a.size() > b.size() + 2 || b.size() > a.size() + 2)
+    constexpr std::size_t kLongest = 64;
+    if (a.size() > b.size() + 2 || b.size() > a.size() + 2 || b.size() >= kLongest)
         return 3;
-    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
-    for (std::size_t i = 0; i <= a.size(); ++i)
-        d[i][0] = i;
+    std::array<std::size_t, kLongest> rows[3];
+    std::size_t* before = rows[0].data();
+    std::size_t* previous = rows[1].data();
+    std::size_t* row = rows[2].data();
     for (std::size_t j = 0; j <= b.size(); ++j)
-        d[0][j] = j;
+        previous[j] = j;
     for (std::size_t i = 1; i <= a.size(); ++i) {
+        row[0] = i;
         for (std::size_t j = 1; j <= b.size(); ++j) {
             const std::size_t change = Upper(a[i - 1]) == Upper(b[j - 1]) ? 0 : 1;
-            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+            row[j] = std::min({previous[j] + 1, row[j - 1] + 1, previous[j - 1] + change});
             if (i > 1 && j > 1 && Upper(a[i - 1]) == Upper(b[j - 2]) && Upper(a[i - 2]) == Upper(b[j - 1]))
-                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+                row[j] = std::min(row[j], before[j - 2] + 1);
         }
+        std::size_t* const oldest = before;
+        before = previous;
+        previous = row;
+        row = oldest;
     }
-    return std::min<std::size_t>(d[a.size()][b.size()], 3);
+    return std::min<std::size_t>(previous[b.size()], 3);
 }
 
 }  // namespace
@@ -132,16 +142,20 @@ void CatalogDiagnostics::NotARecord(rapidxml::xml_node<char>* child)
         what = "a CDATA section directly in <CATALOG> is no record";
     } else {
         // The place of the text's first character that is not blank.
+        // The text is read as saved: the parse has changed it in place. A
+        // line of it is quoted, cut short anyway past kQuoted bytes.
+        constexpr std::size_t kQuoted = 1024;
         where = Start(child);
-        const std::string_view original = diagnostics.Original();
-        std::size_t at = static_cast<std::size_t>(where - diagnostics.Parsed());
-        while (at < original.size() && IsXmlSpace(original[at]))
+        const std::string saved = diagnostics.SavedFrom(where, kQuoted);
+        std::size_t at = 0;
+        while (at < saved.size() && IsXmlSpace(saved[at]))
             ++at;
-        where = diagnostics.Parsed() + at;
+        where += at;
         std::size_t end = at;
-        while (end < original.size() && original[end] != '<' && original[end] != '\n' && original[end] != '\r')
+        while (end < saved.size() && saved[end] != '<' && saved[end] != '\n' && saved[end] != '\r')
             ++end;
-        what = "text directly in <CATALOG> is no record: \"" + diagnostics.Quote(original.substr(at, end - at)) + "\"";
+        what = "text directly in <CATALOG> is no record: \""
+            + diagnostics.Quote(std::string_view(saved).substr(at, end - at)) + "\"";
     }
     diagnostics.Say(Diagnostics::Severity::warning, where, what + "; it is left out [unknown type]");
 }

@@ -35,7 +35,7 @@ void Scrivane::ExplainWrongRoot(rapidxml::xml_document<char>& document)
     Diagnostics& diagnostics = Diagnostics::Process();
     rapidxml::xml_node<char>* first = document.first_node();
     if (diagnostics.Admit(Diagnostics::kRoot)) {
-        if (!first && diagnostics.Original().empty()) {
+        if (!first && diagnostics.SavedSize() == 0) {
             diagnostics.Say(Diagnostics::Severity::error, nullptr, "the file is empty; it must hold the element <CATALOG>");
         } else if (!first) {
             diagnostics.Say(

@@ -56,7 +56,7 @@ void StartPath(std::vector<char>& text, const std::string& original)
     Diagnostics& diagnostics = Diagnostics::Process();
     diagnostics.Reset();
     diagnostics.SetStream(&Errors(), false, false);
-    diagnostics.SetSource("SampleTest.xml", text.data(), text.size() - 1, original);
+    diagnostics.SetSource("SampleTest.xml", text.data(), text.size() - 1, SavedText::InMemory(original));
 }
 
 // What a run of the program shows for the parsed document: the status it
@@ -154,10 +154,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             overflowing.Restore();
             JoinFieldValues(reference_document);
             parsed = true;
+            if (scan.mismatched_closing)
+                MyRapid::ExplainMismatch(Diagnostics::Severity::warning, scan);
         } catch (const rapidxml::parse_error& error) {
             overflowing.Restore();
             std::cout << '|' << error.what() << '|' << echo_from(error.where<char>());
-            MyRapid::ExplainParseError(error.what(), error.where<char>());
+            MyRapid::ExplainParseError(error.what(), error.where<char>(), scan);
         }
     }
     const std::string reference = Convert(reference_document, parsed);

@@ -27,6 +27,7 @@ constexpr KindFacts kKindFacts[Diagnostics::kKinds] = {
     {Diagnostics::Severity::warning, "fields given twice"},
     {Diagnostics::Severity::warning, "dates not in the order YEAR-DAY-MONTH"},
     {Diagnostics::Severity::warning, "elements after the root"},
+    {Diagnostics::Severity::warning, "closing tags that name another element"},
     {Diagnostics::Severity::error, "errors writing wynik.tex"},
 };
 
@@ -65,21 +66,41 @@ void Diagnostics::Reset()
     file.clear();
     parsed = nullptr;
     parsed_size = 0;
-    original = std::string_view();
-    cursor.Reset(original);
+    saved = SavedText();
+    expansion = nullptr;
+    cursor.Reset(nullptr);
     std::fill(std::begin(counts), std::end(counts), 0ul);
     held.clear();
 }
 
-void Diagnostics::SetSource(std::string name, const char* text, std::size_t size, std::string_view before_parse)
+void Diagnostics::SetSource(std::string name, const char* text, std::size_t size, SavedText saved_text,
+    const EntityExpansion* expanded, const std::vector<SourceCursor::PlaceholderRun>* placeholders)
 {
     file = std::move(name);
     parsed = text;
     parsed_size = size;
-    // Without the text as it was, the places are counted in the parsed
-    // text, which is the same but where the parse wrote into it.
-    original = before_parse.size() >= size ? before_parse.substr(0, size) : std::string_view(text, size);
-    cursor.Reset(original);
+    saved = std::move(saved_text);
+    expansion = expanded;
+    cursor.Reset(&saved, placeholders);
+}
+
+std::size_t Diagnostics::SavedOffset(const char* where) const
+{
+    const auto offset = static_cast<std::size_t>(where - parsed);
+    return expansion ? expansion->SourceOffset(offset) : offset;
+}
+
+std::string Diagnostics::SavedFrom(const char* where, std::size_t length)
+{
+    if (!where || !parsed || where < parsed || where > parsed + parsed_size)
+        return std::string();
+    return std::string(saved.Window(SavedOffset(where), length));
+}
+
+std::string Diagnostics::PlaceOf(const char* where)
+{
+    const SourceCursor::Place place = cursor.MoveTo(SavedOffset(where));
+    return std::to_string(place.line) + ':' + std::to_string(place.column);
 }
 
 bool Diagnostics::Admit(Kind kind) { return ++counts[kind] <= kShownPerKind; }
@@ -108,10 +129,8 @@ std::string Diagnostics::Quote(std::string_view bytes) const
 std::string Diagnostics::Location(const char* where)
 {
     std::string location = file;
-    if (where && parsed && where >= parsed && where <= parsed + parsed_size) {
-        const SourceCursor::Place place = cursor.MoveTo(static_cast<std::size_t>(where - parsed));
-        location += ':' + std::to_string(place.line) + ':' + std::to_string(place.column);
-    }
+    if (where && parsed && where >= parsed && where <= parsed + parsed_size)
+        location += ':' + PlaceOf(where);
     return location;
 }
 
@@ -161,42 +180,48 @@ void Diagnostics::ShowSource(const char* where)
 {
     if (!where || !parsed || where < parsed || where > parsed + parsed_size)
         return;
-    const std::size_t offset = static_cast<std::size_t>(where - parsed);
-    const std::string_view line = cursor.LineAt(offset);
-    std::size_t start = static_cast<std::size_t>(line.data() - original.data());
-    std::size_t end = start + line.size();
-    // A long line is shown around the place only.
+    std::size_t offset = SavedOffset(where);
+    cursor.MoveTo(offset);
+    offset = std::min(offset, saved.Size());
+    // A long line is shown around the place only: what the cursor found of
+    // its start, and its end, looked for no further than that.
     constexpr std::size_t kAround = 60;
-    const bool cut_before = offset > start + kAround;
-    if (cut_before) {
-        start = offset - kAround;
-        while (start < offset && (static_cast<unsigned char>(original[start]) & 0xC0) == 0x80)
+    const std::size_t line_start = cursor.LineStart();
+    const bool cut_before = offset > line_start + kAround;
+    const std::size_t from = cut_before ? offset - kAround : line_start;
+    const std::string around(saved.Window(from, offset - from + kAround + 1));
+    const std::size_t place = offset - from;
+    std::size_t start = 0;
+    if (cut_before)
+        while (start < place && (static_cast<unsigned char>(around[start]) & 0xC0) == 0x80)
             ++start;
-    }
-    const bool cut_after = end > offset + kAround;
+    std::size_t end = place;
+    while (end < around.size() && around[end] != '\n' && around[end] != '\r')
+        ++end;
+    const bool cut_after = end > place + kAround;
     if (cut_after) {
-        end = offset + kAround;
-        while (end > offset && (static_cast<unsigned char>(original[end]) & 0xC0) == 0x80)
+        end = place + kAround;
+        while (end > place && (static_cast<unsigned char>(around[end]) & 0xC0) == 0x80)
             --end;
     }
     std::ostringstream shown;
     shown << (cut_before ? "..." : "");
-    EchoedInput::Write(shown, original.substr(start, end - start), terminal);
+    EchoedInput::Write(shown, std::string_view(around).substr(start, end - start), terminal);
     shown << (cut_after ? "..." : "") << '\n';
     // The caret stands under the place: a tab where the line has one, a
-    // blank for every other character.
+    // blank for every other character shown.
     std::string caret(cut_before ? 3 : 0, ' ');
-    for (std::size_t i = start; i < offset && i < original.size(); i += Utf8::CharacterBytes(original, i))
-        caret += original[i] == '\t' ? '\t' : ' ';
+    for (std::size_t i = start; i < place && i < around.size(); i += Utf8::CharacterBytes(around, i))
+        caret += around[i] == '\t' ? '\t' : ' ';
     shown << caret << "^\n";
     Write(shown.str());
 }
 
-bool Diagnostics::Defer(Kind kind, const char* where, std::string text)
+bool Diagnostics::Defer(Kind kind, const char* where, std::string text, const char* also, std::string text_after)
 {
     if (!Admit(kind))
         return false;
-    Held line {where, kind, std::move(text)};
+    Held line {where, kind, std::move(text), also, std::move(text_after)};
     auto at = std::upper_bound(
         held.begin(), held.end(), where, [](const char* place, const Held& h) { return place < h.where; });
     held.insert(at, std::move(line));
@@ -208,7 +233,10 @@ void Diagnostics::Release(const char* where)
     std::size_t released = 0;
     while (released < held.size() && (!where || held[released].where <= where)) {
         const Held& line = held[released++];
-        SayAbout(Location(line.where), kKindFacts[line.kind].severity, line.text);
+        // The other place comes first in the text: the cursor goes there,
+        // then on to the line's own place.
+        const std::string text = line.also ? line.text + PlaceOf(line.also) + line.text_after : line.text;
+        SayAbout(Location(line.where), kKindFacts[line.kind].severity, text);
     }
     held.erase(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(released));
 }

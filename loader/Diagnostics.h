@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "loader/EntityExpansion.h"
+#include "loader/SavedText.h"
 #include "loader/SourceCursor.h"
 #include "loader/TrackedOutput.h"
 
@@ -17,8 +19,10 @@
 //     SampleTest.xml:14:7: note: it has <COMMON>: did you mean <COMMON>?
 //
 // Places are pointers into the text the parser parses. Their lines and
-// columns are counted in that text as it was before the parse changed it
-// in place, by one cursor that moves forward with the reports.
+// columns are those of the file as saved, whatever the loader did to the
+// text: a place in an entity's expansion is its reference, and a place in
+// a decoded text counts the characters of the file. One cursor over the
+// saved text moves forward with the reports.
 //
 // Each kind of problem is shown at most kShownPerKind times (a warning with
 // its notes counts once); Finish then says how many more there were, so a
@@ -40,6 +44,7 @@ public:
         kDuplicateField,  // a field given twice in a record
         kDate,  // a DATE that is not year-day-month
         kTopLevel,  // an element after the root
+        kMarkup,  // a closing tag that names another element
         kOutput,  // wynik.tex cannot be written
         kKinds
     };
@@ -61,9 +66,13 @@ public:
     void Reset();
 
     // Names the file that places are reported in. `parsed` is the text the
-    // parser parses, `original` the same bytes before the parse (it may be
-    // shorter, or empty when unknown: places past it count in `parsed`).
-    void SetSource(std::string file, const char* parsed, std::size_t parsed_size, std::string_view original);
+    // parser parses; `saved` is the file's text as saved, in UTF-8, with
+    // the `placeholders` its decoding wrote (null for none), and
+    // `expansion`, where given, the entity expansion that made the one from
+    // the other.
+    void SetSource(std::string file, const char* parsed, std::size_t parsed_size, SavedText saved,
+        const EntityExpansion* expansion = nullptr,
+        const std::vector<SourceCursor::PlaceholderRun>* placeholders = nullptr);
 
     // Counts a problem of `kind`. True while it is to be shown: then its
     // lines follow (one Say of the kind's severity, any notes after it).
@@ -82,7 +91,13 @@ public:
     // Admits a problem found before the parse and holds its line back
     // until the reports reach its place, so that lines stay in document
     // order; false when it is past the cap.
-    bool Defer(Kind kind, const char* where, std::string text);
+    // With `also`, the line reads `text`, the line and column of `also`,
+    // then `text_after`.
+    bool Defer(Kind kind, const char* where, std::string text, const char* also = nullptr,
+        std::string text_after = std::string());
+
+    // "line:column" of `where`.
+    std::string PlaceOf(const char* where);
 
     // `bytes` from the catalog as a line may quote them: control characters
     // escaped on a terminal, and cut short, with "...", past 80 bytes.
@@ -92,9 +107,14 @@ public:
     // that says how many more there were.
     void Finish();
 
-    // The parsed text, and the same bytes as they were before the parse.
+    // The parsed text, and how long the saved text is.
     const char* Parsed() const { return parsed; }
-    std::string_view Original() const { return original; }
+    std::size_t ParsedSize() const { return parsed_size; }
+    std::size_t SavedSize() const { return saved.Size(); }
+    // Up to `length` bytes of the saved text from the place `where`.
+    std::string SavedFrom(const char* where, std::size_t length);
+    // The offset in the saved text of `where`, a place in the parsed text.
+    std::size_t SavedOffset(const char* where) const;
 
     // Warnings counted, shown or not; whether any line was written.
     unsigned long Warnings() const;
@@ -105,6 +125,8 @@ private:
         const char* where;
         Kind kind;
         std::string text;
+        const char* also;
+        std::string text_after;
     };
 
     // Writes the held lines whose place comes before `where` (all of them
@@ -122,7 +144,8 @@ private:
     std::string file;
     const char* parsed = nullptr;
     std::size_t parsed_size = 0;
-    std::string_view original;
+    SavedText saved;
+    const EntityExpansion* expansion = nullptr;
     SourceCursor cursor;
     unsigned long counts[kKinds] = {};
     std::vector<Held> held;

@@ -155,13 +155,12 @@ void EntityExpansion::ReadDeclarations(const char* text, std::size_t size)
     declared = std::move(entities);
     for (std::size_t i = 0; i < declared.size(); ++i) {
         const Entity& entity = declared[i];
-        // The first declaration of a name counts; the predefined entities
-        // keep their meaning.
+        // The first declaration of a name counts, whatever its kind; the
+        // predefined entities keep their meaning. One set of the names
+        // seen keeps this linear in the number of declarations.
         if (entity.kind == Kind::parameter || IsPredefined(entity.name))
             continue;
-        const bool first = std::none_of(declared.begin(), declared.begin() + static_cast<std::ptrdiff_t>(i),
-            [&](const Entity& other) { return other.kind != Kind::parameter && other.name == entity.name; });
-        if (first && entity.kind == Kind::internal)
+        if (first_declarations.emplace(entity.name, i).second && entity.kind == Kind::internal)
             expanded_names.emplace(entity.name, i);
     }
 }
@@ -284,4 +283,22 @@ std::size_t EntityExpansion::SourceOffset(std::size_t offset) const
     if (offset < last.out + last.out_size)
         return last.source;
     return last.source + last.source_size + (offset - last.out - last.out_size);
+}
+
+const EntityExpansion::Entity* EntityExpansion::Find(std::string_view name) const
+{
+    const auto found = first_declarations.find(name);
+    return found == first_declarations.end() ? nullptr : &declared[found->second];
+}
+
+std::size_t EntityExpansion::ExpandedOffset(std::size_t offset) const
+{
+    const auto after = std::upper_bound(substitutions.begin(), substitutions.end(), offset,
+        [](std::size_t value, const Substitution& substitution) { return value < substitution.source; });
+    if (after == substitutions.begin())
+        return offset;
+    const Substitution& last = *(after - 1);
+    if (offset < last.source + last.source_size)
+        return last.out;
+    return last.out + last.out_size + (offset - last.source - last.source_size);
 }

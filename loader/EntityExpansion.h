@@ -46,6 +46,10 @@ public:
     // Every entity declared, in the order of the declarations.
     const std::vector<Entity>& Declared() const { return declared; }
 
+    // The first declaration of the general entity `name`, or null when
+    // none declares it (the predefined ones are never looked up here).
+    const Entity* Find(std::string_view name) const;
+
     // Whether any declared entity is expanded: without one, the text is
     // parsed as it is.
     bool ExpandsAny() const { return !expanded_names.empty(); }
@@ -61,6 +65,10 @@ public:
     // The offset in the text before expansion of the byte at `offset` in
     // the expanded text: within an expansion, its reference.
     std::size_t SourceOffset(std::size_t offset) const;
+    // The other way: the offset in the expanded text of the byte at
+    // `offset` in the text before expansion; within a reference, where its
+    // expansion starts.
+    std::size_t ExpandedOffset(std::size_t offset) const;
 
 private:
     // A reference replaced in the text: where it was, and where its
@@ -80,6 +88,9 @@ private:
     bool FindReference(std::string_view text, std::size_t at, std::size_t& index, std::size_t& length) const;
 
     std::vector<Entity> declared;
+    // The first declaration of each general entity's name, and of those
+    // the ones that are expanded.
+    std::unordered_map<std::string_view, std::size_t> first_declarations;
     std::unordered_map<std::string_view, std::size_t> expanded_names;
     // Where element text begins: past the document type declaration.
     std::size_t body = 0;

@@ -12,6 +12,23 @@ bool IsSpace(char c) { return IsXmlSpace(c); }
 
 bool IsNameChar(char c) { return c != '\0' && !IsSpace(c) && c != '/' && c != '>' && c != '?'; }
 
+// What XML allows at the start of a name; bytes of UTF-8 sequences are
+// taken as letters.
+bool IsNameStartChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':'
+        || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// The name that stands after the "<" (or "</") at `tag`.
+std::string_view TagName(const char* name)
+{
+    const char* end = name;
+    while (IsNameChar(*end))
+        ++end;
+    return std::string_view(name, static_cast<std::size_t>(end - name));
+}
+
 bool IsAttributeNameChar(char c) { return IsNameChar(c) && c != '!' && c != '<' && c != '='; }
 
 const char* SkipSpace(const char* p)
@@ -131,8 +148,10 @@ bool IsUndeclaredReference(const char* amp, const char* end)
 }
 
 // Notes the first reference in [p, end) that overflows, unless one was
-// found earlier, and the references to entities the parser does not know.
-void FindOverflowingReference(const char* p, const char* end, MarkupScan& scan)
+// found earlier, and in text the references to entities the parser does not
+// know. In an attribute's value they are never reported: nothing reads
+// attributes.
+void FindOverflowingReference(const char* p, const char* end, MarkupScan& scan, bool in_text = true)
 {
     if (scan.overflowing_reference)
         return;
@@ -141,7 +160,7 @@ void FindOverflowingReference(const char* p, const char* end, MarkupScan& scan)
             scan.overflowing_reference = p;
             return;
         }
-        if (p[1] != '#' && IsUndeclaredReference(p, end)
+        if (in_text && p[1] != '#' && IsUndeclaredReference(p, end)
             && ++scan.undeclared_count <= Diagnostics::kShownPerKind)
             scan.undeclared_references.push_back(p);
     }
@@ -167,7 +186,7 @@ const char* SkipAttributes(const char* p, MarkupScan& scan)
         if (!p)
             return nullptr;
         // Attribute values have their references replaced as text does.
-        FindOverflowingReference(value, p, scan);
+        FindOverflowingReference(value, p, scan, false);
         ++scan.attributes;
         p = SkipSpace(p + 1);
     }
@@ -181,8 +200,7 @@ const char* SkipAttributes(const char* p, MarkupScan& scan)
 // at the end of the text, at an error, or past the nesting limit.
 class Scanner {
 public:
-    // With `open`, the scan keeps the "<" of every element open there.
-    explicit Scanner(const char* text, std::vector<const char*>* open = nullptr) : text(text), open(open) { }
+    explicit Scanner(const char* text) : text(text) { }
 
     MarkupScan Run()
     {
@@ -218,6 +236,8 @@ public:
             else
                 p = ParseElement(tag, p);
         }
+        if (!open.empty())
+            scan.unclosed = open.back();
         return scan;
     }
 
@@ -248,8 +268,8 @@ private:
     // whatever its name; only whitespace may stand before its ">".
     const char* ParseClosingTag(const char* p)
     {
-        while (IsNameChar(*p))
-            ++p;
+        const std::string_view name = TagName(p);
+        p += name.size();
         p = SkipSpace(p);
         if (*p != '>')
             return nullptr;
@@ -262,8 +282,15 @@ private:
         }
         if (--depth == 0)
             in_first = false;
-        if (open && !open->empty())
-            open->pop_back();
+        // Compared with the name of the element it closes, which the stack
+        // keeps by its "<": the first that differs is the one reported.
+        if (!open.empty()) {
+            if (!scan.mismatched_closing && TagName(open.back() + 1) != name) {
+                scan.mismatched_closing = name.data() - 2;
+                scan.mismatched_open = open.back();
+            }
+            open.pop_back();
+        }
         return p;
     }
 
@@ -306,11 +333,21 @@ private:
         const char* name = p;
         while (IsNameChar(*p))
             ++p;
-        if (p == name)
+        // Should the parser stop inside this tag, a name that XML does not
+        // let start there says the "<" was meant as text.
+        const bool unreadable = !IsNameStartChar(*name);
+        if (p == name) {
+            // "</" at top level is a closing tag too many, not text.
+            if (*name != '/')
+                scan.unreadable_tag = open_at;
             return nullptr;
+        }
         p = SkipAttributes(SkipSpace(p), scan);
-        if (!p)
+        if (!p) {
+            if (unreadable)
+                scan.unreadable_tag = open_at;
             return nullptr;
+        }
         bool opens = false;
         if (*p == '>') {
             opens = true;
@@ -318,6 +355,8 @@ private:
         } else if (p[0] == '/' && p[1] == '>') {
             p += 2;
         } else {
+            if (unreadable)
+                scan.unreadable_tag = open_at;
             return nullptr;
         }
         ++scan.elements;
@@ -328,8 +367,8 @@ private:
         } else if (in_first && depth == 1) {
             ++first_children;
         }
-        if (opens && open)
-            open->push_back(open_at);
+        if (opens)
+            open.push_back(open_at);
         if (opens && ++depth > kMaxNestingDepth) {
             scan.too_deep = open_at;
             return nullptr;
@@ -342,7 +381,9 @@ private:
     }
 
     const char* const text;
-    std::vector<const char*>* const open;
+    // The "<" of every element open, innermost last: at most the nesting
+    // limit and one more.
+    std::vector<const char*> open;
     MarkupScan scan;
     int depth = 0;
     bool in_first = false;  // inside the first top-level element, at any depth
@@ -359,12 +400,7 @@ private:
 
 MarkupScan ScanMarkup(const char* text) { return Scanner(text).Run(); }
 
-const char* UnclosedElement(const char* text)
-{
-    std::vector<const char*> open;
-    Scanner(text, &open).Run();
-    return open.empty() ? nullptr : open.back();
-}
+const char* UnclosedElement(const char* text) { return Scanner(text).Run().unclosed; }
 
 OverflowingReference::OverflowingReference(char* reference)
 {

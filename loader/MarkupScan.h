@@ -57,10 +57,23 @@ struct MarkupScan {
     // refusing it as past U+10FFFF.
     const char* overflowing_reference = nullptr;
     // References to named entities other than the five predefined ones
-    // ("&nbsp;"), in text and attribute values: the parser leaves them as
+    // ("&nbsp;"), in text: the parser leaves them as
     // written. The first kShownPerKind of them, and how many there are.
     std::vector<const char*> undeclared_references;
     std::size_t undeclared_count = 0;
+    // The "<" of the first closing tag whose name is not that of the
+    // element it closes, and the "<" of that element: the parser lets any
+    // closing tag close the innermost element, so this is where the markup
+    // first went wrong. Both null when every closing tag names its element.
+    const char* mismatched_closing = nullptr;
+    const char* mismatched_open = nullptr;
+    // Where the scan stopped at an error: the "<" of the innermost element
+    // still open there (the one the end of the text leaves open, say), and
+    // the "<" of a tag that the parser cannot read as one because no name
+    // starts right after it ("<5 °C", "< b"): a "<" meant as text. Null
+    // when there is none.
+    const char* unclosed = nullptr;
+    const char* unreadable_tag = nullptr;
     // Where the scan stopped at top level: the NUL byte that ends the text,
     // or text where the parser expects "<". Null where a construct stopped
     // it first (an error, the nesting limit).

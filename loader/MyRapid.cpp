@@ -8,7 +8,6 @@
 #include <memory>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,11 +24,11 @@ namespace {
 void* AllocatePoolBlock(std::size_t size) { return HugePageArena::Process().Allocate(size); }
 void FreePoolBlock(void*) { }
 
-// Reads the whole regular file at `path` into `out`, and maps it as it is
-// into `original` (left empty where it cannot be). Returns false, with the
-// reason in `why`, when the path cannot be opened or is not a regular file
-// (a directory, say), or when reading fails.
-bool ReadRegularFile(const std::string& path, std::vector<char>*& out, std::string_view& original, std::string& why)
+// Reads the whole regular file at `path` into `out`, and leaves it open in
+// `kept` for diagnostics to read again. Returns false, with the reason in
+// `why`, when the path cannot be opened or is not a regular file (a
+// directory, say), or when reading fails.
+bool ReadRegularFile(const std::string& path, std::vector<char>*& out, int& kept, std::string& why)
 {
     // Without O_NONBLOCK, opening a FIFO would wait for a writer forever;
     // for a regular file the flag changes nothing.
@@ -49,14 +48,6 @@ bool ReadRegularFile(const std::string& path, std::vector<char>*& out, std::stri
                                     : "it is not a regular file (a FIFO or a device, say), so it is not read";
         ::close(fd);
         return false;
-    }
-    // The parse changes the buffer in place; the places that diagnostics
-    // name are counted in the file as it is. Mapping it costs nothing until
-    // a diagnostic reads it.
-    if (info.st_size > 0) {
-        void* mapped = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-        if (mapped != MAP_FAILED)
-            original = std::string_view(static_cast<const char*>(mapped), static_cast<std::size_t>(info.st_size));
     }
     // The buffer belongs to the loader from the start, which releases it
     // when reading fails or memory runs out. Its capacity leaves room
@@ -103,7 +94,10 @@ bool ReadRegularFile(const std::string& path, std::vector<char>*& out, std::stri
         ::close(fd);
         throw;
     }
-    ::close(fd);
+    if (ok)
+        kept = fd;
+    else
+        ::close(fd);
     out->resize(size);
     return ok;
 }
@@ -252,34 +246,46 @@ MyRapid::~MyRapid()
     document->clear();
     delete document;
     delete buffer;
-    if (!original.empty())
-        ::munmap(const_cast<char*>(original.data()), original.size());
 }
 
 bool MyRapid::read_xml_file(std::string base_name, std::string extension)
 {
     const std::string path = base_name + extension;
     std::string why;
-    if (!ReadRegularFile(path, buffer, original, why)) {
+    int fd = -1;
+    if (!ReadRegularFile(path, buffer, fd, why)) {
         std::cout << "file " << path << " no exists";
         if (Diagnostics::Process().Admit(Diagnostics::kInput))
             Diagnostics::Process().SayAbout(path, Diagnostics::Severity::error, why);
         return false;
     }
+    const std::size_t file_size = buffer->size();
     buffer->push_back('\0');
     if (!source.Prepare(*buffer)) {
+        ::close(fd);
         ExplainRefusal(path);
         return false;
     }
-    // The parse changes the text in place; places are counted in the text
-    // as it was prepared, which is the file itself unless it was decoded or
-    // its entities expanded.
-    std::string_view before_parse = original;
-    if (!source.encoding.name.empty() || source.entities.ExpandsAny()) {
+    // The parse changes the text in place; places are counted in the file
+    // as saved: the UTF-8 text before entities were expanded, which the
+    // source keeps; the decoded text, copied before the parse; or, as it
+    // mostly is, the file itself, read again where a diagnostic needs it.
+    SavedText saved;
+    const bool expanded = source.entities.ExpandsAny();
+    const bool decoded = !source.encoding.name.empty();
+    if (expanded) {
+        saved = SavedText::InMemory(source.Unexpanded());
+    } else if (decoded) {
         prepared = *buffer;
-        before_parse = std::string_view(prepared.data(), prepared.size() - 1);
+        saved = SavedText::InMemory(std::string_view(prepared.data(), prepared.size() - 1));
+    } else {
+        saved = SavedText::FromFile(fd, file_size);
+        fd = -1;
     }
-    Diagnostics::Process().SetSource(path, buffer->data(), buffer->size() - 1, before_parse);
+    if (fd >= 0)
+        ::close(fd);
+    Diagnostics::Process().SetSource(path, buffer->data(), buffer->size() - 1, std::move(saved),
+        expanded ? &source.entities : nullptr, decoded ? &source.placeholders : nullptr);
     return parse_buffer();
 }
 
@@ -317,10 +323,12 @@ bool MyRapid::Parse(rapidxml::xml_document<char>& document, char* text, const So
         overflowing.Restore();
         std::cout << '|' << error.what() << '|';
         EchoedInput::Write(std::cout, source ? source->EchoFrom(error.where<char>()) : error.where<char>());
-        ExplainParseError(error.what(), error.where<char>());
+        ExplainParseError(error.what(), error.where<char>(), scan);
         return false;
     }
     overflowing.Restore();
+    if (scan.mismatched_closing)
+        ExplainMismatch(Diagnostics::Severity::warning, scan);
     // Put back the text and CDATA nodes that those walks would meet, so the
     // document reads as a full parse leaves it. The first element's go first,
     // while it is still the document's first node.
@@ -346,8 +354,15 @@ bool MyRapid::ExplainScan(const MarkupScan& scan, const char* text, const Source
     }
     for (const char* reference : scan.undeclared_references) {
         const std::string_view name(reference, std::strchr(reference, ';') + 1 - reference);
+        // Declared, but not as an entity that is expanded.
+        const EntityExpansion::Entity* declared
+            = source ? source->entities.Find(name.substr(1, name.size() - 2)) : nullptr;
+        const bool external = declared && declared->kind == EntityExpansion::Kind::external;
+        const bool markup = declared && declared->kind == EntityExpansion::Kind::markup;
         diagnostics.Defer(Diagnostics::kEntity, reference,
-            "the entity " + diagnostics.Quote(name) + " is not declared; it is printed as written");
+            external   ? diagnostics.Quote(name) + " names an external file, which is never read; it is printed as written"
+                : markup ? diagnostics.Quote(name) + " holds markup, which is not expanded; it is printed as written"
+                         : "the entity " + diagnostics.Quote(name) + " is not declared; it is printed as written");
     }
     // Past the first hundred only the count is kept: admitting the rest
     // counts them for the line that says how many more there were.
@@ -356,7 +371,27 @@ bool MyRapid::ExplainScan(const MarkupScan& scan, const char* text, const Source
     // The scan went over the whole text, unless it stopped at an error.
     const std::string_view whole(text, scan.end ? scan.end - text : std::strlen(text));
     EncodingCheck::Report(whole, source ? source->encoding : SourceEncoding::Detect(whole.data(), whole.size()));
+    if (source && source->undecoded > 0)
+        ExplainUndecoded(*source, text);
     return true;
+}
+
+void MyRapid::ExplainUndecoded(const SourceText& source, const char* parsed)
+{
+    Diagnostics& diagnostics = Diagnostics::Process();
+    // The first placeholder stands in the text before its entities were
+    // expanded.
+    const std::size_t offset = source.entities.ExpandsAny() ? source.entities.ExpandedOffset(source.first_undecoded)
+                                                             : source.first_undecoded;
+    const char* where = parsed + offset;
+    std::string placeholder = diagnostics.SavedFrom(where, 12);
+    placeholder = placeholder.substr(0, placeholder.find(']') + 1);
+    const std::string& encoding = source.encoding.declared.empty() ? source.encoding.name : source.encoding.declared;
+    std::string text = "what stands here cannot be decoded as " + diagnostics.Quote(encoding) + " and prints as "
+        + placeholder;
+    if (source.undecoded > 1)
+        text += "; " + std::to_string(source.undecoded) + " places in all cannot be decoded";
+    diagnostics.Defer(Diagnostics::kEncoding, where, text);
 }
 
 void MyRapid::ExplainRefusal(const std::string& path)
@@ -364,7 +399,7 @@ void MyRapid::ExplainRefusal(const std::string& path)
     Diagnostics& diagnostics = Diagnostics::Process();
     // Nothing was parsed: places count in the text as Prepare left it.
     const std::string_view prepared_text(buffer->data(), buffer->size() - 1);
-    diagnostics.SetSource(path, prepared_text.data(), prepared_text.size(), prepared_text);
+    diagnostics.SetSource(path, prepared_text.data(), prepared_text.size(), SavedText::InMemory(prepared_text));
     if (diagnostics.Admit(Diagnostics::kParse)) {
         std::string text;
         if (source.refused == SourceText::Refusal::encoding)
@@ -379,7 +414,42 @@ void MyRapid::ExplainRefusal(const std::string& path)
     diagnostics.Finish();
 }
 
-void MyRapid::ExplainParseError(const char* message, const char* where)
+namespace {
+
+// The name of the tag whose "<" (or "</") is at `tag`, read from the text as
+// saved: the parse may have ended it with a NUL byte in place.
+std::string TagNameAt(Diagnostics& diagnostics, const char* tag)
+{
+    const std::string bytes = diagnostics.SavedFrom(tag, 256);
+    std::size_t start = bytes.size() > 1 && bytes[1] == '/' ? 2 : 1;
+    std::size_t end = start;
+    while (end < bytes.size() && bytes[end] != '\0' && !IsXmlSpace(bytes[end]) && bytes[end] != '>'
+        && bytes[end] != '/' && bytes[end] != '?')
+        ++end;
+    return start < end ? bytes.substr(start, end - start) : std::string();
+}
+
+}  // namespace
+
+void MyRapid::ExplainMismatch(Diagnostics::Severity severity, const MarkupScan& scan)
+{
+    Diagnostics& diagnostics = Diagnostics::Process();
+    const std::string closing = diagnostics.Quote(TagNameAt(diagnostics, scan.mismatched_closing));
+    const std::string open = diagnostics.Quote(TagNameAt(diagnostics, scan.mismatched_open));
+    std::string text = "</" + closing + "> closes <" + open + ">, opened at ";
+    std::string text_after = "; is </" + open + "> missing?";
+    if (severity == Diagnostics::Severity::warning) {
+        diagnostics.Defer(Diagnostics::kMarkup, scan.mismatched_closing, std::move(text), scan.mismatched_open,
+            std::move(text_after));
+        return;
+    }
+    // The opening tag comes first in the text: its place is counted first.
+    text += diagnostics.PlaceOf(scan.mismatched_open) + text_after;
+    diagnostics.Say(severity, scan.mismatched_closing, text);
+    diagnostics.ShowSource(scan.mismatched_closing);
+}
+
+void MyRapid::ExplainParseError(const char* message, const char* where, const MarkupScan& scan)
 {
     // What the parser says, in words.
     static const struct {
@@ -402,22 +472,34 @@ void MyRapid::ExplainParseError(const char* message, const char* where)
     for (const auto& known : kWords)
         if (std::strcmp(known.message, message) == 0)
             text = known.words;
-    text += std::string(" [") + message + "]";
+    const std::string tag = std::string(" [") + message + "]";
 
     Diagnostics& diagnostics = Diagnostics::Process();
     if (diagnostics.Admit(Diagnostics::kParse)) {
-        diagnostics.Say(Diagnostics::Severity::error, where, text);
-        diagnostics.ShowSource(where);
-        if (std::strcmp(message, "unexpected end of data") == 0) {
-            // The element left open, found by a scan of the text as it was.
-            const std::string whole(diagnostics.Original());
-            if (const char* open = UnclosedElement(whole.c_str())) {
-                std::size_t length = 1;
-                while (open[length] && !IsXmlSpace(open[length]) && open[length] != '>' && open[length] != '/')
-                    ++length;
-                diagnostics.Say(Diagnostics::Severity::note, diagnostics.Parsed() + (open - whole.c_str()),
-                    '<' + diagnostics.Quote(std::string_view(open + 1, length - 1)) + "> opened here is never closed");
-            }
+        const bool ends = std::strcmp(message, "unexpected end of data") == 0;
+        // The parser's text ends at the first NUL byte: one before the end
+        // of the file is a byte of the catalog.
+        const bool nul = ends && where < diagnostics.Parsed() + diagnostics.ParsedSize();
+        // The first closing tag that closed another element is where the
+        // markup went wrong, whatever the parser met later.
+        if (scan.mismatched_closing)
+            ExplainMismatch(Diagnostics::Severity::error, scan);
+        if (nul) {
+            diagnostics.Say(Diagnostics::Severity::error, where,
+                "a NUL byte, which XML does not allow; the catalog is read only up to it" + tag);
+            diagnostics.ShowSource(where);
+        } else if (scan.unreadable_tag) {
+            diagnostics.Say(Diagnostics::Severity::error, scan.unreadable_tag, "a < in text must be written &lt;" + tag);
+            diagnostics.ShowSource(scan.unreadable_tag);
+        } else if (scan.mismatched_closing && ends) {
+            diagnostics.Say(Diagnostics::Severity::note, where, text + tag);
+        } else {
+            diagnostics.Say(Diagnostics::Severity::error, where, text + tag);
+            diagnostics.ShowSource(where);
+            // The element left open, when nothing better is known.
+            if (ends && scan.unclosed && !scan.mismatched_closing)
+                diagnostics.Say(Diagnostics::Severity::note, scan.unclosed,
+                    '<' + diagnostics.Quote(TagNameAt(diagnostics, scan.unclosed)) + "> opened here is never closed");
         }
     }
     diagnostics.Finish();

@@ -8,6 +8,7 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include "loader/Diagnostics.h"
 #include "loader/MarkupScan.h"
 #include "loader/SourceText.h"
 
@@ -54,10 +55,19 @@ public:
     // `source`, where given, tells what the bytes said about their encoding.
     static bool ExplainScan(const MarkupScan& scan, const char* text, const SourceText* source = nullptr);
 
+    // Holds back one warning for what the declared encoding could not
+    // decode in `source`: at the first place, with how many there are.
+    static void ExplainUndecoded(const SourceText& source, const char* parsed);
+
     // Explains on standard error the parser's `message` at `where`: in
     // words, with the source line and a caret; for a text that ends too
     // soon, with the element left open and where it opened.
-    static void ExplainParseError(const char* message, const char* where);
+    // Where the scan before the parse found a closing tag that closes
+    // another element, that comes first.
+    static void ExplainParseError(const char* message, const char* where, const MarkupScan& scan);
+    // Names the first closing tag that `scan` found closing another element:
+    // as an error now, or as a warning held until the reports reach it.
+    static void ExplainMismatch(Diagnostics::Severity severity, const MarkupScan& scan);
     // Explains on standard error why the catalog was refused before parsing
     // (an encoding iconv does not know, entities that cannot be expanded).
     void ExplainRefusal(const std::string& path);
@@ -71,11 +81,8 @@ public:
     std::vector<char>* buffer;
     // What the catalog's bytes said about their encoding and entities.
     SourceText source;
-    // The file as it is on disk, mapped, for the places that diagnostics
-    // name; empty where it could not be mapped. Where the text was decoded
-    // or its entities expanded, the places are counted in a copy of the
-    // prepared text instead.
-    std::string_view original;
+    // Where the text was decoded and no entity expanded, a copy of it
+    // before the parse, where diagnostics count their places.
     std::vector<char> prepared;
 };
 

@@ -1,69 +1,70 @@
 #include "loader/SourceCursor.h"
 
+#include <algorithm>
+
 #include "loader/Utf8.h"
 
-void SourceCursor::Reset(std::string_view whole)
-{
-    text = whole;
-    offset = 0;
-    place = {1, 1};
-    previous_offset = 0;
-    previous_place = place;
-}
+namespace {
 
-bool SourceCursor::EndsLine(std::size_t i) const
-{
-    return text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'));
-}
+// The window read at a time, and the bytes it must have past a place to
+// tell the character there: a UTF-8 sequence, or a carriage return and
+// what follows it.
+constexpr std::size_t kWindowBytes = std::size_t(1) << 16;
+constexpr std::size_t kLookahead = 4;
 
-std::size_t SourceCursor::LineStart(std::size_t at) const
+}  // namespace
+
+void SourceCursor::Reset(SavedText* saved, const std::vector<PlaceholderRun>* placeholders)
 {
-    std::size_t start = at < text.size() ? at : text.size();
-    while (start > 0 && text[start - 1] != '\n' && text[start - 1] != '\r')
-        --start;
-    return start;
+    text = saved;
+    runs = placeholders && !placeholders->empty() ? placeholders : nullptr;
+    at = Mark {0, {1, 1}, 0, 0};
+    marks.assign(1, at);
+    walked = 0;
 }
 
 SourceCursor::Place SourceCursor::MoveTo(std::size_t target)
 {
-    if (target > text.size())
-        target = text.size();
-    if (target >= offset) {
-        previous_offset = offset;
-        previous_place = place;
-    } else if (target >= previous_offset) {
-        // A step back to a place after the one before: a note about an
-        // earlier part of the record just reported on. Forward from there.
-        offset = previous_offset;
-        place = previous_place;
-    } else {
-        // Back to the start of the target's line, taking off the line ends
-        // passed on the way; then forward from there.
-        const std::size_t start = LineStart(target);
-        for (std::size_t i = start; i < offset; ++i)
-            if (EndsLine(i))
-                --place.line;
-        offset = start;
-        place.column = 1;
+    if (!text)
+        return at.place;
+    if (target < at.offset) {
+        // Back to the last mark at or before the target.
+        const auto after = std::upper_bound(marks.begin(), marks.end(), target,
+            [](std::size_t offset, const Mark& mark) { return offset < mark.offset; });
+        at = *(after - 1);
     }
-    while (offset < target) {
-        if (EndsLine(offset)) {
-            ++place.line;
-            place.column = 1;
-            ++offset;
-            continue;
+    while (at.offset < target) {
+        const std::string_view window = text->Window(at.offset, kWindowBytes);
+        if (window.empty())
+            break;
+        // Each character needs its bytes in the window, up to the text's end.
+        const bool to_end = at.offset + window.size() >= text->Size();
+        const std::size_t base = at.offset;
+        std::size_t i = 0;
+        while (at.offset < target && (i + kLookahead <= window.size() || (to_end && i < window.size()))) {
+            if (runs && at.next_run < runs->size() && (*runs)[at.next_run].at == at.offset) {
+                const PlaceholderRun& run = (*runs)[at.next_run++];
+                at.offset += run.count * run.width;
+                at.place.column += run.count;
+            } else {
+                const char c = window[i];
+                if (c == '\n' || (c == '\r' && (i + 1 >= window.size() || window[i + 1] != '\n'))) {
+                    ++at.offset;
+                    ++at.place.line;
+                    at.place.column = 1;
+                    at.line_start = at.offset;
+                } else {
+                    at.offset += static_cast<unsigned char>(c) < 0x80 ? 1 : Utf8::CharacterBytes(window, i);
+                    ++at.place.column;
+                }
+            }
+            walked += at.offset - base - i;
+            i = at.offset - base;
+            if (at.offset >= marks.back().offset + kMarkBytes)
+                marks.push_back(at);
         }
-        offset += Utf8::CharacterBytes(text, offset);
-        ++place.column;
+        if (i == 0)
+            break;
     }
-    return place;
-}
-
-std::string_view SourceCursor::LineAt(std::size_t at) const
-{
-    const std::size_t start = LineStart(at);
-    std::size_t end = start;
-    while (end < text.size() && text[end] != '\n' && text[end] != '\r')
-        ++end;
-    return text.substr(start, end - start);
+    return at.place;
 }

@@ -44,6 +44,8 @@ bool SourceText::Prepare(std::vector<char>& text)
             converter.Convert(text.data() + encoding.byte_order_mark, size - encoding.byte_order_mark, converted);
             undecoded = converter.undecoded;
             undecoded_offsets = converter.undecoded_offsets;
+            placeholders = std::move(converter.placeholders);
+            first_undecoded = converter.first_undecoded;
             for (std::size_t& offset : undecoded_offsets)
                 offset += encoding.byte_order_mark;
             // The input's bytes go before the parse takes its memory.

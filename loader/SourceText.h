@@ -3,9 +3,11 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "loader/EntityExpansion.h"
+#include "loader/SourceCursor.h"
 #include "loader/SourceEncoding.h"
 
 // Turns the bytes of a catalog into the text that is parsed: UTF-8, with
@@ -27,11 +29,22 @@ public:
     // written, before its entities were expanded.
     const char* EchoFrom(const char* where) const;
 
+    // The UTF-8 text before its entities were expanded, where some were.
+    std::string_view Unexpanded() const
+    {
+        return unexpanded.empty() ? std::string_view() : std::string_view(unexpanded.data(), unexpanded.size() - 1);
+    }
+
     SourceEncoding encoding;
     // How many places of the input could not be decoded, and the offsets
     // in the input of the first of them.
     std::size_t undecoded = 0;
     std::vector<std::size_t> undecoded_offsets;
+    // Where the decoding wrote placeholders, in the text before its
+    // entities were expanded, and where the first of those for what could
+    // not be decoded stands there.
+    std::vector<SourceCursor::PlaceholderRun> placeholders;
+    std::size_t first_undecoded = 0;
     EntityExpansion entities;
     // What Prepare refused, the message it printed, and where in the text
     // the refusal points: the encoding's declaration, or the entity reference.

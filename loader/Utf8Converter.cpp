@@ -27,20 +27,25 @@ std::string_view BytePlaceholder(unsigned char byte, char (&text)[8])
 struct Counter {
     std::size_t size = 0;
     void Put(const char*, std::size_t n) { size += n; }
+    std::size_t Position() const { return size; }
 };
 
 struct Writer {
+    char* start;
     char* at;
     void Put(const char* p, std::size_t n)
     {
         std::memcpy(at, p, n);
         at += n;
     }
+    std::size_t Position() const { return static_cast<std::size_t>(at - start); }
 };
+
+}  // namespace
 
 // Puts converted text, each NUL in it as its placeholder.
 template <class Sink>
-void PutText(const char* p, std::size_t n, Sink& sink)
+void Utf8Converter::PutText(const char* p, std::size_t n, Sink& sink)
 {
     while (n > 0) {
         const auto* nul = static_cast<const char*>(std::memchr(p, '\0', n));
@@ -50,13 +55,12 @@ void PutText(const char* p, std::size_t n, Sink& sink)
         }
         const auto before = static_cast<std::size_t>(nul - p);
         sink.Put(p, before);
+        NotePlaceholder(sink.Position(), kNul.size());
         sink.Put(kNul.data(), kNul.size());
         p = nul + 1;
         n -= before + 1;
     }
 }
-
-}  // namespace
 
 Utf8Converter::~Utf8Converter()
 {
@@ -125,6 +129,7 @@ bool Utf8Converter::FillTable()
             std::memcpy(table[b], placeholder.data(), placeholder.size());
             length[b] = static_cast<unsigned char>(placeholder.size());
             undecodable[b] = true;
+            this->placeholder[b] = true;
             continue;
         }
         if (iconv(converter, nullptr, nullptr, &to, &to_left) == kFailed)
@@ -137,6 +142,7 @@ bool Utf8Converter::FillTable()
         if (size == 1 && table[b][0] == '\0') {
             std::memcpy(table[b], kNul.data(), kNul.size());
             length[b] = static_cast<unsigned char>(kNul.size());
+            placeholder[b] = true;
         } else {
             length[b] = static_cast<unsigned char>(size);
         }
@@ -157,6 +163,7 @@ void Utf8Converter::Convert(const char* bytes, std::size_t size, std::vector<cha
 {
     undecoded = 0;
     undecoded_offsets.clear();
+    placeholders.clear();
     if (by_table) {
         ConvertByTable(bytes, size, out);
         return;
@@ -165,8 +172,9 @@ void Utf8Converter::Convert(const char* bytes, std::size_t size, std::vector<cha
     Run(bytes, size, counter);
     undecoded = 0;
     undecoded_offsets.clear();
+    placeholders.clear();
     Allocate(out, counter.size + 1);
-    Writer writer {out.data()};
+    Writer writer {out.data(), out.data()};
     Run(bytes, size, writer);
     out[counter.size] = '\0';
 }
@@ -184,9 +192,15 @@ void Utf8Converter::ConvertByTable(const char* bytes, std::size_t size, std::vec
     for (std::size_t i = 0; i < size; ++i) {
         const unsigned char byte = in[i];
         std::memcpy(at, table[byte], sizeof table[byte]);
+        if (placeholder[byte]) {
+            const auto position = static_cast<std::size_t>(at - out.data());
+            if (undecodable[byte] && undecoded == 0)
+                first_undecoded = position;
+            NotePlaceholder(position, length[byte]);
+            if (undecodable[byte])
+                Record(i);
+        }
         at += length[byte];
-        if (undecodable[byte])
-            Record(i);
     }
     out.resize(total + 1);
     out[total] = '\0';
@@ -208,6 +222,8 @@ void Utf8Converter::Run(const char* bytes, std::size_t size, Sink& sink)
         PutText(chunk, static_cast<std::size_t>(to - chunk), sink);
         if (failed && error != E2BIG) {
             // EILSEQ: not valid here; EINVAL: cut short by the end.
+            if (undecoded == 0)
+                first_undecoded = sink.Position();
             Record(static_cast<std::size_t>(from - bytes));
             const std::size_t skipped = PutUndecodable(from, from_left, sink);
             from += skipped;
@@ -232,6 +248,7 @@ std::size_t Utf8Converter::PutUndecodable(const char* at, std::size_t left, Sink
             code = code << 8 | static_cast<unsigned char>(at[big_endian ? i : unit - 1 - i]);
         if (code >= 0xD800 && code <= 0xDFFF) {
             char text[12];
+            NotePlaceholder(sink.Position(), 8);
             sink.Put(text, static_cast<std::size_t>(std::snprintf(text, sizeof text, "[U+%04lX]", code)));
             return unit;
         }
@@ -240,6 +257,7 @@ std::size_t Utf8Converter::PutUndecodable(const char* at, std::size_t left, Sink
     for (std::size_t i = 0; i < skipped; ++i) {
         char text[8];
         const std::string_view placeholder = BytePlaceholder(static_cast<unsigned char>(at[i]), text);
+        NotePlaceholder(sink.Position(), placeholder.size());
         sink.Put(placeholder.data(), placeholder.size());
     }
     return skipped;
@@ -258,4 +276,16 @@ void Utf8Converter::Record(std::size_t offset)
 {
     if (undecoded++ < kRecorded)
         undecoded_offsets.push_back(offset);
+}
+
+void Utf8Converter::NotePlaceholder(std::size_t at, std::size_t width)
+{
+    if (!placeholders.empty()) {
+        SourceCursor::PlaceholderRun& last = placeholders.back();
+        if (last.width == width && last.at + last.count * last.width == at) {
+            ++last.count;
+            return;
+        }
+    }
+    placeholders.push_back({at, 1, width});
 }

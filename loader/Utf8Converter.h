@@ -8,6 +8,8 @@
 
 #include <iconv.h>
 
+#include "loader/SourceCursor.h"
+
 // Converts a catalog's bytes from the encoding they are in to UTF-8 through
 // iconv. Nothing is lost and nothing stops the conversion: what the
 // encoding cannot decode is written as a placeholder that names it, as the
@@ -40,6 +42,11 @@ public:
     static constexpr std::size_t kRecorded = 100;
     std::size_t undecoded = 0;
     std::vector<std::size_t> undecoded_offsets;
+    // Where the placeholders stand in the text, each for one character of
+    // the input, side by side ones as one run; and the offset in the text
+    // of the first placeholder for what could not be decoded.
+    std::vector<SourceCursor::PlaceholderRun> placeholders;
+    std::size_t first_undecoded = 0;
 
 private:
     bool FillTable();
@@ -47,9 +54,13 @@ private:
     template <class Sink>
     void Run(const char* bytes, std::size_t size, Sink& sink);
     template <class Sink>
+    void PutText(const char* p, std::size_t n, Sink& sink);
+    template <class Sink>
     std::size_t PutUndecodable(const char* at, std::size_t left, Sink& sink);
     static void Allocate(std::vector<char>& out, std::size_t size);
     void Record(std::size_t offset);
+    // A placeholder of `width` bytes written at `at` in the text.
+    void NotePlaceholder(std::size_t at, std::size_t width);
 
     iconv_t converter = reinterpret_cast<iconv_t>(-1);  // closed
     std::size_t unit = 1;
@@ -60,6 +71,7 @@ private:
     char table[256][8] = {};
     unsigned char length[256] = {};
     bool undecodable[256] = {};
+    bool placeholder[256] = {};
 };
 
 #endif

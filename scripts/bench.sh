@@ -6,18 +6,90 @@
 # run right after another, and cold, each run after three idle seconds, when
 # this kind of virtual machine has handed freed memory back to its host and
 # fresh memory costs far more.
+#
+# With --hostile, times instead the catalogs built to cost more than their
+# size: many entity declarations, reports that step back on one long line,
+# and the "did you mean" search over a record of many children. Each runs at
+# every size given (1, 4 and 16 MB by default), and its time is printed with
+# the ratio to the 1 MB time: linear time keeps it near 4 per 4x of input.
+# CATALOG2TEX names another build of the converter to time; HOSTILE_KINDS
+# names fewer of the catalogs.
 #   scripts/bench.sh [SIZES_IN_MB...]
+#   scripts/bench.sh --hostile [SIZES_IN_MB...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+hostile=false
+if [ "${1:-}" = --hostile ]; then
+  hostile=true
+  shift
+fi
 sizes=("$@")
-[ ${#sizes[@]} -gt 0 ] || sizes=(1 10 100)
 
-scripts/install-deps.sh g++ cmake make librapidxml-dev libutf8proc-dev hyperfine xsltproc time
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCATALOG2TEX_TESTS=OFF >/dev/null
-cmake --build build/release -j"$(nproc)" >/dev/null
+if $hostile; then
+  scripts/install-deps.sh g++ cmake make librapidxml-dev libutf8proc-dev
+else
+  scripts/install-deps.sh g++ cmake make librapidxml-dev libutf8proc-dev hyperfine xsltproc time
+fi
+if [ -z "${CATALOG2TEX:-}" ]; then
+  cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCATALOG2TEX_TESTS=OFF >/dev/null
+  cmake --build build/release -j"$(nproc)" >/dev/null
+fi
 
 top=$PWD
-converter=$top/build/release/catalog2tex
+converter=${CATALOG2TEX:-$top/build/release/catalog2tex}
+
+# Writes a hostile catalog of about `mb` megabytes of kind `kind` to
+# SampleTest.xml in the current directory.
+hostile_catalog() {
+  local kind=$1 mb=$2 bytes=$(($2 * 1000000))
+  case $kind in
+    entities)
+      # Each declaration of a new name, about 22 bytes.
+      { echo '<!DOCTYPE CATALOG ['
+        seq -f '<!ENTITY e%07.0f "x">' 1 $((bytes / 22))
+        echo ']><CATALOG><FOOD><NAME>&e0000001;</NAME></FOOD></CATALOG>'; } > SampleTest.xml ;;
+    long-line)
+      # One line: a comment of the size, then 100 books that each give a
+      # reason to report at a place and at one before it.
+      { printf '<CATALOG><!--'
+        head -c "$bytes" /dev/zero | tr '\0' x
+        printf -- '-->'
+        for _ in $(seq 100); do
+          printf '<BOOK><AUTHR/><TITLE>T</TITLE><GENER>G</GENER><PRICE>1</PRICE><DATE>2015-40-12</DATE>'
+          printf '<TITLE>T</TITLE></BOOK>'
+        done
+        printf '</CATALOG>'; } > SampleTest.xml ;;
+    did-you-mean)
+      # One record whose children are all near misses of its fields.
+      { printf '<CATALOG><BOOK>'
+        { yes '<AUTHR/><TITEL/><GENRE/><PRCE/><DTAE/>' || true; } | head -n $((bytes / 38)) | tr -d '\n'
+        printf '</BOOK></CATALOG>'; } > SampleTest.xml ;;
+  esac
+}
+
+if $hostile; then
+  [ ${#sizes[@]} -gt 0 ] || sizes=(1 4 16)
+  printf '%-13s %6s %9s %9s\n' catalog size seconds vs_1MB
+  for kind in ${HOSTILE_KINDS:-entities long-line did-you-mean}; do
+    first=
+    for mb in "${sizes[@]}"; do
+      dir=$top/build/bench/hostile-$kind-$mb
+      mkdir -p "$dir"
+      cd "$dir"
+      hostile_catalog "$kind" "$mb"
+      start=$(date +%s.%N)
+      "$converter" >/dev/null 2>&1 || true
+      end=$(date +%s.%N)
+      cd "$top"
+      seconds=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }')
+      [ -n "$first" ] || first=$seconds
+      awk -v k="$kind" -v mb="$mb" -v s="$seconds" -v f="$first" \
+        'BEGIN { printf "%-13s %5sMB %9.3f %8.1fx\n", k, mb, s, s / f }'
+    done
+  done
+  exit 0
+fi
+[ ${#sizes[@]} -gt 0 ] || sizes=(1 10 100)
 floor=$top/build/release/bench/io_floor
 stylesheet=$top/bench/catalog2tex.xsl
 

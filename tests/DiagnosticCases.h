@@ -5,11 +5,13 @@
 // beside its standard output, status and document. The end-to-end tests run
 // them, and they seed the fuzz target's corpus.
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "ConversionCases.h"
+#include "Encoded.h"
 #include "Repeat.h"
 
 struct DiagnosticCase {
@@ -31,6 +33,25 @@ inline const std::string kDateHint = "; dates are written YEAR-DAY-MONTH, such a
 inline std::string BookDated(const std::string& date)
 {
     return "<BOOK><AUTHOR>A</AUTHOR><TITLE>T</TITLE><GENER>G</GENER><PRICE>1</PRICE><DATE>" + date + "</DATE></BOOK>";
+}
+
+// A value holding `bytes`, a lead whose second byte is out of its range,
+// before a parse error: the warning names the lead at its column, and the
+// error's column counts each of the bytes as one character.
+inline DiagnosticCase Utf8SecondByteOutOfRange(const char* name, const std::string& bytes)
+{
+    char lead[8];
+    std::snprintf(lead, sizeof lead, "0x%02X", static_cast<unsigned char>(bytes[0]));
+    const std::string line = "<FOOD><NAME>a" + bytes + "b</NAME><PRICE x></FOOD>";
+    const std::size_t column = 13 + bytes.size() + 17;  // the ">" after "x"
+    return {name, Catalog(line), 1,
+        "|expected =|></FOOD>\n</CATALOG>\nUnable to open SampleTest.xml",
+        kAt + "2:14: warning: byte " + lead + " is not UTF-8 and prints as [" + lead
+            + "]; if the catalog is in another encoding, declare it in its first line, for instance <?xml "
+              "version=\"1.0\" encoding=\"windows-1250\"?>\n"
+            + kAt + "2:" + std::to_string(column) + ": error: expected \"=\" after the attribute's name [expected =]\n"
+            + line + "\n" + std::string(column - 1, ' ') + "^\n",
+        std::nullopt};
 }
 
 inline const std::vector<DiagnosticCase>& DiagnosticCases()
@@ -66,12 +87,101 @@ inline const std::vector<DiagnosticCase>& DiagnosticCases()
             std::nullopt},
         {"parse_counts_characters_not_bytes", "<CATALOG>\n<FOOD><NAME>Żółw</NAME>x<</FOOD></CATALOG>", 1,
             "|expected >|FOOD></CATALOG>Unable to open SampleTest.xml",
-            kAt + "2:28: error: expected \">\" to end the tag [expected >]\n"
-                  "<FOOD><NAME>Żółw</NAME>x<</FOOD></CATALOG>\n                           ^\n",
+            kAt + "2:25: error: a < in text must be written &lt; [expected >]\n"
+                  "<FOOD><NAME>Żółw</NAME>x<</FOOD></CATALOG>\n                        ^\n",
             std::nullopt},
         {"parse_text_after_root_on_crlf_lines", "<CATALOG>\r\n</CATALOG>\r\nx\r\n", 1,
             "|expected <|x\r\nUnable to open SampleTest.xml",
             kAt + "3:1: error: text outside the root element: only markup may stand there [expected <]\nx\n^\n",
+            std::nullopt},
+        // The first closing tag that closes an element of another name is
+        // where the markup went wrong; the end of the file is only noted.
+        {"markup_title_never_closed",
+            "<CATALOG>\n<BOOK><AUTHOR>A</AUTHOR>\n<TITLE>Roses for Small Gardens\n"
+            "<GENER>G</GENER><PRICE>1</PRICE><DATE>2015-24-12</DATE></BOOK>\n</CATALOG>\n",
+            1, "|unexpected end of data|Unable to open SampleTest.xml",
+            kAt + "4:56: error: </BOOK> closes <TITLE>, opened at 3:1; is </TITLE> missing?\n"
+                  "<GENER>G</GENER><PRICE>1</PRICE><DATE>2015-24-12</DATE></BOOK>\n"
+                + std::string(55, ' ') + "^\n" + kAt
+                + "6:1: note: the file ends before its markup is complete [unexpected end of data]\n",
+            std::nullopt},
+        {"markup_plant_never_closed",
+            "<CATALOG>\n<PLANT><COMMON>Mint</COMMON><BOTANICAL/><ZONE/><LIGHT/><PRICE/><AVAILABILITY/>\n"
+            "<PLANT><COMMON>Sage</COMMON></PLANT>\n</CATALOG>\n",
+            1, "|unexpected end of data|Unable to open SampleTest.xml",
+            kAt + "4:1: error: </CATALOG> closes <PLANT>, opened at 2:1; is </PLANT> missing?\n</CATALOG>\n^\n" + kAt
+                + "5:1: note: the file ends before its markup is complete [unexpected end of data]\n",
+            std::nullopt},
+        {"markup_field_opened_again_for_closing",
+            "<CATALOG>\n<PLANT><COMMON>Mint<COMMON><BOTANICAL/><ZONE/><LIGHT/><PRICE/><AVAILABILITY/></PLANT>\n"
+            "</CATALOG>\n",
+            1, "|unexpected end of data|Unable to open SampleTest.xml",
+            kAt + "2:78: error: </PLANT> closes <COMMON>, opened at 2:20; is </COMMON> missing?\n"
+                  "...nt<COMMON><BOTANICAL/><ZONE/><LIGHT/><PRICE/><AVAILABILITY/></PLANT>\n"
+                + std::string(63, ' ') + "^\n" + kAt
+                + "4:1: note: the file ends before its markup is complete [unexpected end of data]\n",
+            std::nullopt},
+        // A misspelt closing tag parses (any closing tag closes), and is
+        // warned about at its place among the other warnings.
+        {"markup_closing_tag_misspelt_parses",
+            Catalog("<FOOD><NAME>Tea</NAMEE><PRICE>3</PRICE><DESCRIPTION>Green</DESCRIPTION>"
+                    "<CALORIES>2</CALORIES></FOOD>\n<NOTE/>"),
+            0, "unknown type: NOTE\n",
+            kAt + "2:16: warning: </NAMEE> closes <NAME>, opened at 2:7; is </NAME> missing?\n" + kAt
+                + "3:1: warning: <NOTE> is not a record: a child of <CATALOG> is <PLANT>, <FOOD> or <BOOK> (upper case); "
+                  "it is left out [unknown type]\n"
+                + "wynik.tex: 0 plants, 1 food, 0 books; 2 warnings\n",
+            kFoodHead + kTeaItem + kFoodTail},
+        {"lt_meant_as_text", Catalog("<PLANT><AVAILABILITY>Protect when <5 °C</AVAILABILITY></PLANT>"), 1,
+            "|expected =|</AVAILABILITY></PLANT>\n</CATALOG>\nUnable to open SampleTest.xml",
+            kAt + "2:35: error: a < in text must be written &lt; [expected =]\n"
+                  "<PLANT><AVAILABILITY>Protect when <5 °C</AVAILABILITY></PLANT>\n"
+                + std::string(34, ' ') + "^\n",
+            std::nullopt},
+        {"nul_byte_in_a_value", Catalog(std::string("<PLANT><COMMON>Mi\0nt</COMMON></PLANT>", 37)), 1,
+            "|unexpected end of data|Unable to open SampleTest.xml",
+            kAt + "2:18: error: a NUL byte, which XML does not allow; the catalog is read only up to it "
+                  "[unexpected end of data]\n" + std::string("<PLANT><COMMON>Mi\0nt</COMMON></PLANT>", 37) + "\n"
+                + std::string(17, ' ') + "^\n",
+            std::nullopt},
+        // Places and source lines in the file as saved: after an entity of
+        // several lines, after placeholders of bytes that the declared
+        // encoding cannot decode, in UTF-16 past a lone surrogate.
+        {"entity_of_lines_before_an_error",
+            "<!DOCTYPE CATALOG [<!ENTITY shop \"Garden\n\n\n\nShop\">]>\n<CATALOG>\n"
+            "<FOOD><NAME>&shop;</NAME><PRICE>3</PRICE x></FOOD>\n</CATALOG>\n",
+            1, "|expected >|x></FOOD>\n</CATALOG>\nUnable to open SampleTest.xml",
+            kAt + "7:42: error: expected \">\" to end the tag [expected >]\n"
+                  "<FOOD><NAME>&shop;</NAME><PRICE>3</PRICE x></FOOD>\n"
+                + std::string(41, ' ') + "^\n",
+            std::nullopt},
+        {"windows1250_undecodable_before_an_error",
+            "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<CATALOG>\n"
+            "<FOOD><NAME>\x98\x98\xB3</NAME><PRICE>3</PRICE x></FOOD>\n</CATALOG>\n",
+            1, "|expected >|x></FOOD>\n</CATALOG>\nUnable to open SampleTest.xml",
+            kAt + "3:13: warning: what stands here cannot be decoded as windows-1250 and prints as [0x98]; 2 places "
+                  "in all cannot be decoded\n"
+                + kAt + "3:39: error: expected \">\" to end the tag [expected >]\n"
+                  "<FOOD><NAME>[0x98][0x98]ł</NAME><PRICE>3</PRICE x></FOOD>\n"
+                + std::string(48, ' ') + "^\n",
+            std::nullopt},
+        {"shift_jis_undecodable_before_an_error",
+            "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<CATALOG>\n"
+            "<FOOD><NAME>\x82\xA0\xFF\x82\xA2</NAME><PRICE>3</PRICE x></FOOD>\n</CATALOG>\n",
+            1, "|expected >|x></FOOD>\n</CATALOG>\nUnable to open SampleTest.xml",
+            kAt + "3:14: warning: what stands here cannot be decoded as Shift_JIS and prints as [0xFF]\n" + kAt
+                + "3:39: error: expected \">\" to end the tag [expected >]\n"
+                  "<FOOD><NAME>あ[0xFF]い</NAME><PRICE>3</PRICE x></FOOD>\n"
+                + std::string(43, ' ') + "^\n",
+            std::nullopt},
+        {"utf16_lone_surrogate_before_an_error",
+            "\xFF\xFE" + Encoded("<CATALOG>\n<FOOD><NAME>Żółw", "UTF-16LE") + std::string("\x00\xD8", 2)
+                + Encoded("</NAME><PRICE>3</PRICE x></FOOD>\n</CATALOG>\n", "UTF-16LE"),
+            1, "|expected >|x></FOOD>\n</CATALOG>\nUnable to open SampleTest.xml",
+            kAt + "2:17: warning: what stands here cannot be decoded as UTF-16LE and prints as [U+D800]\n" + kAt
+                + "2:41: error: expected \">\" to end the tag [expected >]\n"
+                  "<FOOD><NAME>Żółw[U+D800]</NAME><PRICE>3</PRICE x></FOOD>\n"
+                + std::string(47, ' ') + "^\n",
             std::nullopt},
         // Refused before the parse: the declaration that names an unknown
         // encoding, the reference whose entities cannot be expanded.
@@ -193,6 +303,22 @@ inline const std::vector<DiagnosticCase>& DiagnosticCases()
                 + "2:31: warning: the entity &nbsp; is not declared; it is printed as written\n"
                 + "wynik.tex: 0 plants, 1 food, 0 books; 5 warnings\n",
             kFoodHead + "\\item\\Food{\\NAME{caf\\&eacute; \\& \\&nbsp;}}{}{}{}\n" + kFoodTail},
+        // An entity in an attribute is never expanded and nothing reads it;
+        // one declared external, or holding markup, is named as such.
+        {"entity_in_an_attribute_says_nothing",
+            "<!DOCTYPE CATALOG [<!ENTITY shop \"Ogrod\">]>\n<CATALOG>\n<FOOD kind=\"&shop;\"><NAME>Tea</NAME>"
+            "<PRICE>3</PRICE><DESCRIPTION>Green</DESCRIPTION><CALORIES>2</CALORIES></FOOD>\n</CATALOG>\n",
+            0, "", "", kFoodHead + kTeaItem + kFoodTail},
+        {"entities_external_and_holding_markup",
+            "<!DOCTYPE CATALOG [<!ENTITY shop SYSTEM \"shop.xml\"><!ENTITY b \"<b>x</b>\">]>\n<CATALOG>\n"
+            "<FOOD><NAME>Tea &shop; &b;</NAME><PRICE>3</PRICE><DESCRIPTION>Green</DESCRIPTION>"
+            "<CALORIES>2</CALORIES></FOOD>\n</CATALOG>\n",
+            0, "",
+            kAt + "3:17: warning: &shop; names an external file, which is never read; it is printed as written\n" + kAt
+                + "3:24: warning: &b; holds markup, which is not expanded; it is printed as written\n"
+                + "wynik.tex: 0 plants, 1 food, 0 books; 2 warnings\n",
+            kFoodHead + "\\item\\Food{\\NAME{Tea \\&shop; \\&b;}}{\\PRICE{3}}{\\DESCRIPTION{Green}}{\\CALORIES{2}}\n"
+                + kFoodTail},
         {"byte_that_is_not_utf8_without_declaration",
             "<CATALOG>\n<BOOK><AUTHOR>\xAF" "eromski</AUTHOR><TITLE>T</TITLE><GENER>G</GENER><PRICE>1</PRICE>"
             "<DATE>2015-24-12</DATE></BOOK>\n</CATALOG>",
@@ -202,6 +328,12 @@ inline const std::vector<DiagnosticCase>& DiagnosticCases()
                   "wynik.tex: 0 plants, 0 foods, 1 book; 1 warning\n",
             kBookHead + R"(\item[]\Book{\AUTHOR{[0xAF]eromski}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATE{24}{12}{2015}}
 )" + kBookTail},
+        // Second bytes out of their lead's range: the lead is no UTF-8, and
+        // each byte counts as one character up to the error.
+        Utf8SecondByteOutOfRange("utf8_second_byte_e0_overlong_before_an_error", "\xE0\x80\x80"),
+        Utf8SecondByteOutOfRange("utf8_second_byte_ed_surrogate_before_an_error", "\xED\xA0\x80"),
+        Utf8SecondByteOutOfRange("utf8_second_byte_f0_overlong_before_an_error", "\xF0\x80\x80\x80"),
+        Utf8SecondByteOutOfRange("utf8_second_byte_f4_past_unicode_before_an_error", "\xF4\x90\x80\x80"),
         {"utf16_declared_on_single_bytes", "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<CATALOG></CATALOG>", 0, "",
             kAt + "1:31: warning: the declaration says UTF-16, but the file is written in single bytes; it is read as "
                   "UTF-8\nwynik.tex: 0 plants, 0 foods, 0 books; 1 warning\n",

@@ -202,6 +202,11 @@ const std::vector<std::string> kErrorLines {
     "SampleTest.xml: error: it is a directory, not a file",
     "SampleTest.xml: error: it is not a regular file (a FIFO or a device, say), so it is not read",
     "SampleTest.xml:LINE:COLUMN: note: <name> opened here is never closed",
+    "SampleTest.xml:LINE:COLUMN: error: </name> closes <name>, opened at LINE:COLUMN; is </name> missing?",
+    "SampleTest.xml:LINE:COLUMN: warning: </name> closes <name>, opened at LINE:COLUMN; is </name> missing?",
+    "SampleTest.xml:LINE:COLUMN: error: a < in text must be written &lt; [message]",
+    "SampleTest.xml:LINE:COLUMN: error: a NUL byte, which XML does not allow; the catalog is read only up to it "
+    "[unexpected end of data]",
     "SampleTest.xml:LINE:COLUMN: error: elements are nested deeper than 256 levels here; a catalog needs 4 [elements "
     "nested deeper than 256 levels]",
     "SampleTest.xml:LINE:COLUMN: error: the declared encoding is not one iconv can convert; save the catalog as "
@@ -237,6 +242,11 @@ const std::vector<std::string> kErrorLines {
     "catalog2tex: note: takes no arguments and reads SampleTest.xml in the current directory; to convert a catalog "
     "of another name, run: catalog2pdf CATALOG.xml",
     "SampleTest.xml:LINE:COLUMN: warning: the entity &name; is not declared; it is printed as written",
+    "SampleTest.xml:LINE:COLUMN: warning: &name; names an external file, which is never read; it is printed as "
+    "written",
+    "SampleTest.xml:LINE:COLUMN: warning: &name; holds markup, which is not expanded; it is printed as written",
+    "SampleTest.xml:LINE:COLUMN: warning: what stands here cannot be decoded as encoding and prints as [0xNN]; N "
+    "places in all cannot be decoded",
     "SampleTest.xml:LINE:COLUMN: warning: byte 0xNN is not UTF-8 and prints as [0xNN]; if the catalog is in another "
     "encoding, declare it in its first line, for instance <?xml version=\"1.0\" encoding=\"windows-1250\"?>",
     "SampleTest.xml:LINE:COLUMN: warning: the declaration says UTF-16, but the file is written in single bytes; it is "
@@ -251,7 +261,7 @@ const std::vector<std::string> kErrorLines {
     "SampleTest.xml: note: N more kind not shown",
     "errors reading the catalog, parse errors, errors about the root, warnings about the encoding, undeclared "
     "entities, children of CATALOG that are no record, missing fields, fields given twice, dates not in the order "
-    "YEAR-DAY-MONTH, elements after the root, errors writing wynik.tex",
+    "YEAR-DAY-MONTH, elements after the root, closing tags that name another element, errors writing wynik.tex",
     "wynik.tex: N plants, N foods, N books; N warnings",
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -38,6 +41,7 @@
 #include "loader/MarkupScan.h"
 #include "loader/EntityExpansion.h"
 #include "loader/MyRapid.h"
+#include "loader/SavedText.h"
 #include "loader/SourceCursor.h"
 #include "loader/SourceEncoding.h"
 #include "loader/Utf8Converter.h"
@@ -1062,7 +1066,13 @@ TEST(EntityExpansion, ExpandsDeclaredEntitiesInElementText)
         {"nested_and_references_kept", "<!ENTITY a \"1&b;&amp;&#65;&nbsp;\"><!ENTITY b '2'>", "<a>&a;</a>",
             "<a>12&amp;&#65;&nbsp;</a>"},
         {"first_declaration_counts", "<!ENTITY a \"one\"><!ENTITY a \"two\">", "<a>&a;</a>", "<a>one</a>"},
-        {"predefined_not_redefined", "<!ENTITY amp \"x\"><!ENTITY a \"y\">", "<a>&amp;&a;</a>", "<a>&amp;y</a>"},
+        {"predefined_not_redefined",
+            "<!ENTITY amp \"x\"><!ENTITY lt \"x\"><!ENTITY gt \"x\"><!ENTITY apos \"x\"><!ENTITY quot \"x\">"
+            "<!ENTITY a \"y\">",
+            "<a>&amp;&lt;&gt;&apos;&quot;&a;</a>", "<a>&amp;&lt;&gt;&apos;&quot;y</a>"},
+        // The first declaration counts even when it is one never expanded.
+        {"first_declaration_external", "<!ENTITY a SYSTEM \"a.xml\"><!ENTITY a \"two\"><!ENTITY b \"3\">",
+            "<a>&a;&b;</a>", "<a>&a;3</a>"},
         {"not_expanded", "<!ENTITY e SYSTEM \"/etc/hostname\"><!ENTITY p PUBLIC \"-//x\" \"/etc/hostname\">"
                          "<!ENTITY % q \"pe\"><!ENTITY m \"<b>x</b>\"><!ENTITY a \"y\">",
             "<a>&e;&p;&q;%q;&m;&undeclared;&a</a>", "<a>&e;&p;&q;%q;&m;&undeclared;&a</a>"},
@@ -1160,6 +1170,38 @@ TEST(EntityExpansion, MapsExpandedOffsetsBackToTheText)
         ASSERT_NE(offset, std::string::npos);
         EXPECT_EQ(text.substr(expansion.SourceOffset(offset)), text.substr(text.rfind(in_text))) << in_expanded;
     }
+    // And the other way: a place in the text, within a reference or not,
+    // lands where its expansion starts or on the same byte.
+    for (const auto& [in_text, in_expanded] : std::vector<std::pair<std::string, std::string>> {
+             {"<a>x", "<a>x"}, {"&a;y", "12345y"}, {"a;y", "12345y"}, {"y&b;z", "yz"}, {"b;z", "z</a>"},
+             {"z</a>", "z</a>"}}) {
+        const std::size_t offset = text.rfind(in_text);
+        ASSERT_NE(offset, std::string::npos);
+        EXPECT_EQ(expanded.substr(expansion.ExpandedOffset(offset)), expanded.substr(expanded.rfind(in_expanded)))
+            << in_text;
+    }
+}
+
+// A hundred problems of a kind are all shown, with no line about more;
+// the hundred and first is only counted.
+TEST(Diagnostics, AHundredOfAKindThenOneMore)
+{
+    std::ostringstream err;
+    Diagnostics& diagnostics = Diagnostics::Process();
+    diagnostics.Reset();
+    diagnostics.SetStream(&err, false, false);
+    diagnostics.SetSource("f", "", 0, SavedText());
+    for (unsigned long i = 0; i < Diagnostics::kShownPerKind; ++i)
+        if (diagnostics.Admit(Diagnostics::kDate))
+            diagnostics.SayAbout("f", Diagnostics::Severity::warning, "w");
+    diagnostics.Finish();
+    EXPECT_EQ(err.str(), Repeat("f: warning: w\n", 100));
+    err.str(std::string());
+    EXPECT_FALSE(diagnostics.Admit(Diagnostics::kDate));
+    diagnostics.Finish();
+    EXPECT_EQ(err.str(), "f: note: 1 more dates not in the order YEAR-DAY-MONTH not shown\n");
+    diagnostics.Reset();
+    diagnostics.SetStream(&std::cerr, false, false);
 }
 
 TEST(OutputFile, OneFailedWriteFailsTheFile)
@@ -1195,6 +1237,7 @@ struct PlaceCase {
     std::string text;
     std::vector<std::size_t> offsets;
     std::vector<SourceCursor::Place> places;
+    std::vector<SourceCursor::PlaceholderRun> placeholders = {};
 };
 
 TEST(SourceCursor, CountsLinesAndCharactersForwardAndBack)
@@ -1215,23 +1258,67 @@ TEST(SourceCursor, CountsLinesAndCharactersForwardAndBack)
         // before, then past it to where a line end lies between.
         {"back_within_a_long_line", "\n" + std::string(100000, 'x') + "é" + std::string(10, 'y') + "\nz",
             {50, 100010, 100005, 100012, 3, 100016}, {{2, 50}, {2, 100009}, {2, 100004}, {2, 100011}, {2, 3}, {3, 2}}},
+        // Placeholders of a decoding stand for one character each, a run of
+        // them side by side for as many.
+        {"placeholders_count_one_each", "a[0x81]b[0x81][0x81]c\n[U+0000]d", {7, 8, 20, 22, 30, 20},
+            {{1, 3}, {1, 4}, {1, 6}, {2, 1}, {2, 2}, {1, 6}}, {{1, 1, 6}, {8, 2, 6}, {22, 1, 8}}},
     };
     for (const PlaceCase& c : cases) {
         SCOPED_TRACE(c.name);
+        SavedText saved = SavedText::InMemory(c.text);
         SourceCursor cursor;
-        cursor.Reset(c.text);
+        cursor.Reset(&saved, c.placeholders.empty() ? nullptr : &c.placeholders);
         for (std::size_t i = 0; i < c.offsets.size(); ++i) {
             const SourceCursor::Place place = cursor.MoveTo(c.offsets[i]);
             EXPECT_EQ(place.line, c.places[i].line) << "offset " << c.offsets[i];
             EXPECT_EQ(place.column, c.places[i].column) << "offset " << c.offsets[i];
         }
     }
-    SourceCursor cursor;
     const std::string text = "one\r\ntwo\rthree";
-    cursor.Reset(text);
-    EXPECT_EQ(cursor.LineAt(0), "one");
-    EXPECT_EQ(cursor.LineAt(6), "two");
-    EXPECT_EQ(cursor.LineAt(14), "three");
+    SavedText saved = SavedText::InMemory(text);
+    SourceCursor cursor;
+    cursor.Reset(&saved);
+    for (const auto& [offset, start] : {std::pair {14, 9}, {1, 0}, {6, 5}, {9, 9}}) {
+        cursor.MoveTo(offset);
+        EXPECT_EQ(cursor.LineStart(), static_cast<std::size_t>(start)) << "offset " << offset;
+    }
+}
+
+// A catalog shortened by another program after it was read: the places
+// past its new end are counted up to that end, and reading them again
+// faults nothing.
+TEST(SavedText, AFileShortenedAfterReadingEndsSooner)
+{
+    char path[] = "/tmp/catalog2tex-saved-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    const std::string text = Repeat("<a>line</a>\n", 100000);
+    ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    SavedText saved = SavedText::FromFile(fd, text.size());
+    SourceCursor cursor;
+    cursor.Reset(&saved);
+    EXPECT_EQ(cursor.MoveTo(12 * 10).line, 11u);
+    ASSERT_EQ(ftruncate(fd, 12 * 50), 0);
+    EXPECT_EQ(cursor.MoveTo(12 * 90000).line, 51u);
+    EXPECT_EQ(saved.Size(), 12u * 50);
+    EXPECT_EQ(saved.Window(12 * 49, 100), "<a>line</a>\n");
+    EXPECT_EQ(saved.Window(12 * 60, 100), "");
+    unlink(path);
+}
+
+// Reports that alternate between a place and one a little before it, on a
+// line of megabytes, cost the bytes between them, not the line's length.
+TEST(SourceCursor, StepsBackOnlyWithinWhatItPassed)
+{
+    const std::string line(std::size_t(4) << 20, 'x');
+    SavedText saved = SavedText::InMemory(line);
+    SourceCursor cursor;
+    cursor.Reset(&saved);
+    for (std::size_t offset = 1000; offset < line.size(); offset += line.size() / 200) {
+        EXPECT_EQ(cursor.MoveTo(offset).column, offset + 1);
+        EXPECT_EQ(cursor.MoveTo(offset - 500).column, offset - 499);
+    }
+    EXPECT_LT(cursor.BytesWalked(), line.size() + 200 * 2 * SourceCursor::kMarkBytes);
 }
 
 // A file name in the command the argument note offers is one word the
@@ -1323,10 +1410,10 @@ TEST(MarkupScan, FindsUndeclaredEntitiesAndTheElementLeftOpen)
 {
     const std::string text = "<a x='&bad;'>&amp;&lt;&gt;&apos;&quot;&#65; &nbsp; &a-1.b; & x &; &eacute</a>";
     const MarkupScan scan = ScanMarkup(text.c_str());
-    ASSERT_EQ(scan.undeclared_count, 3u);
-    EXPECT_EQ(scan.undeclared_references[0] - text.c_str(), 6);
-    EXPECT_EQ(scan.undeclared_references[1] - text.c_str(), 44);
-    EXPECT_EQ(scan.undeclared_references[2] - text.c_str(), 51);
+    // Not the one in the attribute: nothing reads attributes.
+    ASSERT_EQ(scan.undeclared_count, 2u);
+    EXPECT_EQ(scan.undeclared_references[0] - text.c_str(), 44);
+    EXPECT_EQ(scan.undeclared_references[1] - text.c_str(), 51);
 
     const std::string many = "<a>" + Repeat("&x;", 150) + "</a>";
     EXPECT_EQ(ScanMarkup(many.c_str()).undeclared_count, 150u);
