@@ -734,7 +734,12 @@ TEST(Catalog2pdf, RunsPdflatexAgainOnlyWhileTheLogAsks)
         {"a failure with no error line", "echo 'no error here' >wynik.log; exit 9", 1, 3,
             "catalog2pdf: pdflatex failed with status 9 and no error in its log\n"},
         {"a log that cannot be written", "exit 1", 1, 3,
-            "catalog2pdf: pdflatex failed with status 1 and no error in its log\n"},
+            "catalog2pdf: pdflatex failed with status 1 and wrote neither a log nor a word\n"},
+        // Failing before its log, its own last lines, from either stream, are shown.
+        {"no log, its own words", "for i in $(seq 12); do echo \"line $i\"; done; echo '! Emergency stop.' >&2; "
+            "exit 1", 1, 3, "catalog2pdf: pdflatex failed with status 1 before writing its log; its last words:\n"
+            "  line 4\n  line 5\n  line 6\n  line 7\n  line 8\n  line 9\n  line 10\n  line 11\n  line 12\n"
+            "  ! Emergency stop.\n"},
         {"no pages of output", "echo 'No pages of output.' >wynik.log", 1, 4,
             "catalog2pdf: the catalog holds no records; no PDF written\n"},
         {"no PDF and no reason", "echo 'Output written on nothing.' >wynik.log", 1, 3,
@@ -1427,6 +1432,32 @@ TEST(Catalog2pdf, TypesetsTheExampleCatalog)
     EXPECT_EQ(Listing(run.dir), std::vector<std::string> {"my catalogs"});
     EXPECT_EQ(Listing(run.dir + "/my catalogs"),
         (std::vector<std::string> {"garden shop.pdf", "garden shop.tex", "garden shop.xml"}));
+}
+
+// The real pdflatex failing before it writes a log (it cannot find the
+// document on the TEXINPUTS it is given): its own words are shown.
+TEST(Catalog2pdf, ShowsWhatPdflatexSaidWhenItLeftNoLog)
+{
+    if (!OnPath("pdflatex"))
+        GTEST_SKIP() << "pdflatex is not installed";
+    ScratchRun errors;
+    ScratchRun run;
+    run.WriteFile("plants.xml", Catalog(kMint));
+    run.WriteFile("plants.pdf", kOldPdf);
+    RedirectChild(run, errors.dir + "/stderr");
+    std::function<void()> redirect = run.in_child;
+    run.in_child = [redirect] {
+        redirect();
+        ::setenv("TEXINPUTS", "/nonexistent", 1);
+    };
+    run.Run(Catalog2pdfPath(), {"plants.xml"}, 120);
+    EXPECT_EQ(run.status, 3);
+    const std::string err = Slurp(errors.dir + "/stderr");
+    const std::string said = "catalog2pdf: pdflatex failed with status 1 before writing its log; its last words:\n";
+    EXPECT_EQ(err.substr(0, said.size()), said);
+    EXPECT_NE(err.find("\n  !  ==> Fatal error occurred, no output PDF file produced!\n"), std::string::npos) << err;
+    EXPECT_EQ(run.ReadFile("plants.pdf"), std::optional<std::string>(kOldPdf));
+    EXPECT_EQ(Listing(run.dir), (std::vector<std::string> {"plants.pdf", "plants.xml"}));
 }
 
 // A catalog with no records typesets to no pages: no PDF, a status of its
