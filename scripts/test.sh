@@ -18,7 +18,18 @@ scripts/install-deps.sh g++ cmake make librapidxml-dev libutf8proc-dev libgtest-
 
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCATALOG2TEX_WERROR=ON -DCATALOG2TEX_SANITIZE=ON >/dev/null
 cmake --build build/test -j"$(nproc)"
-(cd build/test && ctest --output-on-failure -j"$(nproc)")
+# The tests make their files under a temporary directory of their own, which
+# must be empty again once they have run: a test leaves nothing behind.
+# Open to everyone, since some tests start programs there as another user.
+test_tmp=$(mktemp -d)
+chmod 755 "$test_tmp"
+(cd build/test && TMPDIR=$test_tmp ctest --output-on-failure -j"$(nproc)")
+if [ -n "$(ls -A "$test_tmp")" ]; then
+  echo "the tests left these behind in $test_tmp:" >&2
+  ls -lA "$test_tmp" >&2
+  exit 1
+fi
+rmdir "$test_tmp"
 
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCATALOG2TEX_WERROR=ON \
   -DCATALOG2TEX_FUZZ=ON -DCATALOG2TEX_TESTS=OFF >/dev/null

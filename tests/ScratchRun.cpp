@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -25,10 +26,27 @@ ScratchRun::ScratchRun()
     dir = pattern;
 }
 
+ScratchRun::ScratchRun(std::string existing) : dir(std::move(existing)), owned_(false) { }
+
 ScratchRun::~ScratchRun()
 {
+    if (!owned_)
+        return;
+    std::error_code error;
+    std::filesystem::remove_all(dir, error);
+    if (!error)
+        return;
+    // A test may have closed a directory below to its owner: opened again,
+    // everything in it can go.
+    namespace fs = std::filesystem;
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, error);
+    for (fs::recursive_directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+        std::error_code ignored;
+        if (it->is_directory(ignored) && !it->is_symlink(ignored))
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
     std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
+    fs::remove_all(dir, ignored);
 }
 
 void ScratchRun::WriteFile(const std::string& name, const std::string& contents) const

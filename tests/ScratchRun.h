@@ -11,6 +11,9 @@
 class ScratchRun {
 public:
     ScratchRun();
+    // Runs in `existing`, a directory another object made and removes, such
+    // as a second run in the same directory.
+    explicit ScratchRun(std::string existing);
     ~ScratchRun();
     ScratchRun(const ScratchRun&) = delete;
     ScratchRun& operator=(const ScratchRun&) = delete;
@@ -37,6 +40,9 @@ public:
     int status = -1;  // exit status (0 to 255), or -1 when it did not exit
     int signal = 0;  // the signal that ended it, if any
     bool timed_out = false;
+
+private:
+    bool owned_ = true;  // made by this object, and removed with it
 };
 
 // What wynik.tex holds before each run, from an earlier one: a run that

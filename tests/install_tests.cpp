@@ -734,7 +734,12 @@ TEST(Catalog2pdf, RunsPdflatexAgainOnlyWhileTheLogAsks)
         {"a failure with no error line", "echo 'no error here' >wynik.log; exit 9", 1, 3,
             "catalog2pdf: pdflatex failed with status 9 and no error in its log\n"},
         {"a log that cannot be written", "exit 1", 1, 3,
-            "catalog2pdf: pdflatex failed with status 1 and no error in its log\n"},
+            "catalog2pdf: pdflatex failed with status 1 and wrote neither a log nor a word\n"},
+        // Failing before its log, its own last lines, from either stream, are shown.
+        {"no log, its own words", "for i in $(seq 12); do echo \"line $i\"; done; echo '! Emergency stop.' >&2; "
+            "exit 1", 1, 3, "catalog2pdf: pdflatex failed with status 1 before writing its log; its last words:\n"
+            "  line 4\n  line 5\n  line 6\n  line 7\n  line 8\n  line 9\n  line 10\n  line 11\n  line 12\n"
+            "  ! Emergency stop.\n"},
         {"no pages of output", "echo 'No pages of output.' >wynik.log", 1, 4,
             "catalog2pdf: the catalog holds no records; no PDF written\n"},
         {"no PDF and no reason", "echo 'Output written on nothing.' >wynik.log", 1, 3,
@@ -1113,6 +1118,189 @@ TEST(Catalog2pdf, SignalsEndTheRunAtOnceAndLeaveNothingBehind)
     }
 }
 
+// The private directory under a TMPDIR given relative to the current
+// directory, or one that is not there: the run still typesets, pdflatex
+// works in a private directory of its own, and that directory is gone when
+// the run ends, wherever it was made.
+TEST(Catalog2pdf, RemovesItsPrivateDirectoryWhateverTheTemporaryDirectory)
+{
+    struct Case {
+        const char* name;
+        std::string tmpdir;
+        std::string where;  // the start of the directory pdflatex ran in, below the run's own
+        std::string err;
+    };
+    const std::vector<Case> cases {
+        {"relative", "tmp", "tmp/catalog2pdf.", ""},
+        {"relative with a dot", "./tmp/", "tmp/catalog2pdf.", ""},
+        {"missing", "none", "/tmp/catalog2pdf.", "catalog2pdf: note: TMPDIR none is not a writable directory; using /tmp\n"},
+        {"a file", "plants.xml", "/tmp/catalog2pdf.",
+            "catalog2pdf: note: TMPDIR plants.xml is not a writable directory; using /tmp\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeTools tools("pwd >\"$tools/where\"; " + kTypesets);
+        ScratchRun run;
+        run.WriteFile("plants.xml", Catalog(kMint));
+        fs::create_directory(run.dir + "/tmp");
+        tools.Prepare(run);
+        std::function<void()> prepared = run.in_child;
+        const std::string tmpdir = c.tmpdir;
+        run.in_child = [prepared, tmpdir] {
+            prepared();
+            ::setenv("TMPDIR", tmpdir.c_str(), 1);
+        };
+        run.Run(Catalog2pdfPath(), {"plants.xml"});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(tools.Err(), c.err);
+        EXPECT_EQ(run.ReadFile("plants.pdf").value_or("").substr(0, 5), "%PDF-");
+        std::string where = tools.dir.ReadFile("where").value_or("");
+        ASSERT_FALSE(where.empty()) << "pdflatex did not run";
+        where.pop_back();  // pwd's line feed
+        EXPECT_FALSE(fs::exists(where)) << where << " is left behind";
+        if (where.rfind(run.dir + "/", 0) == 0)
+            where.erase(0, run.dir.size() + 1);
+        EXPECT_EQ(where.substr(0, c.where.size()), c.where);
+        EXPECT_EQ(Listing(run.dir + "/tmp"), std::vector<std::string> {});
+        EXPECT_EQ(Listing(run.dir), (std::vector<std::string> {"plants.pdf", "plants.xml", "tmp"}));
+    }
+}
+
+// pdflatex dates the PDF from SOURCE_DATE_EPOCH: by default the catalog's
+// modification time, so that one catalog always gives the same PDF; a value
+// the caller set is kept.
+TEST(Catalog2pdf, DatesThePdfByTheCatalog)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::optional<std::string> epoch;  // the caller's
+        std::string seen;  // by pdflatex
+    };
+    const std::vector<Case> cases {
+        {"a catalog given", {"plants.xml"}, std::nullopt, "1700000000"},
+        {"in the current directory", {}, std::nullopt, "1600000000"},
+        {"set empty", {"plants.xml"}, std::string(""), "1700000000"},
+        {"the caller's", {"plants.xml"}, std::string("42"), "42"},
+        {"the caller's, in the current directory", {}, std::string("42"), "42"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeTools tools("echo \"${SOURCE_DATE_EPOCH-unset}\" >\"$tools/epoch\"; " + kTypesets);
+        ScratchRun run;
+        PrepareConversion(run, Catalog(kMint));
+        run.WriteFile("plants.xml", Catalog(kMint));
+        // The catalog and the link to it have times of their own.
+        fs::create_symlink("plants.xml", run.dir + "/link.xml");
+        const struct timespec link_time[2] = {{1500000000, 0}, {1500000000, 0}};
+        ::utimensat(AT_FDCWD, (run.dir + "/link.xml").c_str(), link_time, AT_SYMLINK_NOFOLLOW);
+        for (const auto& [name, seconds] : {std::pair<std::string, time_t> {"plants.xml", 1700000000},
+                 std::pair<std::string, time_t> {"SampleTest.xml", 1600000000}}) {
+            const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, (run.dir + "/" + name).c_str(), times, 0), 0);
+        }
+        tools.Prepare(run);
+        std::function<void()> prepared = run.in_child;
+        const std::optional<std::string> epoch = c.epoch;
+        run.in_child = [prepared, epoch] {
+            prepared();
+            if (epoch)
+                ::setenv("SOURCE_DATE_EPOCH", epoch->c_str(), 1);
+            else
+                ::unsetenv("SOURCE_DATE_EPOCH");
+        };
+        run.Run(Catalog2pdfPath(), c.args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(tools.dir.ReadFile("epoch"), std::optional<std::string>(c.seen + "\n"));
+        if (c.args.empty())
+            continue;
+        // Through a link, the catalog's own time.
+        run.Run(Catalog2pdfPath(), {"link.xml"});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(tools.dir.ReadFile("epoch"), std::optional<std::string>(c.seen + "\n"));
+    }
+}
+
+// With the real pdflatex: one catalog, under two names in two directories
+// and typeset at two different seconds, gives the same PDF bytes.
+TEST(Catalog2pdf, GivesOneCatalogTheSamePdfEveryRun)
+{
+    if (!OnPath("pdflatex"))
+        GTEST_SKIP() << "pdflatex is not installed";
+    ScratchRun run;
+    fs::create_directory(run.dir + "/other");
+    const struct timespec times[2] = {{1700000000, 0}, {1700000000, 0}};
+    for (const std::string name : {"plants.xml", "other/garden.xml"}) {
+        run.WriteFile(name, Catalog(kMint));
+        ASSERT_EQ(::utimensat(AT_FDCWD, (run.dir + "/" + name).c_str(), times, 0), 0);
+    }
+    run.in_child = [] { ::unsetenv("SOURCE_DATE_EPOCH"); };
+    run.Run(Catalog2pdfPath(), {"plants.xml"}, 120);
+    EXPECT_EQ(run.status, 0);
+    ::sleep(1);
+    run.Run(Catalog2pdfPath(), {"-o", "other/garden.pdf", "other/garden.xml"}, 120);
+    EXPECT_EQ(run.status, 0);
+    const std::optional<std::string> first = run.ReadFile("plants.pdf");
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->substr(0, 5), "%PDF-");
+    EXPECT_TRUE(run.ReadFile("other/garden.pdf") == first) << "the two PDFs differ";
+}
+
+// A PDF and a kept document that replace earlier ones keep those files'
+// permissions and group, as the converter does with wynik.tex; new ones get
+// the permissions the umask gives, here a strict one.
+TEST(Catalog2pdf, ReplacedFilesKeepTheirModeAndGroup)
+{
+    constexpr gid_t kOtherGroup = 4242;  // any group but the runner's
+    const bool may_chown = ::geteuid() == 0;
+    const std::string document = Converted(Catalog(kMint));
+    struct Case {
+        const char* name;
+        bool existing;
+        mode_t mode;  // the old files' and then the new ones'
+    };
+    const Case cases[] = {{"replaced", true, 0664}, {"replaced, read-only", true, 0444}, {"new", false, 0600}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeTools tools(kTypesets);
+        ScratchRun run;
+        run.WriteFile("plants.xml", Catalog(kMint));
+        std::vector<std::string> left {"plants.pdf", "plants.tex", "plants.xml"};
+        if (c.existing) {
+            run.WriteFile("plants.pdf", kOldPdf);
+            run.WriteFile("plants.tex", document);
+            for (const std::string name : {"plants.pdf", "plants.tex"}) {
+                const std::string path = run.dir + "/" + name;
+                ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+                if (may_chown) {
+                    ASSERT_EQ(::chown(path.c_str(), -1, kOtherGroup), 0);
+                }
+            }
+        }
+        tools.Prepare(run);
+        std::function<void()> prepared = run.in_child;
+        run.in_child = [prepared] {
+            prepared();
+            ::umask(077);
+        };
+        run.Run(Catalog2pdfPath(), {"--keep-tex", "plants.xml"});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(tools.Err(), "");
+        EXPECT_EQ(run.ReadFile("plants.pdf"), std::optional<std::string>(PdfOf(document)));
+        EXPECT_EQ(run.ReadFile("plants.tex"), std::optional<std::string>(document));
+        for (const std::string name : {"plants.pdf", "plants.tex"}) {
+            struct stat written;
+            ASSERT_EQ(::stat((run.dir + "/" + name).c_str(), &written), 0);
+            EXPECT_EQ(written.st_mode & 07777, c.mode) << name;
+            if (may_chown) {
+                EXPECT_EQ(written.st_gid, c.existing ? kOtherGroup : ::getegid()) << name;
+            }
+        }
+        EXPECT_EQ(Listing(run.dir), left);
+        tools.ExpectTemporaryFilesRemoved();
+    }
+}
+
 // `word` quoted for sh.
 std::string ShellQuoted(const std::string& word)
 {
@@ -1244,6 +1432,32 @@ TEST(Catalog2pdf, TypesetsTheExampleCatalog)
     EXPECT_EQ(Listing(run.dir), std::vector<std::string> {"my catalogs"});
     EXPECT_EQ(Listing(run.dir + "/my catalogs"),
         (std::vector<std::string> {"garden shop.pdf", "garden shop.tex", "garden shop.xml"}));
+}
+
+// The real pdflatex failing before it writes a log (it cannot find the
+// document on the TEXINPUTS it is given): its own words are shown.
+TEST(Catalog2pdf, ShowsWhatPdflatexSaidWhenItLeftNoLog)
+{
+    if (!OnPath("pdflatex"))
+        GTEST_SKIP() << "pdflatex is not installed";
+    ScratchRun errors;
+    ScratchRun run;
+    run.WriteFile("plants.xml", Catalog(kMint));
+    run.WriteFile("plants.pdf", kOldPdf);
+    RedirectChild(run, errors.dir + "/stderr");
+    std::function<void()> redirect = run.in_child;
+    run.in_child = [redirect] {
+        redirect();
+        ::setenv("TEXINPUTS", "/nonexistent", 1);
+    };
+    run.Run(Catalog2pdfPath(), {"plants.xml"}, 120);
+    EXPECT_EQ(run.status, 3);
+    const std::string err = Slurp(errors.dir + "/stderr");
+    const std::string said = "catalog2pdf: pdflatex failed with status 1 before writing its log; its last words:\n";
+    EXPECT_EQ(err.substr(0, said.size()), said);
+    EXPECT_NE(err.find("\n  !  ==> Fatal error occurred, no output PDF file produced!\n"), std::string::npos) << err;
+    EXPECT_EQ(run.ReadFile("plants.pdf"), std::optional<std::string>(kOldPdf));
+    EXPECT_EQ(Listing(run.dir), (std::vector<std::string> {"plants.pdf", "plants.xml"}));
 }
 
 // A catalog with no records typesets to no pages: no PDF, a status of its

@@ -693,8 +693,7 @@ TEST(Replacement, FullDiskLeavesThePreviousDocument)
     } unmount {disk};
     // The catalog stays outside, so that the document alone fills the disk.
     run.WriteFile("catalog.xml", "<CATALOG>" + Repeat(kFood, 2000) + "</CATALOG>");
-    ScratchRun inner;
-    inner.dir = disk;
+    ScratchRun inner(disk);  // the mount goes with `run`
     fs::create_symlink(run.dir + "/catalog.xml", disk + "/SampleTest.xml");
     inner.WriteFile("wynik.tex", kPreviousDocument);
     inner.Run(ConverterPath());
@@ -702,7 +701,6 @@ TEST(Replacement, FullDiskLeavesThePreviousDocument)
     EXPECT_EQ(inner.out, kUnableToWrite);
     EXPECT_TRUE(inner.ReadFile("wynik.tex").value_or("<no file>") == kPreviousDocument) << "the previous document is gone";
     EXPECT_EQ(Files(inner), (std::vector<std::string> {"SampleTest.xml", "wynik.tex"}));
-    inner.dir = run.dir + "/gone";  // the mount goes with `run`, not by `inner`
 }
 
 // Two runs in one directory on different catalogs: the document that is
@@ -721,8 +719,7 @@ TEST(Replacement, ConcurrentRunsLeaveOneWholeDocument)
     for (int round = 0; round < 3; ++round) {
         ScratchRun run;
         run.WriteFile("SampleTest.xml", large);
-        ScratchRun second;
-        second.dir = run.dir;
+        ScratchRun second(run.dir);
         std::thread first([&run] { run.Run(PlainConverterPath()); });
         // The second run reads the small catalog while the first one works.
         std::this_thread::sleep_for(std::chrono::milliseconds(20 * round));
@@ -735,7 +732,6 @@ TEST(Replacement, ConcurrentRunsLeaveOneWholeDocument)
         const std::string left = run.ReadFile("wynik.tex").value_or("");
         EXPECT_TRUE(left == documents[0] || left == documents[1]) << "a mixed document of " << left.size() << " bytes";
         EXPECT_EQ(Files(run), (std::vector<std::string> {"SampleTest.xml", "wynik.tex"}));
-        second.dir = run.dir + "/gone";  // removed once, by `run`
     }
 }
 
