@@ -62,9 +62,12 @@ public:
         after_word = false;
     }
 
-    // One character, or the text that prints it, written whole.
+    // One character, or the text that prints it, written whole; nothing
+    // for a character that prints nothing.
     void Character(std::string_view text)
     {
+        if (text.empty())
+            return;
         SetFont(false);
         BreakIfLong();
         Put(text.data(), text.size());
@@ -162,6 +165,19 @@ std::string_view BreakCommand(WordBreaks::Cost cost)
 
 using Kind = PrintedUnits::Kind;
 
+// The preamble's command that sets a run of letters of `script` in its own
+// font encoding, or prints its placeholders where TeX lacks it.
+std::string_view RunCommand(PrintedUnits::Script script)
+{
+    switch (script) {
+    case PrintedUnits::Script::cyrillic: return "\\Cyr{";
+    case PrintedUnits::Script::greek: return "\\Grk{";
+    case PrintedUnits::Script::vietnamese: return "\\Viet{";
+    case PrintedUnits::Script::none: break;
+    }
+    return "{";
+}
+
 // Writes the units of one value with their breaks, from the break at
 // `next` on.
 class UnitWriter {
@@ -232,12 +248,13 @@ private:
             writer.BreakPoint(BreakCommand(breaks[next].cost));
     }
 
-    // Writes the run of Cyrillic or Greek letters that starts at units[k]
-    // in both forms, "\Cyr{letters}{placeholders}": the preamble prints the
-    // first where TeX has the script's encoding, the second where it has
-    // not. A letter whose glyph would read back as something else is
-    // wrapped so that it reads as itself. The placeholders may always break
-    // between any two; the letters where breaks were chosen.
+    // Writes the run of Cyrillic, Greek or Vietnamese letters that starts
+    // at units[k] in both forms, "\Cyr{letters}{placeholders}": the
+    // preamble prints the first where TeX has the script's encoding, the
+    // second where it has not. A letter whose glyph would read back as
+    // something else is wrapped so that it reads as itself. The placeholders
+    // may always break between any two; the letters where breaks were
+    // chosen.
     std::size_t ScriptRun(std::size_t k, std::size_t end)
     {
         const PrintedUnits::Script script = units[k].script;
@@ -245,7 +262,7 @@ private:
         while (run_end < end && units[run_end].kind == Kind::letter && units[run_end].script == script
             && !units[run_end].glue)
             ++run_end;
-        writer.Character(script == PrintedUnits::Script::cyrillic ? "\\Cyr{" : "\\Grk{");
+        writer.Character(RunCommand(script));
         for (std::size_t letter = k; letter < run_end; ++letter) {
             if (letter > k)
                 BreaksAt(letter, 0);

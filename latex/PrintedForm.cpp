@@ -8,6 +8,21 @@
 #include "latex/TypesetCharacters.h"
 #include "loader/Utf8.h"
 
+namespace {
+
+// Characters that only shape the ones around them and print nothing of
+// their own: the zero-width joiner, the invisible mathematical operators,
+// the variation selectors and the tag characters, which follow an emoji
+// whose placeholder says all the document can.
+constexpr CharacterRange kFormatCharacters[] = {
+    {0x200D, 0x200D},
+    {0x2061, 0x2064},
+    {0xFE00, 0xFE0F},
+    {0xE0020, 0xE007F},
+};
+
+}  // namespace
+
 PrintedForm::PrintedForm(std::string_view text, std::size_t& i)
 {
     const std::size_t start = i;
@@ -21,6 +36,10 @@ PrintedForm::PrintedForm(std::string_view text, std::size_t& i)
     }
     i += size;
     const bool composed = CanonicalComposition::Compose(text, i, code);
+    if (InRanges(code, kFormatCharacters)) {
+        this->text = text.substr(start, 0);
+        return;
+    }
     if (code < 0x20 || code == 0x7F || (code >= 0x80 && !IsTypesetCharacter(code))) {
         placeholder = true;
         written_size = static_cast<std::size_t>(

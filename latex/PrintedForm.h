@@ -11,7 +11,8 @@
 // PDF as another character; or, where the fonts cannot show it, as a
 // placeholder that names it: "[U+1F331]" for a character beyond the fonts, a
 // control character or DEL, "[0xE9]" for a byte that is not part of valid
-// UTF-8. A character followed by combining marks that compose with it into
+// UTF-8; a format character that only joins or selects (U+200D, U+FE0F) as
+// nothing. A character followed by combining marks that compose with it into
 // one character (a decomposed "ó") is that one character. The escaper
 // writes this form and the table layout measures it, so the two always
 // agree.

@@ -55,12 +55,14 @@ unsigned char ClassOf(char c) { return kByteClass[static_cast<unsigned char>(c)]
 
 PrintedUnits::Script ScriptOf(char32_t code)
 {
-    if (code < 0x370)
+    if (code < 0x1A0)
         return PrintedUnits::Script::none;
     if (InRanges(code, kCyrillicLetters))
         return PrintedUnits::Script::cyrillic;
     if (InRanges(code, kGreekLetters))
         return PrintedUnits::Script::greek;
+    if (InRanges(code, kVietnameseLetters))
+        return PrintedUnits::Script::vietnamese;
     return PrintedUnits::Script::none;
 }
 
@@ -199,7 +201,8 @@ void PrintedUnits::Append(std::string_view text, LetterStyle style, bool glue)
                 unit.width = unit.widest;
             } else {
                 unit.kind = Kind::character;
-                unit.width = unit.widest = TextWidth::Thousandths(unit.code, font);
+                // A format character prints nothing and takes no room.
+                unit.width = unit.widest = written.empty() ? 0 : TextWidth::Thousandths(unit.code, font);
             }
         }
         unit.source = text.substr(i, end - i);

@@ -46,11 +46,17 @@ public:
         // A character the fonts cannot show, a control character or a byte
         // that is not UTF-8, printed as the placeholder that names it.
         placeholder,
-        // A Cyrillic or Greek letter; consecutive letters of one script
-        // form a run, written in both forms, the letters and placeholders.
+        // A Cyrillic, Greek or Vietnamese letter that only its own font
+        // encoding has; consecutive letters of one script form a run,
+        // written in both forms, the letters and placeholders.
         letter,
     };
-    enum class Script : unsigned char { none, cyrillic, greek };
+    enum class Script : unsigned char {
+        none,
+        cyrillic,
+        greek,
+        vietnamese,
+    };
 
     // A line of the document is broken once this many bytes of one value
     // stand on it. A record's line holds at most seven values (a book's four

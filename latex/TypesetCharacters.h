@@ -5,6 +5,7 @@
 // package: texlive-fonts-recommended 2022.20230122-3
 // package: texlive-lang-cyrillic 2022.20230122-1
 // package: texlive-lang-greek 2022.20230122-1
+// package: texlive-lang-other 2022.20230122-1
 // package: texlive-lang-polish 2022.20230122-1
 // package: texlive-latex-base 2022.20230122-3
 // package: texlive-latex-recommended 2022.20230122-3
@@ -16,7 +17,7 @@
 #include "latex/CharacterRange.h"
 
 // The hash of what was measured (MeasuredInputs).
-inline constexpr std::uint64_t kTypesetCharactersInputsHash = 0x5822AF5F045EE252u;
+inline constexpr std::uint64_t kTypesetCharactersInputsHash = 0x72639C3908CF6429u;
 
 // Each table is sorted, each range inclusive.
 // Set in the text font as they are.
@@ -75,18 +76,38 @@ inline constexpr CharacterRange kTypesetCharacters[] = {
     {0x20AB, 0x20AC},
     {0x20B1, 0x20B2},
     {0x2103, 0x2103},
+    {0x2109, 0x2109},
     {0x2116, 0x2117},
     {0x211E, 0x211E},
     {0x2120, 0x2120},
     {0x2122, 0x2122},
     {0x2126, 0x2127},
     {0x212E, 0x212E},
+    {0x2150, 0x215E},
     {0x2190, 0x2193},
-    {0x2212, 0x2212},
+    {0x21D2, 0x21D2},
+    {0x21D4, 0x21D4},
+    {0x2205, 0x2206},
+    {0x2208, 0x2209},
+    {0x2211, 0x2213},
+    {0x221A, 0x221A},
+    {0x221E, 0x221E},
+    {0x223C, 0x223C},
+    {0x2248, 0x2248},
+    {0x2260, 0x2261},
+    {0x2264, 0x2265},
+    {0x2300, 0x2300},
     {0x2329, 0x232A},
     {0x2422, 0x2423},
+    {0x25A0, 0x25A1},
+    {0x25C6, 0x25C6},
+    {0x25CF, 0x25CF},
     {0x25E6, 0x25E6},
     {0x25EF, 0x25EF},
+    {0x2605, 0x2606},
+    {0x2660, 0x2660},
+    {0x2663, 0x2663},
+    {0x2665, 0x2666},
     {0x266A, 0x266A},
     {0x2713, 0x2713},
     {0x27E8, 0x27E9},
@@ -138,6 +159,14 @@ inline constexpr CharacterRange kGreekLetters[] = {
     {0x1FDD, 0x1FEF},
     {0x1FF2, 0x1FF4},
     {0x1FF6, 0x1FFE},
+};
+
+// Set through \Viet, in the T5 encoding, where TeX has it.
+inline constexpr CharacterRange kVietnameseLetters[] = {
+    {0x01A0, 0x01A1},
+    {0x01AF, 0x01B0},
+    {0x1EA0, 0x1EF1},
+    {0x1EF4, 0x1EF9},
 };
 
 // Characters whose glyphs read back as something else.
@@ -202,8 +231,16 @@ inline constexpr CharacterRange kMisreadCharacters[] = {
     {0x204E, 0x204E},
     {0x2052, 0x2052},
     {0x20B1, 0x20B2},
+    {0x2109, 0x2109},
     {0x211E, 0x211E},
+    {0x2150, 0x215E},
+    {0x2209, 0x2209},
+    {0x2211, 0x2211},
+    {0x221A, 0x221A},
+    {0x2260, 0x2260},
+    {0x2300, 0x2300},
     {0x25EF, 0x25EF},
+    {0x2606, 0x2606},
     {0x27E8, 0x27E9},
     {0xFB00, 0xFB06},
 };

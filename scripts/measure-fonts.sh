@@ -4,13 +4,13 @@
 #   latex/TypesetCharacters.h  the characters beyond ASCII that typeset in
 #                                the upright, italic and bold fonts without an
 #                                error or a missing glyph: directly, or as
-#                                Cyrillic or Greek letters in their own
-#                                encodings, and which of them read back from
-#                                the PDF as something else;
+#                                Cyrillic, Greek or Vietnamese letters in
+#                                their own encodings, and which of them read
+#                                back from the PDF as something else;
 #   latex/GlyphWidths.h        how wide the plant table (\small, 9 pt) sets
 #                                each printable ASCII character, the Polish
-#                                letters, the euro sign, the Cyrillic and
-#                                Greek letters and every other character
+#                                letters, the euro sign, the Cyrillic, Greek
+#                                and Vietnamese letters and every other character
 #                                that typesets, in each font, the ASCII ones
 #                                without the italic correction, which is
 #                                measured apart; and the kerning of pairs of
@@ -58,8 +58,13 @@ escaped = {line[0]: line[2:] for line in escape_lines.splitlines()}
 escaped[' '] = r'\ '
 styles = ('textrm', 'textit', 'textbf')
 
-# Which characters inputenc knows at all.
+# Which characters inputenc knows at all (D), and which Vietnamese letters
+# it knows before the T5 encoding is loaded (B): only those print in T1
+# where TeX lacks T5.
 lines = list(preamble)
+t5 = next(k for k, line in enumerate(lines) if line.startswith(r'\IfFileExists{t5enc.def}'))
+lines[t5:t5] = [r'\ifcsname u8:\detokenize{%s}\endcsname\typeout{B %X}\fi' % (chr(code), code)
+                for code in [0x1A0, 0x1A1, 0x1AF, 0x1B0] + list(range(0x1EA0, 0x1EFA))]
 for code in range(0xA0, 0x10000):
     if not 0xD800 <= code < 0xE000:
         lines.append(r'\ifcsname u8:\detokenize{%s}\endcsname\typeout{D %X}\fi' % (chr(code), code))
@@ -94,10 +99,12 @@ PY
 hash=$(cat "$work/hash.txt")
 (cd "$work" && pdflatex -interaction=nonstopmode -halt-on-error known.tex >/dev/null)
 grep '^D ' "$work/known.log" | cut -d' ' -f2 > "$work/known.txt"
+grep '^B ' "$work/known.log" | cut -d' ' -f2 > "$work/known-in-t1.txt"
 
 # Each known character typeset alone in each font, directly and, for the
-# Cyrillic and Greek blocks, in its own encoding through \Cyr or \Grk; an
-# error or a missing glyph after its marker rules it out. Each probe ends a
+# Cyrillic and Greek blocks and the Vietnamese letters, in its own encoding
+# through \Cyr, \Grk or \Viet; an error or a missing glyph after its marker
+# rules it out. Each probe ends a
 # paragraph, which keeps TeX's count of errors in one paragraph low.
 python3 - "$work" <<'PY'
 import sys
@@ -109,6 +116,8 @@ def script(code):
         return 'Cyr'
     if 0x370 <= code <= 0x3FF or 0x1F00 <= code <= 0x1FFF:
         return 'Grk'
+    if code in (0x1A0, 0x1A1, 0x1AF, 0x1B0) or 0x1EA0 <= code <= 0x1EF9:
+        return 'Viet'
     return None
 for line in open(work + '/known.txt'):
     code = int(line, 16)
@@ -151,9 +160,10 @@ def good(kind):
 # and \Grk, whose second form prints where TeX lacks their encodings: none
 # of them may be written as it is, even where this installation could.
 blocks = lambda c: 0x370 <= c <= 0x4FF or 0x1F00 <= c <= 0x1FFF
-result = {'plain': [c for c in good('plain') if not blocks(c)], 'Cyr': good('Cyr'), 'Grk': good('Grk')}
+result = {'plain': [c for c in good('plain') if not blocks(c)], 'Cyr': good('Cyr'), 'Grk': good('Grk'),
+          'Viet': good('Viet')}
 result['widths'] = {'%d' % c: [widths[(c, k, s)] for s in ('textrm', 'textit', 'textbf')]
-                    for k in ('Cyr', 'Grk') for c in result[k]}
+                    for k in ('Cyr', 'Grk', 'Viet') for c in result[k]}
 # Every other character as its own font sets it, where the list of printable
 # ASCII, Polish letters and the euro sign measured apart does not hold it.
 result['plain_widths'] = {'%d' % c: [widths[(c, 'plain', s)] for s in ('textrm', 'textit', 'textbf')]
@@ -167,6 +177,10 @@ for kind in ('Cyr', 'Grk'):
         lines.append(r'R%X:\%s{%s}{}\par' % (code, kind, chr(code)))
 for code in result['plain']:
     lines.append(r'R%X:%s\par' % (code, chr(code)))
+# The Vietnamese letters in T5 too: one that T1 sets and that reads back as
+# itself stays in T1, the others are set through \Viet.
+for code in result['Viet']:
+    lines.append(r'V%X:\Viet{%s}{}\par' % (code, chr(code)))
 lines.append(r'\end{document}')
 open(work + '/readback.tex', 'w', encoding='utf-8').write('\n'.join(lines) + '\n')
 PY
@@ -179,18 +193,31 @@ work, digest = sys.argv[1], sys.argv[2]
 result = json.load(open(work + '/typeset.json'))
 # A letter whose text does not read back as itself (accent and letter, or
 # a Latin look-alike) gets an ActualText span.
-misread = []
+misread, viet_misread = [], []
 for line in open(work + '/readback.txt', encoding='utf-8'):
     # The first line of each page after the first follows a form feed.
     line = line.lstrip('\f')
-    if line.startswith('R') and ':' in line:
+    if line[:1] in ('R', 'V') and ':' in line:
         code_text, text = line[1:].rstrip('\n').split(':', 1)
         code = int(code_text, 16)
         # A blank or a format character prints nothing to read.
         if unicodedata.category(chr(code)) in ('Zs', 'Cf'):
             continue
         if unicodedata.normalize('NFC', text.strip()) != unicodedata.normalize('NFC', chr(code)):
-            misread.append(code)
+            (misread if line[0] == 'R' else viet_misread).append(code)
+# A Vietnamese letter that T1 sets without T5 and that reads back stays in
+# T1; every other one is set through \Viet, and only there.
+known_in_t1 = {int(line, 16) for line in open(work + '/known-in-t1.txt')}
+in_t1 = {c for c in result['plain'] if c not in misread and c in known_in_t1}
+result['Viet'] = [c for c in result['Viet'] if c not in in_t1]
+viet = set(result['Viet'])
+result['plain'] = [c for c in result['plain'] if c not in viet]
+misread = sorted({c for c in misread if c not in viet} | {c for c in viet_misread if c in viet})
+for code in viet:
+    result['plain_widths'].pop('%d' % code, None)
+for code in in_t1:
+    result['widths'].pop('%d' % code, None)
+json.dump(result, open(work + '/typeset.json', 'w'))
 def ranges(codes):
     out = []
     for code in sorted(codes):
@@ -224,6 +251,7 @@ print('// Each table is sorted, each range inclusive.')
 table('kTypesetCharacters', '// Set in the text font as they are.', result['plain'])
 table('kCyrillicLetters', '// Set through \\Cyr, in the T2A encoding, where TeX has it.', result['Cyr'])
 table('kGreekLetters', '// Set through \\Grk, in the LGR encoding, where TeX has it.', result['Grk'])
+table('kVietnameseLetters', '// Set through \\Viet, in the T5 encoding, where TeX has it.', result['Viet'])
 table('kMisreadCharacters', '// Characters whose glyphs read back as something else.', misread)
 print('#endif')
 PY
@@ -281,8 +309,8 @@ print('};')
 print()
 print('// Sorted by code point: the printable ASCII characters (special characters as')
 print('// the converter escapes them), the Polish letters, the euro sign, the')
-print('// Cyrillic and Greek letters in their own encodings, and every other')
-print('// character that the fonts set.')
+print('// Cyrillic, Greek and Vietnamese letters in their own encodings, and every')
+print('// other character that the fonts set.')
 print('inline constexpr GlyphWidth kGlyphWidths[] = {')
 for code in sorted(rows):
     print('    {0x%04X, %d, %d, %d, %d},' % (code, *rows[code]))
