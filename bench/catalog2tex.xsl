@@ -76,6 +76,21 @@
 \def\@tempa#1#2{\DeclareUnicodeCharacter{#1}{\hskip#2\relax}}
 \@tempa{2000}{.5em}\@tempa{2001}{1em}\@tempa{2002}{.5em}\@tempa{2003}{1em}\@tempa{2004}{.3333em}\@tempa{2005}{.25em}\@tempa{2006}{.1667em}\@tempa{2008}{\fontcharwd\font`.}\@tempa{2009}{.1667em}\@tempa{200A}{.0833em}\@tempa{205F}{.2222em}\@tempa{200B}{0pt}
 \DeclareUnicodeCharacter{2007}{\nobreak\hskip\fontcharwd\font`0\relax}\DeclareUnicodeCharacter{202F}{\nobreak\hskip.1667em\relax}\DeclareUnicodeCharacter{2060}{\nobreak}
+\IfFileExists{t5enc.def}{\input{t5enc.def}\newcommand{\Viet}[2]{{\fontencoding{T5}\selectfont ##1}}%
+  \DeclareFontFamily{T5}{cmr}{}%
+  \def\@tempa##1##2##3{\DeclareFontShape{T5}{cmr}{##1}{##2}{&lt;-&gt;##310}{}}%
+  \@tempa{m}{n}{vnr}\@tempa{m}{sl}{vnsl}\@tempa{m}{it}{vnti}\@tempa{m}{sc}{vncsc}\@tempa{bx}{n}{vnbx}%
+  \@tempa{b}{n}{vnb}\@tempa{bx}{it}{vnbxti}\@tempa{bx}{sl}{vnbxsl}}%
+ {\newcommand{\Viet}[2]{##2}}
+\newcommand{\SYMding}[1]{{\usefont{U}{pzd}{m}{n}\char#1}}
+\newcommand{\SYMfrac}[2]{\textsuperscript{#1}\textfractionsolidus\textsubscript{#2}}
+\def\@tempa#1#2{\DeclareUnicodeCharacter{#1}{\ensuremath{#2}}}
+\@tempa{2264}{\leq}\@tempa{2265}{\geq}\@tempa{2260}{\neq}\@tempa{2248}{\approx}\@tempa{221E}{\infty}\@tempa{221A}{\surd}\@tempa{2213}{\mp}\@tempa{2261}{\equiv}\@tempa{223C}{\sim}\@tempa{2208}{\in}\@tempa{2209}{\notin}\@tempa{2205}{\emptyset}\@tempa{2206}{\Delta}\@tempa{2211}{\sum}\@tempa{21D2}{\Rightarrow}\@tempa{21D4}{\Leftrightarrow}\@tempa{25A0}{\blacksquare}\@tempa{25A1}{\square}
+\def\@tempa#1#2{\DeclareUnicodeCharacter{#1}{\SYMding{#2}}}
+\@tempa{2605}{72}\@tempa{2606}{73}\@tempa{2663}{168}\@tempa{2666}{169}\@tempa{2665}{170}\@tempa{2660}{171}\@tempa{25CF}{108}\@tempa{25C6}{117}
+\DeclareUnicodeCharacter{2300}{{\usefont{U}{wasy}{m}{n}\char31}}\DeclareUnicodeCharacter{2109}{\textdegree F}
+\def\@tempa#1#2#3{\DeclareUnicodeCharacter{#1}{\SYMfrac{#2}{#3}}}
+\@tempa{2150}{1}{7}\@tempa{2151}{1}{9}\@tempa{2152}{1}{10}\@tempa{2153}{1}{3}\@tempa{2154}{2}{3}\@tempa{2155}{1}{5}\@tempa{2156}{2}{5}\@tempa{2157}{3}{5}\@tempa{2158}{4}{5}\@tempa{2159}{1}{6}\@tempa{215A}{5}{6}\@tempa{215B}{1}{8}\@tempa{215C}{3}{8}\@tempa{215D}{5}{8}\@tempa{215E}{7}{8}
 \makeatother
 \newcommand{\ATmark}{{\fontencoding{T1}\selectfont\char23}}
 \newcount\ATsf

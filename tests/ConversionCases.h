@@ -428,6 +428,58 @@ inline const std::vector<Case>& ConversionCases()
                   R"([U+03AC]\BRK [U+03C2]}}}{\GENER{\textnormal{\Cyr{Эпос}{[U+042D]\BRK [U+043F]\BRK [U+043E]\BRK )"
                   R"([U+0441]}}}}{\PRICE{20}}{\DATE{24}{12}{2015}}
 )" + kBookTail},
+        // Vietnamese letters that T1 lacks are written in both forms, in
+        // every field kind and the genre; those T1 has (ò, á, đ) stay as
+        // they are.
+        {"vietnamese_runs",
+            Catalog("<PLANT><COMMON>Rau thơm</COMMON><BOTANICAL>Ngò gai</BOTANICAL><ZONE>Cả năm</ZONE>"
+                    "<LIGHT>Nửa bóng</LIGHT><PRICE>15.000 ₫</PRICE><AVAILABILITY>Tháng Tư</AVAILABILITY></PLANT>"
+                    "<FOOD><NAME>Phở bò</NAME><PRICE>40.000 đồng</PRICE><DESCRIPTION>Nước dùng hầm xương</DESCRIPTION>"
+                    "<CALORIES>450</CALORIES></FOOD>"
+                    "<BOOK><AUTHOR>Nguyễn Du</AUTHOR><TITLE>Truyện Kiều</TITLE><GENER>Tiểu thuyết</GENER>"
+                    "<PRICE>20</PRICE><DATE>2015-24-12</DATE></BOOK>"),
+            0, "",
+            PlantHead({"75.60", "33.12", "78.55", "77.44", "34.49", "75.10"})
+                + R"(1 & \COMMON{Rau th\Viet{ơ}{[U+01A1]}m} & \BOTANICAL{Ngò gai} & \ZONEtext{C\Viet{ả}{[U+1EA3]} năm} & )"
+                  R"(\LIGHT{N\Viet{ử}{[U+1EED]}a bóng} & \PRICEtext{15.000~₫} & \AVAILABILITY{Tháng T\Viet{ư}{[U+01B0]}}\\
+)" + kPlantTail + kFoodHead
+                + R"(\item\Food{\NAME{Ph\Viet{ở}{[U+1EDF]} bò}}{\PRICEtext{40.000~đ\Viet{ồ}{[U+1ED3]}ng}}{\DESCRIPTION{)"
+                  R"(N\Viet{ướ}{[U+01B0]\BRK [U+1EDB]}c dùng h\Viet{ầ}{[U+1EA7]}m x\Viet{ươ}{[U+01B0]\BRK [U+01A1]}ng}})"
+                  R"({\CALORIES{450}}
+)" + kFoodTail + kBookHead
+                + R"(\item[]\Book{\AUTHOR{Nguy\Viet{ễ}{[U+1EC5]}n Du}}{\TITLE{Truy\Viet{ệ}{[U+1EC7]}n Ki\Viet{ề}{[U+1EC1]}u}})"
+                  R"({\GENER{Ti\textnormal{\Viet{ể}{[U+1EC3]}}u thuy\textnormal{\Viet{ế}{[U+1EBF]}}t}}{\PRICE{20}})"
+                  R"({\DATE{24}{12}{2015}}
+)" + kBookTail},
+        // Pasted symbols print as themselves, those whose glyphs read back as
+        // another wrapped in the span that says what they are: relations,
+        // operators and arrows; stars, suits and shapes; the vulgar fractions
+        // and the degree Fahrenheit.
+        {"symbols_relations_operators_arrows",
+            Catalog("<FOOD><NAME>Sun ≥ 8 h, pH ≈ 4</NAME><PRICE>3</PRICE>"
+                    "<DESCRIPTION>≤ ≠ ∞ √ ∓ ≡ ∼ ∈ ∉ ∅ ∆ ∑ ⇒ ⇔</DESCRIPTION><CALORIES>2</CALORIES></FOOD>"),
+            0, "",
+            kFoodHead
+                + R"(\item\Food{\NAME{Sun ≥ 8 h, pH ≈ 4}}{\PRICE{3}}{\DESCRIPTION{≤ \AT{2260}{≠} ∞ \AT{221A}{√} ∓ ≡ ∼ )"
+                  R"(∈ \AT{2209}{∉} ∅ ∆ \AT{2211}{∑} ⇒ ⇔}}{\CALORIES{2}}
+)" + kFoodTail},
+        {"symbols_stars_suits_shapes",
+            Catalog("<FOOD><NAME>★ ☆ Hearts ♥</NAME><PRICE>3</PRICE><DESCRIPTION>♦ ♣ ♠ ■ □ ● ◆ ⌀ 5 cm</DESCRIPTION>"
+                    "<CALORIES>2</CALORIES></FOOD>"),
+            0, "",
+            kFoodHead
+                + R"(\item\Food{\NAME{★ \AT{2606}{☆} Hearts ♥}}{\PRICE{3}}{\DESCRIPTION{♦ ♣ ♠ ■ □ ● ◆ \AT{2300}{⌀} 5 cm}})"
+                  R"({\CALORIES{2}}
+)" + kFoodTail},
+        {"symbols_fractions_and_fahrenheit",
+            Catalog("<FOOD><NAME>⅓ cup</NAME><PRICE>3</PRICE><DESCRIPTION>⅐ ⅑ ⅒ ⅓ ⅔ ⅕ ⅖ ⅗ ⅘ ⅙ ⅚ ⅛ ⅜ ⅝ ⅞, at 40 ℉</DESCRIPTION>"
+                    "<CALORIES>2</CALORIES></FOOD>"),
+            0, "",
+            kFoodHead
+                + R"(\item\Food{\NAME{\AT{2153}{⅓} cup}}{\PRICE{3}}{\DESCRIPTION{\AT{2150}{⅐} \AT{2151}{⅑} \AT{2152}{⅒} )"
+                  R"(\AT{2153}{⅓} \AT{2154}{⅔} \AT{2155}{⅕} \AT{2156}{⅖} \AT{2157}{⅗} \AT{2158}{⅘} \AT{2159}{⅙} )"
+                  R"(\AT{215A}{⅚} \AT{215B}{⅛} \AT{215C}{⅜} \AT{215D}{⅝} \AT{215E}{⅞}, at 40 \AT{2109}{℉}}}{\CALORIES{2}}
+)" + kFoodTail},
         // Zones and months that are no whole number in range are printed as
         // written, through macros that do not read them as numbers.
         {"zone_and_month_that_are_not_numbers",

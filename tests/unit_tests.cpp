@@ -93,9 +93,9 @@ const EscapeCase kEscapeCases[] = {
     // What the fonts cannot show becomes a placeholder that names it: control
     // characters, characters beyond the fonts, and bytes of broken UTF-8.
     {"control_bytes", std::string("a\x00" "b\x01\x1F\x7F", 6), "a[U+0000]b[U+0001]\\BRK [U+001F]\\BRK [U+007F]"},
-    {"beyond_the_fonts", "🌱 ≈ ₹ ₽ ₴ ₪ 漢", "[U+1F331] [U+2248] [U+20B9] [U+20BD] [U+20B4] [U+20AA] [U+6F22]"},
-    {"letters_no_font_holds", "Ħħ Ŧŧ ĸ ŉ Ŀŀ ở", "[U+0126]\\BRK [U+0127] [U+0166]\\BRK [U+0167] [U+0138] [U+0149] "
-        "[U+013F]\\BRK [U+0140] [U+1EDF]"},
+    {"beyond_the_fonts", "🌱 ⩽ ₹ ₽ ₴ ₪ 漢", "[U+1F331] [U+2A7D] [U+20B9] [U+20BD] [U+20B4] [U+20AA] [U+6F22]"},
+    {"letters_no_font_holds", "Ħħ Ŧŧ ĸ ŉ Ŀŀ Ʒ", "[U+0126]\\BRK [U+0127] [U+0166]\\BRK [U+0167] [U+0138] [U+0149] "
+        "[U+013F]\\BRK [U+0140] [U+01B7]"},
     // Every printable ASCII character prints as itself: no quote turns
     // curly, no ligature joins two characters into another one.
     {"straight_quotes", "O'Brien \"5' 6\"\" `x`", "O{\\textquotesingle}Brien \"5{\\textquotesingle} 6\"\" "
@@ -175,7 +175,17 @@ const EscapeCase kEscapeCases[] = {
         "[U+043E]\\BRK [U+0441]}}", LetterStyle::fraktur},
     {"script_word_too_wide", "жж", "\\Cyr{ж\\BRK ж}{[U+0436]\\BRK [U+0436]}", LetterStyle::text, 5},
     // Other scripts and symbols stay placeholders.
-    {"other_scripts_placeholders", "שלום ♥", "[U+05E9]\\BRK [U+05DC]\\BRK [U+05D5]\\BRK [U+05DD] [U+2665]"},
+    {"other_scripts_placeholders", "שלום ♡", "[U+05E9]\\BRK [U+05DC]\\BRK [U+05D5]\\BRK [U+05DD] [U+2661]"},
+    // Vietnamese letters that T1 lacks form runs of their own, composed
+    // from their marks too; those T1 has stay in the text.
+    {"vietnamese_runs", "Nguyễn người Ỳ Đ e\u0323\u0302", "Nguy\\Viet{ễ}{[U+1EC5]}n ng\\Viet{ườ}{[U+01B0]\\BRK [U+1EDD]}i Ỳ "
+        "\\AT{0110}{Đ} \\Viet{ệ}{[U+1EC7]}"},
+    // Symbols print as themselves, wrapped where they read back as another.
+    {"symbols", "≤ ≠ ½ ⅓ ♥ ⌀ ℉", "≤ \\AT{2260}{≠} ½ \\AT{2153}{⅓} ♥ \\AT{2300}{⌀} \\AT{2109}{℉}"},
+    // Joiners and selectors print nothing: an emoji sequence leaves its
+    // emoji's placeholders.
+    {"format_characters_print_nothing", "👨\u200D🌾 ☀\uFE0F a\u2061b 🏴\U000E0067\U000E0062\U000E007F",
+        "[U+1F468][U+1F33E] [U+2600] ab [U+1F3F4]"},
     {"fraktur_word_too_wide", "ab-c", "a\\BRK b\\BRK \\textnormal{-\\BRKz }c", LetterStyle::fraktur, 5},
 };
 
