@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <set>
 #include <sstream>
@@ -986,19 +987,22 @@ TEST_F(Prices, PrintAsWrittenAndTheEuroSignReadsAsEuro)
         EXPECT_NE(text.find(price), std::string::npos) << price << " in " << text;
 }
 
-// A catalog with Cyrillic and Greek in every kind of field, upright, italic,
-// bold, emphasised and in the genre, and a euro sign inside a value.
+// A catalog with Cyrillic, Greek and Vietnamese in every kind of field,
+// upright, italic, bold, emphasised and in the genre, and a euro sign inside
+// a value.
 std::string ScriptsCatalog()
 {
     return "<CATALOG>" + Plant({"Черепаха", "χελώνα", "Зона", "Ὅμηρος", "5 грн", "Μάιος"})
+        + Plant({"Rau thơm", "Ngò gai", "Cả năm", "Nửa bóng", "15.000 ₫", "Tháng Tư"})
         + Record("FOOD", kFoodFields, {"Ἰλιάς", "20 €", "Суп әө", "ζωμός"})
         + Record("BOOK", kBookFields, {"Іван Франко", "Ἄρης", "Эпос ἔπος", "2.50", "2015-24-Ιούνιος"})
+        + Record("BOOK", kBookFields, {"Nguyễn Du", "Truyện Kiều", "Tiểu thuyết", "3", "2015-24-12"})
         + "</CATALOG>";
 }
 
-// Where TeX has the Cyrillic and Greek encodings, their letters print as
-// themselves in every field, in Type 1 fonts, and the PDF's text reads as the
-// catalog wrote it, the value's euro sign included.
+// Where TeX has the Cyrillic, Greek and Vietnamese encodings, their letters
+// print as themselves in every field, in Type 1 fonts, and the PDF's text
+// reads as the catalog wrote it, the value's euro sign included.
 class Scripts : public WithPdflatex { };
 
 TEST_F(Scripts, CyrillicAndGreekPrintAsWrittenInType1Fonts)
@@ -1006,9 +1010,10 @@ TEST_F(Scripts, CyrillicAndGreekPrintAsWrittenInType1Fonts)
     if (!OnPath("pdffonts"))
         GTEST_SKIP() << "pdffonts is not installed";
     ScratchRun run;
-    run.Run("kpsewhich", {"t2aenc.def", "lgrenc.def"});
+    run.Run("kpsewhich", {"t2aenc.def", "lgrenc.def", "t5enc.def"});
     if (run.status != 0)
-        GTEST_SKIP() << "TeX has no Cyrillic or no Greek encoding (texlive-lang-cyrillic, texlive-lang-greek)";
+        GTEST_SKIP() << "TeX lacks the Cyrillic, Greek or Vietnamese encoding (texlive-lang-cyrillic, "
+                        "texlive-lang-greek, texlive-lang-other)";
     run.WriteFile("SampleTest.xml", ScriptsCatalog());
     run.Run(ConverterPath());
     ASSERT_EQ(run.status, 0);
@@ -1016,7 +1021,8 @@ TEST_F(Scripts, CyrillicAndGreekPrintAsWrittenInType1Fonts)
     // Table cells come out of the PDF in no reliable order: their words are
     // looked for one by one.
     for (const char* printed : {"Черепаха", "χελώνα", "Зона", "Ὅμηρος", "грн", "Μάιος", "Ἰλιάς", "20 €",
-             "Суп әө", "ζωμός", "Іван Франко", "Ἄρης", "Эпос ἔπος", "24.Ιούνιος.2015"})
+             "Суп әө", "ζωμός", "Іван Франко", "Ἄρης", "Эпос ἔπος", "24.Ιούνιος.2015", "Rau thơm", "Ngò gai",
+             "Cả năm", "Nửa bóng", "Tháng Tư", "Nguyễn Du", "Truyện Kiều", "Tiểu thuyết"})
         EXPECT_NE(text.find(printed), std::string::npos) << printed << " not in " << text;
     EXPECT_EQ(text.find("[U+"), std::string::npos) << text;
     run.Run("pdffonts", {"wynik.pdf"});
@@ -1035,23 +1041,26 @@ TEST_F(Scripts, TypesetAsPlaceholdersWhereTeXLacksThem)
     // without their folders.
     run.Run("sh", {"-c",
         "d=$(kpsewhich -var-value TEXMFDIST)/tex\n"
-        "TEXINPUTS=\".:$(ls -d $d/latex/* | grep -vE '/(cyrillic|greek-fontenc|greek-inputenc)$' | sed 's|$|//|' "
+        "TEXINPUTS=\".:$(ls -d $d/latex/* | grep -vE '/(cyrillic|greek-fontenc|greek-inputenc|vntex)$' | sed 's|$|//|' "
         "| paste -sd: -):$d/generic//:$(kpsewhich -var-value TEXMFDEBIAN)/tex//:"
         "$(kpsewhich -var-value TEXMFSYSCONFIG)/tex//\"\n"
         "export TEXINPUTS\n"
         "kpsewhich t2aenc.def lgrenc.def && exit 99\n"
+        "kpsewhich t5enc.def && exit 99\n"
         "exec pdflatex wynik.tex"}, 240);
     ASSERT_EQ(run.status, 0) << run.ReadFile("wynik.log").value_or("");
     run.Run("pdftotext", {"-enc", "UTF-8", "wynik.pdf", "wynik.txt"});
     const std::string text = Spaced(run.ReadFile("wynik.txt").value_or(""));
-    for (const char* printed : {"[U+0427]", "[U+03C7]", "[U+1F4D]", "[U+0433]", "20 €", "[U+04D9]", "Price: 2.50 €"})
+    for (const char* printed : {"[U+0427]", "[U+03C7]", "[U+1F4D]", "[U+0433]", "20 €", "[U+04D9]", "Price: 2.50 €",
+             "th[U+01A1]m", "Nguy[U+1EC5]n Du", "Truy[U+1EC7]n Ki[U+1EC1]u", "Ngò gai"})
         EXPECT_NE(text.find(printed), std::string::npos) << printed << " not in " << text;
     EXPECT_EQ(text.find("Черепаха"), std::string::npos);
 }
 
 // Text as a search of the PDF compares it: NFC-normalised, without blanks
 // (whitespace, Unicode's spaces, and the characters that print nothing: the
-// zero-width space, the word joiner, the soft hyphen), and, with
+// zero-width space, the word joiner, the soft hyphen, the joiners, variation
+// selectors and tags that shape an emoji or a formula), and, with
 // `join_hyphenated`, without a hyphen that ends a line.
 std::string Searchable(const std::string& text, bool join_hyphenated)
 {
@@ -1074,7 +1083,9 @@ std::string Searchable(const std::string& text, bool join_hyphenated)
         }
         const utf8proc_category_t category = utf8proc_category(code);
         const bool blank = code == '\t' || code == '\n' || code == '\r' || code == '\f' || code == 0xAD
-            || category == UTF8PROC_CATEGORY_ZS || code == 0x200B || code == 0x2060;
+            || category == UTF8PROC_CATEGORY_ZS || code == 0x200B || code == 0x2060 || code == 0x200D
+            || (code >= 0x2061 && code <= 0x2064) || (code >= 0xFE00 && code <= 0xFE0F)
+            || (code >= 0xE0020 && code <= 0xE007F);
         if (!blank)
             searchable.append(nfc, i, static_cast<std::size_t>(size));
         i += static_cast<std::size_t>(size);
@@ -1096,6 +1107,24 @@ int Occurrences(const std::string& text, const std::string& part)
     return found;
 }
 
+// Each of `wanted`'s values reads back from the PDF's text `raw` at least as
+// often as it says, and no placeholder does. A hyphen at a line end is taken
+// either way: as the catalog's, or as TeX's where it hyphenated a word.
+// pdftotext itself drops one that ends a line, so the text is also compared
+// without hyphens.
+void ExpectReadBack(const std::string& raw, const std::map<std::string, int>& wanted)
+{
+    const std::string as_printed = Searchable(raw, false);
+    const std::string joined = Searchable(raw, true);
+    const std::string unhyphenated = WithoutHyphens(as_printed);
+    for (const auto& [value, times] : wanted) {
+        const int found = std::max({Occurrences(as_printed, value), Occurrences(joined, value),
+            Occurrences(unhyphenated, WithoutHyphens(value))});
+        EXPECT_GE(found, times) << "read back too rarely: " << value;
+    }
+    EXPECT_EQ(as_printed.find("[U+"), std::string::npos) << as_printed;
+}
+
 // Values as catalogs really hold them, each of which TeX's ligatures, active
 // characters, built accents or glyph names once changed, or its fonts lacked.
 const std::vector<std::string> kReadBackValues = {
@@ -1104,6 +1133,12 @@ const std::vector<std::string> kReadBackValues = {
     "part_no_42", "Þór", "ð", "į", "ų", "−5 °C", "5′ 6″", "‹a›", "✓", "₲", "1\u2009000 zł", "«\u202FGéant\u202F»",
     "a\u200Bb", "a\u2060b", "soft\u00ADhyphen", "figure\u2007space", "en\u2002space", "Mi‑ombre", "3‒5", "Soleil…",
     "₱5", "Po\u0301łcien\u0301", "14.50", "69,99 zł", "!\"#$%&'()*+,-./", ":;<=>?@[\\]^_`{|}~",
+    // Symbols, a group a value: relations, operators and arrows; stars,
+    // suits and shapes; the vulgar fractions and the degree Fahrenheit.
+    "≤ ≥ ≠ ≈ ∞ √ ∓ ≡", "∼ ∈ ∉ ∅ ∆ ∑ ⇒ ⇔", "★ ☆ ♥ ♦ ♣ ♠ ■ □ ● ◆ ⌀", "Sun≥8h", "⅐ ⅑ ⅒ ⅓ ⅔ ⅕ ⅖ ⅗", "⅘ ⅙ ⅚ ⅛ ⅜ ⅝ ⅞ ℉",
+    "⅓♥", "40℉",
+    // Joiners and selectors print nothing.
+    "a\u200Db", "x\uFE0Fy", "f\u2061x", "t\U000E0067\U000E007Fg",
 };
 
 // Every letter of Latin-1 Supplement and Latin Extended-A but those that no
@@ -1124,6 +1159,47 @@ std::vector<std::string> LatinLetterWords()
     return words;
 }
 
+// The 146 letters of the Vietnamese alphabet that are no ASCII letter: each
+// vowel with each of its five tones and without, and đ, in both cases, in
+// words of eight.
+std::vector<std::string> VietnameseLetters()
+{
+    const std::vector<std::string> vowels = {"a", "ă", "â", "e", "ê", "i", "o", "ô", "ơ", "u", "ư", "y"};
+    const std::vector<std::string> tones = {"", "\u0300", "\u0301", "\u0309", "\u0303", "\u0323"};
+    std::vector<utf8proc_int32_t> codes;
+    for (const std::string& vowel : vowels) {
+        for (const std::string& tone : tones) {
+            utf8proc_uint8_t* letter = utf8proc_NFC(reinterpret_cast<const utf8proc_uint8_t*>((vowel + tone).c_str()));
+            utf8proc_int32_t code;
+            EXPECT_EQ(utf8proc_iterate(letter, -1, &code), utf8proc_ssize_t(std::strlen(reinterpret_cast<char*>(letter))));
+            std::free(letter);
+            codes.push_back(code);
+        }
+    }
+    codes.push_back(0x111);  // đ
+    std::vector<std::string> letters;
+    for (const bool capital : {false, true}) {
+        for (utf8proc_int32_t code : codes) {
+            utf8proc_uint8_t bytes[4];
+            const utf8proc_ssize_t size = utf8proc_encode_char(capital ? utf8proc_toupper(code) : code, bytes);
+            letters.emplace_back(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
+        }
+    }
+    return letters;
+}
+
+std::vector<std::string> VietnameseLetterWords()
+{
+    std::vector<std::string> words;
+    const std::vector<std::string> letters = VietnameseLetters();
+    for (std::size_t k = 0; k < letters.size(); ++k) {
+        if (k % 8 == 0)
+            words.emplace_back();
+        words.back() += letters[k];
+    }
+    return words;
+}
+
 // Each value is written in every kind of field: the plant table's six cells
 // (a value longer than 12 bytes in the first only, so that no cell wraps), a food's and a
 // book's lines, the genre in Fraktur. One pdflatex run prints them all, in
@@ -1137,6 +1213,8 @@ TEST_F(ReadBack, EveryValueReadsAsWrittenInEveryField)
         GTEST_SKIP() << "pdffonts is not installed";
     std::vector<std::string> values = kReadBackValues;
     for (const std::string& word : LatinLetterWords())
+        values.push_back(word);
+    for (const std::string& word : VietnameseLetterWords())
         values.push_back(word);
     std::string catalog = "<CATALOG>";
     std::map<std::string, int> wanted;
@@ -1167,19 +1245,93 @@ TEST_F(ReadBack, EveryValueReadsAsWrittenInEveryField)
     EXPECT_EQ(run.out.find("Type 3"), std::string::npos) << run.out;
     run.Run("pdftotext", {"-enc", "UTF-8", "wynik.pdf", "wynik.txt"});
     ASSERT_EQ(run.status, 0);
-    const std::string raw = run.ReadFile("wynik.txt").value_or("");
-    // A hyphen at a line end is taken either way: as the catalog's, or as
-    // TeX's where it hyphenated a word. pdftotext itself drops one that ends
-    // a line, so the text is also compared without hyphens.
-    const std::string as_printed = Searchable(raw, false);
-    const std::string joined = Searchable(raw, true);
-    const std::string unhyphenated = WithoutHyphens(as_printed);
-    for (const auto& [value, times] : wanted) {
-        const int found = std::max({Occurrences(as_printed, value), Occurrences(joined, value),
-            Occurrences(unhyphenated, WithoutHyphens(value))});
-        EXPECT_GE(found, times) << "read back too rarely: " << value;
-    }
-    EXPECT_EQ(as_printed.find("[U+"), std::string::npos) << as_printed;
+    ExpectReadBack(run.ReadFile("wynik.txt").value_or(""), wanted);
+}
+
+// A Vietnamese bookshelf, plant list and menu as a shop would write them:
+// every value reads back as written, in Type 1 fonts.
+TEST_F(ReadBack, VietnameseCatalogReadsAsWritten)
+{
+    if (!OnPath("pdffonts"))
+        GTEST_SKIP() << "pdffonts is not installed";
+    const std::vector<std::vector<std::string>> plants = {
+        {"Rau muống", "Ipomoea", "Cả năm", "Nắng", "15.000 ₫", "Tháng Năm"},
+        {"Húng quế", "Ocimum", "Nhiệt đới", "Nắng nhẹ", "8", "Quanh năm"},
+        {"Hoa sen", "Nelumbo", "Ao hồ", "Đủ nắng", "30", "Mùa hè"},
+        {"Tía tô", "Perilla", "Vườn", "Nửa bóng", "5", "Tháng Sáu"},
+    };
+    const std::vector<std::vector<std::string>> foods = {
+        {"Phở bò", "40.000 đồng", "Nước dùng hầm xương, bánh phở và thịt bò tái", "450"},
+        {"Bánh mì thịt", "25", "Bánh mì giòn với pa-tê, rau thơm và ớt", "300"},
+    };
+    const std::vector<std::vector<std::string>> books = {
+        {"Nguyễn Du", "Truyện Kiều", "Thơ lục bát", "120.000 ₫", "2015-24-12"},
+        {"Tô Hoài", "Dế Mèn phiêu lưu ký", "Thiếu nhi", "45", "2019-05-03"},
+        {"Vũ Trọng Phụng", "Số đỏ", "Tiểu thuyết trào phúng", "30", "2020-01-11"},
+        {"Hồ Xuân Hương", "Thơ Nôm", "Thơ", "18", "2018-17-06"},
+        {"Nguyễn Nhật Ánh", "Tôi thấy hoa vàng trên cỏ xanh", "Tiểu thuyết", "99", "2016-02-02"},
+    };
+    std::string catalog = "<CATALOG>";
+    std::map<std::string, int> wanted;
+    auto add = [&](const char* kind, const std::vector<std::string>& fields, const std::vector<std::string>& values,
+                   std::size_t date) {
+        catalog += Record(kind, fields, values);
+        for (std::size_t k = 0; k < values.size(); ++k)
+            if (k != date && values[k].find_first_not_of("0123456789") != std::string::npos)
+                ++wanted[Searchable(values[k], false)];
+    };
+    for (const std::vector<std::string>& plant : plants)
+        add("PLANT", kPlantFields, plant, plant.size());
+    for (const std::vector<std::string>& food : foods)
+        add("FOOD", kFoodFields, food, food.size());
+    for (const std::vector<std::string>& book : books)
+        add("BOOK", kBookFields, book, 4);
+    catalog += "</CATALOG>";
+    ScratchRun run;
+    ConvertAndTypeset(run, catalog);
+    if (HasFatalFailure())
+        return;
+    run.Run("pdffonts", {"wynik.pdf"});
+    EXPECT_EQ(run.out.find("Type 3"), std::string::npos) << run.out;
+    run.Run("pdftotext", {"-enc", "UTF-8", "wynik.pdf", "wynik.txt"});
+    ASSERT_EQ(run.status, 0);
+    ExpectReadBack(run.ReadFile("wynik.txt").value_or(""), wanted);
+}
+
+// All the Vietnamese letters, as the converter writes them, read back in
+// every shape the fonts have: upright, italic, bold, bold italic and small
+// caps, all in Type 1 fonts.
+TEST_F(ReadBack, VietnameseLettersReadAsWrittenInEveryShape)
+{
+    if (!OnPath("pdffonts"))
+        GTEST_SKIP() << "pdffonts is not installed";
+    std::string letters;
+    for (const std::string& word : VietnameseLetterWords())
+        letters += word + " ";
+    ScratchRun run;
+    run.WriteFile("SampleTest.xml", "<CATALOG>" + Record("FOOD", kFoodFields, {"x", "1", letters, "1"}) + "</CATALOG>");
+    run.Run(ConverterPath());
+    ASSERT_EQ(run.status, 0) << run.out;
+    const std::string document = run.ReadFile("wynik.tex").value_or("");
+    const std::size_t body = document.find("\\begin{document}");
+    const std::size_t first = document.find("\\DESCRIPTION{");
+    const std::size_t last = document.find("}}{\\CALORIES", first);
+    ASSERT_NE(last, std::string::npos) << document;
+    const std::string written = document.substr(first + 13, last - first - 13);
+    std::string shapes = document.substr(0, body) + "\\begin{document}\\raggedright\\hyphenpenalty=10000\n";
+    for (const char* shape : {"\\textup{", "\\textit{", "\\textbf{", "\\textbf{\\textit{", "\\textsc{"})
+        shapes += shape + written + std::string(std::count(shape, shape + std::strlen(shape), '{'), '}') + "\\par\n";
+    run.WriteFile("shapes.tex", shapes + "\\end{document}\n");
+    run.Run("pdflatex", {"shapes.tex"}, 240);
+    ASSERT_EQ(run.status, 0) << run.ReadFile("shapes.log").value_or("");
+    const std::string log = run.ReadFile("shapes.log").value_or("");
+    EXPECT_EQ(log.find("Overfull"), std::string::npos) << log;
+    run.Run("pdffonts", {"shapes.pdf"});
+    EXPECT_EQ(run.out.find("Type 3"), std::string::npos) << run.out;
+    run.Run("pdftotext", {"-enc", "UTF-8", "shapes.pdf", "shapes.txt"});
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(Occurrences(Searchable(run.ReadFile("shapes.txt").value_or(""), false), Searchable(letters, false)), 5)
+        << run.ReadFile("shapes.txt").value_or("");
 }
 
 // The genre's Fraktur words hyphenate at line ends like any other, and the
