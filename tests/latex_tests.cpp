@@ -1125,6 +1125,29 @@ void ExpectReadBack(const std::string& raw, const std::map<std::string, int>& wa
     EXPECT_EQ(as_printed.find("[U+"), std::string::npos) << as_printed;
 }
 
+// The text of `name`.pdf, which pdflatex typeset from `name`.tex with no
+// line over the margin, in Type 1 fonts only.
+std::string CheckedText(ScratchRun& run, const std::string& name)
+{
+    const std::string log = run.ReadFile(name + ".log").value_or("");
+    EXPECT_EQ(log.find("Overfull"), std::string::npos) << log;
+    run.Run("pdffonts", {name + ".pdf"});
+    EXPECT_EQ(run.out.find("Type 3"), std::string::npos) << run.out;
+    run.Run("pdftotext", {"-enc", "UTF-8", name + ".pdf", name + ".txt"});
+    EXPECT_EQ(run.status, 0);
+    return run.ReadFile(name + ".txt").value_or("");
+}
+
+// Converts `catalog`, typesets it in one pdflatex run and reads `wanted`'s
+// values back.
+void TypesetAndReadBack(const std::string& catalog, const std::map<std::string, int>& wanted)
+{
+    ScratchRun run;
+    ConvertAndTypeset(run, catalog);
+    if (!testing::Test::HasFatalFailure())
+        ExpectReadBack(CheckedText(run, "wynik"), wanted);
+}
+
 // Values as catalogs really hold them, each of which TeX's ligatures, active
 // characters, built accents or glyph names once changed, or its fonts lacked.
 const std::vector<std::string> kReadBackValues = {
@@ -1235,17 +1258,7 @@ TEST_F(ReadBack, EveryValueReadsAsWrittenInEveryField)
         wanted[Searchable(value, false)] += cells + 4 + 4;
     }
     catalog += "</CATALOG>";
-    ScratchRun run;
-    ConvertAndTypeset(run, catalog);
-    if (HasFatalFailure())
-        return;
-    const std::string log = run.ReadFile("wynik.log").value_or("");
-    EXPECT_EQ(log.find("Overfull"), std::string::npos) << log;
-    run.Run("pdffonts", {"wynik.pdf"});
-    EXPECT_EQ(run.out.find("Type 3"), std::string::npos) << run.out;
-    run.Run("pdftotext", {"-enc", "UTF-8", "wynik.pdf", "wynik.txt"});
-    ASSERT_EQ(run.status, 0);
-    ExpectReadBack(run.ReadFile("wynik.txt").value_or(""), wanted);
+    TypesetAndReadBack(catalog, wanted);
 }
 
 // A Vietnamese bookshelf, plant list and menu as a shop would write them:
@@ -1287,15 +1300,7 @@ TEST_F(ReadBack, VietnameseCatalogReadsAsWritten)
     for (const std::vector<std::string>& book : books)
         add("BOOK", kBookFields, book, 4);
     catalog += "</CATALOG>";
-    ScratchRun run;
-    ConvertAndTypeset(run, catalog);
-    if (HasFatalFailure())
-        return;
-    run.Run("pdffonts", {"wynik.pdf"});
-    EXPECT_EQ(run.out.find("Type 3"), std::string::npos) << run.out;
-    run.Run("pdftotext", {"-enc", "UTF-8", "wynik.pdf", "wynik.txt"});
-    ASSERT_EQ(run.status, 0);
-    ExpectReadBack(run.ReadFile("wynik.txt").value_or(""), wanted);
+    TypesetAndReadBack(catalog, wanted);
 }
 
 // All the Vietnamese letters, as the converter writes them, read back in
@@ -1324,14 +1329,8 @@ TEST_F(ReadBack, VietnameseLettersReadAsWrittenInEveryShape)
     run.WriteFile("shapes.tex", shapes + "\\end{document}\n");
     run.Run("pdflatex", {"shapes.tex"}, 240);
     ASSERT_EQ(run.status, 0) << run.ReadFile("shapes.log").value_or("");
-    const std::string log = run.ReadFile("shapes.log").value_or("");
-    EXPECT_EQ(log.find("Overfull"), std::string::npos) << log;
-    run.Run("pdffonts", {"shapes.pdf"});
-    EXPECT_EQ(run.out.find("Type 3"), std::string::npos) << run.out;
-    run.Run("pdftotext", {"-enc", "UTF-8", "shapes.pdf", "shapes.txt"});
-    ASSERT_EQ(run.status, 0);
-    EXPECT_EQ(Occurrences(Searchable(run.ReadFile("shapes.txt").value_or(""), false), Searchable(letters, false)), 5)
-        << run.ReadFile("shapes.txt").value_or("");
+    const std::string text = CheckedText(run, "shapes");
+    EXPECT_EQ(Occurrences(Searchable(text, false), Searchable(letters, false)), 5) << text;
 }
 
 // The genre's Fraktur words hyphenate at line ends like any other, and the
