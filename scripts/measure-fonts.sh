@@ -10,11 +10,11 @@
 #   latex/GlyphWidths.h        how wide the plant table (\small, 9 pt) sets
 #                                each printable ASCII character, the Polish
 #                                letters, the euro sign, the Cyrillic, Greek
-#                                and Vietnamese letters and every other character
-#                                that typesets, in each font, the ASCII ones
-#                                without the italic correction, which is
-#                                measured apart; and the kerning of pairs of
-#                                ASCII characters.
+#                                and Vietnamese letters and every other
+#                                character that typesets, in each font, the
+#                                ASCII ones without the italic correction,
+#                                which is measured apart; and the kerning of
+#                                pairs of ASCII characters.
 # The preamble and the escapes come from the converter itself
 # (print_measured_inputs), and both tables carry their hash: the unit tests
 # fail when either changes until this script has run again.
@@ -104,8 +104,8 @@ grep '^B ' "$work/known.log" | cut -d' ' -f2 > "$work/known-in-t1.txt"
 # Each known character typeset alone in each font, directly and, for the
 # Cyrillic and Greek blocks and the Vietnamese letters, in its own encoding
 # through \Cyr, \Grk or \Viet; an error or a missing glyph after its marker
-# rules it out. Each probe ends a
-# paragraph, which keeps TeX's count of errors in one paragraph low.
+# rules it out. Each probe ends a paragraph, which keeps TeX's count of
+# errors in one paragraph low.
 python3 - "$work" <<'PY'
 import sys
 work = sys.argv[1]
