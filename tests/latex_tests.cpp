@@ -257,8 +257,8 @@ std::vector<TypesetCase> Cases()
     cases.push_back({"genre_keeps_every_character", book_with("Science Fiction, Poezja łódzka, Children's 1-2: x", "2015-24-12"),
         {}, {"Science Fiction, Poezja łódzka, Children's 1-2: x"}});
     cases.push_back({"characters_beyond_the_fonts",
-        food_with("seed 🌱 漢字 αβ ящик ≈ ₹ bell&#7; del&#127; end"), {},
-        {"seed [U+1F331] [U+6F22][U+5B57] αβ ящик [U+2248] [U+20B9] bell[U+0007] del[U+007F] end"}});
+        food_with("seed 🌱 漢字 αβ ящик ⩽ ₹ bell&#7; del&#127; end"), {},
+        {"seed [U+1F331] [U+6F22][U+5B57] αβ ящик [U+2A7D] [U+20B9] bell[U+0007] del[U+007F] end"}});
     // Saved by a Polish Windows editor: letters as letters, an undefined
     // byte as its value, a declared entity as its text.
     cases.push_back({"windows_1250_catalog",
