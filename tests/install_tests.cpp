@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -865,6 +866,13 @@ TEST(Catalog2pdf, ConvertsTheCatalogItIsGiven)
             "catalog2pdf: notes.pdf: exists and is not a PDF; no PDF written\n", 0, {}},
         {"--keep-tex over a hand-written document", {"--keep-tex", "garden.xml"}, 2, "",
             "catalog2pdf: garden.tex: exists and is not a document catalog2tex wrote; no PDF written\n", 0, {}},
+        // Behind a link, the file it names is what counts.
+        {"a link to a file not named .pdf", {"-o", "to notes.pdf", "ogrod.xml"}, 2, "",
+            "catalog2pdf: to notes.pdf: links to notes, which is not a .pdf file; no PDF written\n", 0, {}},
+        {"a link to a text file named .pdf", {"-o", "to text.pdf", "ogrod.xml"}, 2, "",
+            "catalog2pdf: to text.pdf: exists and is not a PDF; no PDF written\n", 0, {}},
+        {"--keep-tex with standard output", {"--keep-tex", "-o", "-"}, 2, "",
+            "catalog2pdf: --keep-tex needs -o to name a file, not standard output\n" + usage, 0, {}},
         {"a directory as the output", {"-o", "my dir.pdf", "ogrod.xml"}, 2, "",
             "catalog2pdf: my dir.pdf: is a directory; no PDF written\n", 0, {}},
         {"an output in no directory", {"-o", "none/result.pdf", "ogrod.xml"}, 2, "",
@@ -884,6 +892,8 @@ TEST(Catalog2pdf, ConvertsTheCatalogItIsGiven)
         run.WriteFile("notes", other);
         run.WriteFile("ogrod.xml", other);
         fs::create_symlink("ogrod.xml", run.dir + "/alias.pdf");
+        fs::create_symlink("notes", run.dir + "/to notes.pdf");
+        fs::create_symlink("notes.pdf", run.dir + "/to text.pdf");
         fs::create_directory(run.dir + "/my dir.pdf");
         fs::create_directory(run.dir + "/sub\n");
         run.WriteFile("cat\n", plants);
@@ -1315,6 +1325,224 @@ std::string WithoutReturns(std::string text)
 {
     text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
     return text;
+}
+
+// A food without CALORIES: the converter writes "Parser Error 10" on
+// standard output, with no line end, and explains it on standard error.
+const std::string kWarnedCatalog
+    = Catalog(kMint + "\n<FOOD><NAME>Tea</NAME><PRICE>3</PRICE><DESCRIPTION>Green</DESCRIPTION></FOOD>");
+// What it explains, about the catalog `name`, summed up for `summed`.
+std::string WarnedCatalogMessages(const std::string& name, const std::string& summed)
+{
+    return name + ":3:1: warning: FOOD 1 has no CALORIES; its place is left empty [Parser Error 10]\n" + summed
+        + ": 1 plant, 1 food, 0 books; 1 warning\n";
+}
+
+// With -o -, or an OUTPUT that is a link to standard output, the PDF goes to
+// standard output and nothing else does: the converter's standard output
+// goes to standard error, before its messages, which start a line of their
+// own. No file is made. A terminal is given no PDF.
+TEST(Catalog2pdf, WritesThePdfToStandardOutputAndNothingElse)
+{
+    const std::string document = Converted(kWarnedCatalog);
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string file;  // as the messages name it
+    };
+    const std::vector<Case> cases {
+        {"-o -", {"-o", "-", "plants.xml"}, "plants.xml"},
+        {"-o - without a catalog", {"-o", "-"}, "SampleTest.xml"},
+        {"a link to standard output", {"-o", "stdout.pdf", "plants.xml"}, "plants.xml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeTools tools(kTypesets);
+        ScratchRun run;
+        PrepareConversion(run, kWarnedCatalog);
+        run.WriteFile("plants.xml", kWarnedCatalog);
+        fs::create_symlink("/proc/self/fd/1", run.dir + "/stdout.pdf");
+        tools.Prepare(run);
+        run.Run(Catalog2pdfPath(), c.args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(run.out == PdfOf(document)) << "standard output holds more than the PDF: " << run.out;
+        EXPECT_EQ(tools.Err(), "Parser Error 10\n" + WarnedCatalogMessages(c.file, c.file));
+        EXPECT_EQ(Listing(run.dir), (std::vector<std::string> {"SampleTest.xml", "plants.xml", "stdout.pdf", "wynik.tex"}));
+        EXPECT_TRUE(fs::is_symlink(run.dir + "/stdout.pdf"));
+        EXPECT_EQ(run.ReadFile("wynik.tex"), std::optional<std::string>(kPreviousDocument));
+        tools.ExpectTemporaryFilesRemoved();
+    }
+
+    if (!OnPath("script"))
+        GTEST_SKIP() << "script is not installed";
+    FakeTools tools(kTypesets);
+    ScratchRun run;
+    run.WriteFile("plants.xml", kWarnedCatalog);
+    run.Run("script", {"-qec", ShellQuoted(Catalog2pdfPath()) + " -o - plants.xml", "/dev/null"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "catalog2pdf: -o -: standard output is a terminal; no PDF written\r\n");
+    EXPECT_EQ(Listing(run.dir), std::vector<std::string> {"plants.xml"});
+}
+
+// An OUTPUT that is a FIFO is written into and stays a FIFO; one that is a
+// symbolic link stays the same link, and the file it names (behind any
+// links, made where there is none) is replaced, as a document kept beside
+// it is. The links go their own ways: relative to their directory, into
+// another one.
+TEST(Catalog2pdf, WritesIntoAFifoAndThroughLinks)
+{
+    const std::string document = Converted(Catalog(kMint));
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::map<std::string, std::string> links;  // each link and where it leads
+        std::map<std::string, std::string> written;  // behind the links
+    };
+    const std::vector<Case> cases {
+        {"a link to an earlier PDF, and to an earlier document", {"--keep-tex", "-o", "out/link.pdf", "plants.xml"},
+            {{"out/link.pdf", "../old/plants.pdf"}, {"out/link.tex", "../old/plants.tex"}},
+            {{"old/plants.pdf", PdfOf(document)}, {"old/plants.tex", document}}},
+        {"a link to a link", {"-o", "again.pdf", "plants.xml"},
+            {{"again.pdf", "out/link.pdf"}, {"out/link.pdf", "../old/plants.pdf"}},
+            {{"old/plants.pdf", PdfOf(document)}}},
+        {"a link to no file yet", {"-o", "new.pdf", "plants.xml"}, {{"new.pdf", "old/new.pdf"}},
+            {{"old/new.pdf", PdfOf(document)}}},
+        {"a link where the PDF goes in place", {}, {{"wynik.pdf", "old/plants.pdf"}},
+            {{"old/plants.pdf", PdfOf(document)}, {"wynik.tex", document}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeTools tools(kTypesets);
+        ScratchRun run;
+        PrepareConversion(run, Catalog(kMint));
+        run.WriteFile("plants.xml", Catalog(kMint));
+        fs::create_directory(run.dir + "/old");
+        fs::create_directory(run.dir + "/out");
+        run.WriteFile("old/plants.pdf", kOldPdf);
+        run.WriteFile("old/plants.tex", Converted(Catalog(kRoses)));
+        for (const auto& [link, to] : c.links)
+            fs::create_symlink(to, run.dir + "/" + link);
+        std::map<std::string, std::string> expected = Snapshot(run.dir);
+        for (const auto& [name, contents] : c.written)
+            expected[name] = contents;
+        for (const auto& [link, to] : c.links)
+            expected.erase(link);
+        tools.Prepare(run);
+        run.Run(Catalog2pdfPath(), c.args);
+        EXPECT_EQ(run.status, 0) << tools.Err();
+        for (const auto& [link, to] : c.links) {
+            EXPECT_TRUE(fs::is_symlink(run.dir + "/" + link)) << link << " is no longer a link";
+            EXPECT_EQ(fs::read_symlink(run.dir + "/" + link).string(), to);
+        }
+        std::map<std::string, std::string> files = Snapshot(run.dir);
+        for (const auto& [link, to] : c.links)
+            files.erase(link);
+        EXPECT_EQ(files, expected);
+        tools.ExpectTemporaryFilesRemoved();
+    }
+
+    // Links that go round lead to no file.
+    FakeTools tools(kTypesets);
+    ScratchRun run;
+    run.WriteFile("plants.xml", Catalog(kMint));
+    fs::create_symlink("loop.pdf", run.dir + "/loop.pdf");
+    tools.Prepare(run);
+    run.Run(Catalog2pdfPath(), {"-o", "loop.pdf", "plants.xml"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(tools.Err(), "catalog2pdf: loop.pdf: is a symbolic link that leads nowhere; no PDF written\n");
+    fs::remove(run.dir + "/loop.pdf");
+
+    // A FIFO, with a reader waiting on it.
+    const std::string fifo = run.dir + "/plants.pdf";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string read;
+    std::thread reader([&fifo, &read] { read = Slurp(fifo); });
+    tools.Prepare(run);
+    run.Run(Catalog2pdfPath(), {"plants.xml"});
+    // A run that never opened the FIFO must not leave the reader waiting.
+    const int unblock = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (unblock >= 0)
+        ::close(unblock);
+    reader.join();
+    EXPECT_EQ(run.status, 0) << tools.Err();
+    EXPECT_TRUE(read == PdfOf(document)) << "the reader got " << read.size() << " bytes";
+    struct stat left;
+    ASSERT_EQ(::lstat(fifo.c_str(), &left), 0);
+    EXPECT_TRUE(S_ISFIFO(left.st_mode)) << "the FIFO was replaced";
+    EXPECT_EQ(Listing(run.dir), (std::vector<std::string> {"plants.pdf", "plants.xml"}));
+    tools.ExpectTemporaryFilesRemoved();
+}
+
+// Where both streams go into one file or one pipe (`>log 2>&1`, `2>&1 |`),
+// every line catalog2pdf writes or passes on starts a line of the log: the
+// converter's explanations, pdflatex's last words and its own; standard
+// output's bytes are those it writes apart.
+TEST(Catalog2pdf, InAMergedLogEveryExplanationStartsALine)
+{
+    const std::string parse_error = "<CATALOG>\n<FOOD/ >\n</CATALOG>";
+    const std::string parse_error_messages = "SampleTest.xml:2:7: error: expected \">\" to end the tag [expected >]\n"
+                                             "<FOOD/ >\n      ^\n";
+    const std::string said = "catalog2pdf: pdflatex failed with status 1 before writing its log; its last words:\n"
+                             "  ! Fatal: no line end\n";
+    struct Case {
+        const char* name;
+        std::string catalog;
+        std::vector<std::string> args;
+        std::string behaviour;  // pdflatex's
+        int status;
+        std::string out;  // standard output, apart
+        std::string merged;
+    };
+    const std::vector<Case> cases {
+        {"in place", kWarnedCatalog, {}, kTypesets, 0, "Parser Error 10",
+            "Parser Error 10\n" + WarnedCatalogMessages("SampleTest.xml", "wynik.tex")},
+        {"a catalog given", kWarnedCatalog, {"SampleTest.xml"}, kTypesets, 0, "Parser Error 10",
+            "Parser Error 10\n" + WarnedCatalogMessages("SampleTest.xml", "SampleTest.xml")},
+        {"pdflatex's last words, with no line end", kWarnedCatalog, {"SampleTest.xml"},
+            "printf '! Fatal: no line end'; exit 1", 3, "Parser Error 10",
+            "Parser Error 10\n" + WarnedCatalogMessages("SampleTest.xml", "SampleTest.xml") + said},
+        {"a parse error, in place", parse_error, {}, kTypesets, 1, "|expected >| >\n</CATALOG>Unable to open SampleTest.xml",
+            "|expected >| >\n</CATALOG>\n" + parse_error_messages + "Unable to open SampleTest.xml\n"
+            "catalog2pdf: the catalog could not be read or parsed; no PDF written\n"},
+        {"a parse error, a catalog given", parse_error, {"SampleTest.xml"}, kTypesets, 1,
+            "|expected >| >\n</CATALOG>Unable to open SampleTest.xml",
+            "|expected >| >\n</CATALOG>Unable to open SampleTest.xml\n" + parse_error_messages
+            + "catalog2pdf: the catalog could not be read or parsed; no PDF written\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeTools tools(c.behaviour);
+        ScratchRun run;
+        PrepareConversion(run, c.catalog);
+        tools.Prepare(run);
+        const std::function<void()> apart = run.in_child;
+        run.Run(Catalog2pdfPath(), c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, c.out);
+
+        // 2>&1 into the pipe standard output goes to.
+        run.in_child = [apart] {
+            apart();
+            ::dup2(STDOUT_FILENO, STDERR_FILENO);
+        };
+        run.Run(Catalog2pdfPath(), c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, c.merged);
+
+        // >log 2>&1
+        ScratchRun logs;
+        const std::string log = logs.dir + "/log";
+        run.in_child = [apart, log] {
+            apart();
+            const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(fd, STDOUT_FILENO);
+            ::dup2(fd, STDERR_FILENO);
+        };
+        run.Run(Catalog2pdfPath(), c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(logs.ReadFile("log"), std::optional<std::string>(c.merged));
+        tools.ExpectTemporaryFilesRemoved();
+    }
 }
 
 // On a terminal (a pseudo-terminal here, standard output and standard
