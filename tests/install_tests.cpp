@@ -1367,7 +1367,8 @@ TEST(Catalog2pdf, WritesThePdfToStandardOutputAndNothingElse)
         EXPECT_EQ(run.status, 0);
         EXPECT_TRUE(run.out == PdfOf(document)) << "standard output holds more than the PDF: " << run.out;
         EXPECT_EQ(tools.Err(), "Parser Error 10\n" + WarnedCatalogMessages(c.file, c.file));
-        EXPECT_EQ(Listing(run.dir), (std::vector<std::string> {"SampleTest.xml", "plants.xml", "stdout.pdf", "wynik.tex"}));
+        EXPECT_EQ(Listing(run.dir),
+            (std::vector<std::string> {"SampleTest.xml", "plants.xml", "stdout.pdf", "wynik.tex"}));
         EXPECT_TRUE(fs::is_symlink(run.dir + "/stdout.pdf"));
         EXPECT_EQ(run.ReadFile("wynik.tex"), std::optional<std::string>(kPreviousDocument));
         tools.ExpectTemporaryFilesRemoved();
@@ -1501,7 +1502,8 @@ TEST(Catalog2pdf, InAMergedLogEveryExplanationStartsALine)
         {"pdflatex's last words, with no line end", kWarnedCatalog, {"SampleTest.xml"},
             "printf '! Fatal: no line end'; exit 1", 3, "Parser Error 10",
             "Parser Error 10\n" + WarnedCatalogMessages("SampleTest.xml", "SampleTest.xml") + said},
-        {"a parse error, in place", parse_error, {}, kTypesets, 1, "|expected >| >\n</CATALOG>Unable to open SampleTest.xml",
+        {"a parse error, in place", parse_error, {}, kTypesets, 1,
+            "|expected >| >\n</CATALOG>Unable to open SampleTest.xml",
             "|expected >| >\n</CATALOG>\n" + parse_error_messages + "Unable to open SampleTest.xml\n"
             "catalog2pdf: the catalog could not be read or parsed; no PDF written\n"},
         {"a parse error, a catalog given", parse_error, {"SampleTest.xml"}, kTypesets, 1,
