@@ -1635,13 +1635,16 @@ TEST(Package, BuildsTheSameHardenedPackageFromOneCommit)
 
     // Every file, with its mode, dated by the commit.
     std::set<std::string> files;
+    std::string undated;
     std::istringstream listing(Succeed(work, "dpkg-deb", {"-c", first + "/" + deb}));
     std::string line;
     while (std::getline(listing, line)) {
-        EXPECT_NE(line.find(kCommitDateListed), std::string::npos) << line;
+        if (line.find(kCommitDateListed) == std::string::npos)
+            undated += line + "\n";
         if (!line.empty() && line[0] != 'd')
             files.insert(line.substr(0, 10) + " " + line.substr(line.rfind(' ') + 1));
     }
+    EXPECT_EQ(undated, "") << "not dated by the commit, " << kCommitDateListed;
     EXPECT_EQ(files, (std::set<std::string> {
                          "-rwxr-xr-x ./usr/bin/catalog2tex",
                          "-rwxr-xr-x ./usr/bin/catalog2pdf",
@@ -1673,8 +1676,12 @@ TEST(Package, BuildsTheSameHardenedPackageFromOneCommit)
     EXPECT_GT(description.size() - summary_end, 100u);
 
     // lintian, on both packages and the build's record: each tag it gives
-    // is one the README explains.
+    // is one the README explains. It leaves files of its own in its TMPDIR,
+    // so it gets one in this test's directory.
     ScratchRun lint(first);
+    const std::string lint_temp = work.dir + "/lintian-tmp";
+    fs::create_directory(lint_temp);
+    lint.in_child = [lint_temp] { ::setenv("TMPDIR", lint_temp.c_str(), 1); };
     lint.Run("lintian", {"--pedantic", "-I", "-E", "catalog2tex_" + version + suffix + ".changes"}, 300);
     EXPECT_EQ(lint.status, 0) << lint.out << lint.err;
     const std::string readme = Slurp(SourcePath("README.md"));
@@ -1700,18 +1707,18 @@ TEST(Package, BuildsTheSameHardenedPackageFromOneCommit)
         if (line.find("_chk@") != std::string::npos && line.find("__stack_chk_fail") == std::string::npos)
             ++fortified;
     const struct {
-        const char* what;
-        bool found;
+        bool holds;
+        const char* otherwise;
     } kHardening[] = {
-        {"position-independent (PIE)", elf.find("DYN (Position-Independent Executable") != std::string::npos},
-        {"relocations read-only after start (RELRO)", elf.find("GNU_RELRO") != std::string::npos},
-        {"bound at start (BIND_NOW)", elf.find("BIND_NOW") != std::string::npos},
-        {"stack protector", elf.find("__stack_chk_fail") != std::string::npos},
-        {"_FORTIFY_SOURCE's checked functions", fortified > 0},
-        {"no debugging sections", elf.find(" .debug_") == std::string::npos},
+        {elf.find("DYN (Position-Independent Executable") != std::string::npos, "is not position-independent (PIE)"},
+        {elf.find("GNU_RELRO") != std::string::npos, "has no relocations made read-only (GNU_RELRO)"},
+        {elf.find("BIND_NOW") != std::string::npos, "is not bound at start (BIND_NOW)"},
+        {elf.find("__stack_chk_fail") != std::string::npos, "has no stack protector (__stack_chk_fail)"},
+        {fortified > 0, "calls none of _FORTIFY_SOURCE's checked functions (__*_chk)"},
+        {elf.find(" .debug_") == std::string::npos, "keeps its debugging sections"},
     };
     for (const auto& check : kHardening)
-        EXPECT_TRUE(check.found) << "usr/bin/catalog2tex is not " << check.what;
+        EXPECT_TRUE(check.holds) << "usr/bin/catalog2tex " << check.otherwise;
     const std::string build_id_label = "Build ID: ";
     const std::size_t build_id_at = elf.find(build_id_label);
     ASSERT_NE(build_id_at, std::string::npos);
