@@ -16,13 +16,14 @@
 
 namespace {
 
-// Whether standard output and standard error are the same terminal.
-bool OneTerminal()
+// Whether standard output and standard error end in one place: the same
+// terminal, pipe or file, as `2>&1` makes them.
+bool OneStream()
 {
     struct stat out;
     struct stat err;
-    return ::isatty(STDOUT_FILENO) == 1 && ::isatty(STDERR_FILENO) == 1 && ::fstat(STDOUT_FILENO, &out) == 0
-        && ::fstat(STDERR_FILENO, &err) == 0 && out.st_dev == err.st_dev && out.st_ino == err.st_ino;
+    return ::fstat(STDOUT_FILENO, &out) == 0 && ::fstat(STDERR_FILENO, &err) == 0 && out.st_dev == err.st_dev
+        && out.st_ino == err.st_ino;
 }
 
 }  // namespace
@@ -56,13 +57,15 @@ int main(int argc, char** argv)
     const bool terminal = shown || ::isatty(STDERR_FILENO) == 1;
     const char* no_colour = std::getenv("NO_COLOR");
     Diagnostics::Process().SetStream(&std::cerr, terminal, terminal && (!no_colour || !*no_colour));
-    // Standard output's messages end no line; where both streams show on
-    // one terminal, standard error's lines must not be glued to them.
-    // It is never destroyed: standard output is flushed through it at exit.
-    if (OneTerminal()) {
+    // Standard output's messages end no line; where both streams end in one
+    // terminal, pipe or file (a merged log), standard error's lines must not
+    // be glued to them, or a search for lines that start with the file's
+    // name would miss them. It is never destroyed: standard output is
+    // flushed through it at exit.
+    if (OneStream()) {
         static TrackedOutput* const tracked = new TrackedOutput(std::cout.rdbuf());
         std::cout.rdbuf(tracked);
-        Diagnostics::Process().ShareTerminalWith(tracked);
+        Diagnostics::Process().ShareStreamWith(tracked);
     }
     const std::string note = CommandLine::Note(argc - 1, argv + 1);
     if (!note.empty()) {

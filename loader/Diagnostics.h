@@ -57,10 +57,10 @@ public:
     // catalog have their control characters escaped; with `colour`, the
     // severity is coloured (error red, warning magenta, note cyan).
     void SetStream(std::ostream* out, bool terminal, bool colour);
-    // Standard output, when it shows on the same terminal as these lines:
-    // a line that would follow its unfinished line starts a line of its
-    // own. Null, as at first, for none.
-    void ShareTerminalWith(TrackedOutput* output) { shared = output; }
+    // Standard output, when it ends in the same terminal, pipe or file as
+    // these lines: a line that would follow its unfinished line starts a
+    // line of its own. Null, as at first, for none.
+    void ShareStreamWith(TrackedOutput* output) { shared = output; }
 
     // Forgets every problem counted and the source, keeping the stream.
     void Reset();

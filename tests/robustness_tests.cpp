@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -919,6 +920,68 @@ TEST(Terminal, StandardErrorStartsALineOfItsOwn)
         EXPECT_EQ(run.out,
             CrLf("|expected >| >\n</CATALOG>\nSampleTest.xml:2:7: error: expected \">\" to end the tag [expected >]\n"
                  "<FOOD/ >\n      ^\n" + kUnableToOpen));
+    }
+}
+
+// Where both streams go into one file or one pipe, as `>log 2>&1` and
+// `2>&1 |` make them for make and CI jobs, every line of standard error
+// starts a line of the log, so that a search for lines that start with
+// "SampleTest.xml:" finds every explanation; standard output's bytes are
+// those it writes apart, with only those line feeds between.
+TEST(MergedStreams, EveryExplanationStartsALine)
+{
+    struct Case {
+        const char* name;
+        std::string catalog;
+        int status;
+        std::string out;  // standard output, apart
+        std::string merged;
+    };
+    const std::vector<Case> cases {
+        {"fixed messages that end no line",
+            "<CATALOG>\n<PLANT><BOTANICAL>x</BOTANICAL><ZONE>1</ZONE><LIGHT>s</LIGHT><PRICE>1</PRICE>"
+            "<AVAILABILITY>m</AVAILABILITY></PLANT>\n<BOOK><AUTHOR>a</AUTHOR><TITLE>t</TITLE><GENER>g</GENER>"
+            "<PRICE>1</PRICE><DATE>zz</DATE></BOOK>\n<MAGAZINE/>\n</CATALOG>\n",
+            0, "Parser Error 1date error 1unknown type: MAGAZINE\n",
+            "Parser Error 1\n"
+            "SampleTest.xml:2:1: warning: PLANT 1 has no COMMON; its cell is left empty [Parser Error 1]\n"
+            "date error 1\n"
+            "SampleTest.xml:3:73: warning: BOOK 1 has DATE \"zz\": it has no hyphen; dates are written "
+            "YEAR-DAY-MONTH, such as 2015-24-12 [date error 1]\n"
+            "unknown type: MAGAZINE\n"
+            "SampleTest.xml:4:1: warning: <MAGAZINE> is not a record: a child of <CATALOG> is <PLANT>, <FOOD> or "
+            "<BOOK> (upper case); it is left out [unknown type]\n"
+            "wynik.tex: 1 plant, 0 foods, 1 book; 3 warnings\n"},
+        {"a parse error, the rest of the catalog echoed", "<CATALOG>\n<FOOD/ >\n</CATALOG>", 1,
+            "|expected >| >\n</CATALOG>" + kUnableToOpen,
+            "|expected >| >\n</CATALOG>\nSampleTest.xml:2:7: error: expected \">\" to end the tag [expected >]\n"
+            "<FOOD/ >\n      ^\n" + kUnableToOpen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchRun run;
+        run.WriteFile("SampleTest.xml", c.catalog);
+        run.Run(ConverterPath());
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, c.out);
+
+        // 2>&1 into the pipe standard output goes to.
+        run.in_child = [] { ::dup2(STDOUT_FILENO, STDERR_FILENO); };
+        run.Run(ConverterPath());
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, c.merged);
+        EXPECT_EQ(run.err, "");
+
+        // >log 2>&1
+        const std::string log = run.dir + "/log";
+        run.in_child = [log] {
+            const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(fd, STDOUT_FILENO);
+            ::dup2(fd, STDERR_FILENO);
+        };
+        run.Run(ConverterPath());
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.ReadFile("log"), std::optional<std::string>(c.merged));
     }
 }
 

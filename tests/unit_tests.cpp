@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <rapidxml/rapidxml.hpp>
@@ -48,6 +49,7 @@
 
 #include "Encoded.h"
 #include "Repeat.h"
+#include "ScratchRun.h"
 
 namespace {
 
@@ -1216,10 +1218,8 @@ TEST(Diagnostics, AHundredOfAKindThenOneMore)
 
 TEST(OutputFile, OneFailedWriteFailsTheFile)
 {
-    char pattern[] = "/tmp/catalog2tex-unit-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
-    const std::string path = dir + "/wynik.tex";
+    const ScratchRun scratch;  // removed however the test ends
+    const std::string path = scratch.dir + "/wynik.tex";
     const std::string big(3u << 20, 'x');  // past the buffer: written straight through
     for (int failing_write : {1, 2, 3}) {
         SCOPED_TRACE(failing_write);
@@ -1237,7 +1237,6 @@ TEST(OutputFile, OneFailedWriteFailsTheFile)
         std::string contents((std::istreambuf_iterator<char>(left)), std::istreambuf_iterator<char>());
         EXPECT_EQ(contents, "previous\n");
     }
-    std::filesystem::remove_all(dir);
 }
 
 // Places visited in the order given, forward and back, as the reports of
@@ -1299,8 +1298,9 @@ TEST(SourceCursor, CountsLinesAndCharactersForwardAndBack)
 // faults nothing.
 TEST(SavedText, AFileShortenedAfterReadingEndsSooner)
 {
-    char path[] = "/tmp/catalog2tex-saved-XXXXXX";
-    const int fd = mkstemp(path);
+    const ScratchRun scratch;  // removed however the test ends
+    const std::string path = scratch.dir + "/SampleTest.xml";
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     ASSERT_GE(fd, 0);
     const std::string text = Repeat("<a>line</a>\n", 100000);
     ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
@@ -1313,7 +1313,6 @@ TEST(SavedText, AFileShortenedAfterReadingEndsSooner)
     EXPECT_EQ(saved.Size(), 12u * 50);
     EXPECT_EQ(saved.Window(12 * 49, 100), "<a>line</a>\n");
     EXPECT_EQ(saved.Window(12 * 60, 100), "");
-    unlink(path);
 }
 
 // Reports that alternate between a place and one a little before it, on a
