@@ -19,6 +19,7 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include "latex/CjkGlyphs.h"
 #include "latex/FieldMacro.h"
 #include "latex/FieldTable.h"
 #include "latex/GlyphWidths.h"
@@ -592,6 +593,7 @@ TEST(GlyphTables, MeasuredFromTheCurrentPreambleAndEscapes)
     const std::uint64_t hash = MeasuredInputs::Hash(MeasuredInputs::Text());
     EXPECT_EQ(hash, kGlyphWidthsInputsHash) << "run scripts/measure-fonts.sh";
     EXPECT_EQ(hash, kTypesetCharactersInputsHash) << "run scripts/measure-fonts.sh";
+    EXPECT_EQ(MeasuredInputs::Hash(MeasuredInputs::CjkText()), kCjkGlyphsInputsHash) << "run scripts/measure-fonts.sh";
 }
 
 TEST(RomanNumeral, AcceptsOnlyWholeNumbersInRange)
