@@ -275,7 +275,9 @@ private:
     // Writes the run of Chinese or Japanese characters that starts at
     // units[k] in both forms, "\Cjk{family}{characters}{placeholders}": the
     // preamble prints the first where TeX has the family, the second where
-    // it has not. Both break where breaks were chosen.
+    // it has not. The characters break where breaks were chosen; the
+    // placeholders, each as wide as a short word, may break between any two,
+    // as a column sized for one of them needs.
     std::size_t CjkRun(std::size_t k, std::size_t end)
     {
         std::size_t run_end = k + 1;
@@ -284,7 +286,6 @@ private:
         writer.Character("\\Cjk{");
         writer.Character(CjkFonts::Name(units[k].family));
         writer.Character("}{");
-        const std::size_t first_break = next;
         for (std::size_t character = k; character < run_end; ++character) {
             if (character > k)
                 BreaksAt(character, 0);
@@ -293,10 +294,9 @@ private:
             writer.Character(std::string_view(bytes, Utf8::Encode(units[character].code, bytes)));
         }
         writer.Character("}{");
-        next = first_break;
         for (std::size_t character = k; character < run_end; ++character) {
             if (character > k)
-                BreaksAt(character, 0);
+                writer.BreakPoint(BreakCommand(WordBreaks::Cost::paid));
             writer.Character(units[character].Printed());
         }
         writer.Character("}");

@@ -445,21 +445,21 @@ inline const std::vector<Case>& ConversionCases()
                     "<DATE>2015-24-12</DATE></BOOK>"),
             0, "",
             PlantHead({"77.01", "77.99", "62.56", "75.75", "51.73", "98.91"})
-                + R"(1 & \COMMON{\Cjk{gbsn}{红\BRKz 楼\BRKz 梦}{[U+7EA2]\BRKz [U+697C]\BRKz [U+68A6]} Red} & )"
-                  R"(\BOTANICAL{\Cjk{bsmi}{紅\BRKz 樓\BRKz 夢}{[U+7D05]\BRKz [U+6A13]\BRKz [U+5922]} Hong} & )"
-                  R"(\ZONEtext{\Cjk{gbsn}{五\BRKz 区}{[U+4E94]\BRKz [U+533A]}} & )"
-                  R"(\LIGHT{\Cjk{min}{ひ\BRKz が\BRKz り}{[U+3072]\BRKz [U+304C]\BRKz [U+308A]} Sun} & )"
+                + R"(1 & \COMMON{\Cjk{gbsn}{红\BRKz 楼\BRKz 梦}{[U+7EA2]\BRK [U+697C]\BRK [U+68A6]} Red} & )"
+                  R"(\BOTANICAL{\Cjk{bsmi}{紅\BRKz 樓\BRKz 夢}{[U+7D05]\BRK [U+6A13]\BRK [U+5922]} Hong} & )"
+                  R"(\ZONEtext{\Cjk{gbsn}{五\BRKz 区}{[U+4E94]\BRK [U+533A]}} & )"
+                  R"(\LIGHT{\Cjk{min}{ひ\BRKz が\BRKz り}{[U+3072]\BRK [U+304C]\BRK [U+308A]} Sun} & )"
                   R"(\PRICEtext{500\Cjk{min}{円}{[U+5186]}} & )"
-                  R"(\AVAILABILITY{\Cjk{gbsn}{「五\BRKz 月」。}{[U+300C][U+4E94]\BRKz [U+6708][U+300D][U+3002]}}\\
+                  R"(\AVAILABILITY{\Cjk{gbsn}{「五\BRKz 月」。}{[U+300C]\BRK [U+4E94]\BRK [U+6708]\BRK [U+300D]\BRK [U+3002]}}\\
 )" + kPlantTail + kFoodHead
-                + R"(\item\Food{\NAME{\Cjk{gbsn}{绿\BRKz 茶}{[U+7EFF]\BRKz [U+8336]} Tea}}{\PRICEtext{3\Cjk{gbsn}{元}{[U+5143]}}})"
-                  R"({\DESCRIPTION{\Cjk{gbsn}{好\BRKz 喝\BRKz 的\BRKz 茶。}{[U+597D]\BRKz [U+559D]\BRKz [U+7684]\BRKz )"
-                  R"([U+8336][U+3002]}Good}}{\CALORIES{\Cjk{gbsn}{二\BRKz 百}{[U+4E8C]\BRKz [U+767E]}}}
+                + R"(\item\Food{\NAME{\Cjk{gbsn}{绿\BRKz 茶}{[U+7EFF]\BRK [U+8336]} Tea}}{\PRICEtext{3\Cjk{gbsn}{元}{[U+5143]}}})"
+                  R"({\DESCRIPTION{\Cjk{gbsn}{好\BRKz 喝\BRKz 的\BRKz 茶。}{[U+597D]\BRK [U+559D]\BRK [U+7684]\BRK )"
+                  R"([U+8336]\BRK [U+3002]}Good}}{\CALORIES{\Cjk{gbsn}{二\BRKz 百}{[U+4E8C]\BRK [U+767E]}}}
 )" + kFoodTail + kBookHead
                 + R"(\item[]\Book{\AUTHOR{\Cjk{min}{峠}{[U+5CE0]} Pass}}{\TITLE{\Cjk{min}{ノ\BRKz ル\BRKz ウェ\BRKz イ\BRKz )"
-                  R"(の\BRKz 森}{[U+30CE]\BRKz [U+30EB]\BRKz [U+30A6][U+30A7]\BRKz [U+30A4]\BRKz [U+306E]\BRKz )"
-                  R"([U+68EE]}}}{\GENER{\textnormal{\Cjk{bsmi}{小\BRKz 說}{[U+5C0F]\BRKz [U+8AAA]}} Novel}}{\PRICE{20}})"
-                  R"({\DATEtext{24}{\Cjk{gbsn}{五\BRKz 月}{[U+4E94]\BRKz [U+6708]}}{2015}}
+                  R"(の\BRKz 森}{[U+30CE]\BRK [U+30EB]\BRK [U+30A6]\BRK [U+30A7]\BRK [U+30A4]\BRK [U+306E]\BRK )"
+                  R"([U+68EE]}}}{\GENER{\textnormal{\Cjk{bsmi}{小\BRKz 說}{[U+5C0F]\BRK [U+8AAA]}} Novel}}{\PRICE{20}})"
+                  R"({\DATEtext{24}{\Cjk{gbsn}{五\BRKz 月}{[U+4E94]\BRK [U+6708]}}{2015}}
 \item[]\Book{\AUTHOR{Lee}}{\TITLE{\Cjk{gbsn}{红}{[U+7EA2]}\BRKz [U+4DB5]}}{\GENER{Roman}}{\PRICE{20}})"
                   R"({\DATE{24}{12}{2015}}
 )" + kBookTail},
