@@ -102,7 +102,7 @@ inline const std::vector<std::pair<std::string, std::string>> kPrices = {
     // Characters beyond ASCII that are neither letters nor currency signs
     // name no currency: still a bare amount, with the euro sign.
     {"½", "\\PRICE{½}"},
-    {"１２", "\\PRICE{\\Cjk{gbsn}{１\\BRKz ２}{[U+FF11]\\BRKz [U+FF12]}}"},
+    {"１２", "\\PRICE{\\Cjk{gbsn}{１\\BRKz ２}{[U+FF11]\\BRK [U+FF12]}}"},
 };
 
 // One record of `kind` per price, its other fields around the price.

@@ -256,8 +256,8 @@ std::vector<TypesetCase> Cases()
     cases.push_back({"genre_keeps_every_character", book_with("Science Fiction, Poezja łódzka, Children's 1-2: x", "2015-24-12"),
         {}, {"Science Fiction, Poezja łódzka, Children's 1-2: x"}});
     cases.push_back({"characters_beyond_the_fonts",
-        food_with("seed 🌱 漢字 αβ ящик ≈ ₹ bell&#7; del&#127; end"), {},
-        {"seed [U+1F331] [U+6F22][U+5B57] αβ ящик [U+2248] [U+20B9] bell[U+0007] del[U+007F] end"}});
+        food_with("seed 🌱 한글 αβ ящик ≈ ₹ bell&#7; del&#127; end"), {},
+        {"seed [U+1F331] [U+D55C][U+AE00] αβ ящик [U+2248] [U+20B9] bell[U+0007] del[U+007F] end"}});
     // Saved by a Polish Windows editor: letters as letters, an undefined
     // byte as its value, a declared entity as its text.
     cases.push_back({"windows_1250_catalog",
@@ -1024,6 +1024,22 @@ TEST_F(Scripts, CyrillicAndGreekPrintAsWrittenInType1Fonts)
     EXPECT_EQ(run.out.find("Type 3"), std::string::npos) << run.out;
 }
 
+// Typesets wynik.tex in `run` as if the packages in TeX's folders whose
+// paths end in a match of `hidden` (an extended regular expression) were not
+// installed: they are hidden from TeX rather than removed, by a search path
+// without them. Fails where one of the `probes` (files of theirs, separated
+// by blanks) is still found.
+void TypesetHiding(ScratchRun& run, const std::string& hidden, const std::string& probes)
+{
+    run.Run("sh", {"-c",
+        "TEXINPUTS=\".:$(ls -d $(kpsewhich -var-value TEXMFDIST)/tex/*/* $(kpsewhich -var-value TEXMFDEBIAN)/tex/*/* "
+        "| grep -vE '(" + hidden + ")$' | sed 's|$|//|' | paste -sd: -):$(kpsewhich -var-value TEXMFSYSCONFIG)/tex//\"\n"
+        "export TEXINPUTS\n"
+        "kpsewhich " + probes + " && exit 99\n"
+        "exec pdflatex wynik.tex"}, 240);
+    ASSERT_EQ(run.status, 0) << run.ReadFile("wynik.log").value_or("");
+}
+
 // Where TeX lacks them, the same document still typesets, with placeholders.
 TEST_F(Scripts, TypesetAsPlaceholdersWhereTeXLacksThem)
 {
@@ -1031,17 +1047,9 @@ TEST_F(Scripts, TypesetAsPlaceholdersWhereTeXLacksThem)
     run.WriteFile("SampleTest.xml", ScriptsCatalog());
     run.Run(ConverterPath());
     ASSERT_EQ(run.status, 0);
-    // The packages are hidden from TeX rather than removed: a search path
-    // without their folders.
-    run.Run("sh", {"-c",
-        "d=$(kpsewhich -var-value TEXMFDIST)/tex\n"
-        "TEXINPUTS=\".:$(ls -d $d/latex/* | grep -vE '/(cyrillic|greek-fontenc|greek-inputenc)$' | sed 's|$|//|' "
-        "| paste -sd: -):$d/generic//:$(kpsewhich -var-value TEXMFDEBIAN)/tex//:"
-        "$(kpsewhich -var-value TEXMFSYSCONFIG)/tex//\"\n"
-        "export TEXINPUTS\n"
-        "kpsewhich t2aenc.def lgrenc.def && exit 99\n"
-        "exec pdflatex wynik.tex"}, 240);
-    ASSERT_EQ(run.status, 0) << run.ReadFile("wynik.log").value_or("");
+    TypesetHiding(run, "/latex/(cyrillic|greek-fontenc|greek-inputenc)", "t2aenc.def lgrenc.def");
+    if (HasFatalFailure())
+        return;
     run.Run("pdftotext", {"-enc", "UTF-8", "wynik.pdf", "wynik.txt"});
     const std::string text = Spaced(run.ReadFile("wynik.txt").value_or(""));
     for (const char* printed : {"[U+0427]", "[U+03C7]", "[U+1F4D]", "[U+0433]", "20 €", "[U+04D9]", "Price: 2.50 €"})
@@ -1163,14 +1171,9 @@ TEST_F(Scripts, ChineseAndJapaneseTypesetAsPlaceholdersWhereTeXLacksThem)
     run.WriteFile("SampleTest.xml", CjkCatalog());
     run.Run(ConverterPath());
     ASSERT_EQ(run.status, 0);
-    run.Run("sh", {"-c",
-        "d=$(kpsewhich -var-value TEXMFDEBIAN)/tex\n"
-        "TEXINPUTS=\".:$(kpsewhich -var-value TEXMFDIST)/tex//:$(ls -d $d/*/* | grep -v '/CJK$' | sed 's|$|//|' "
-        "| paste -sd: -):$(kpsewhich -var-value TEXMFSYSCONFIG)/tex//\"\n"
-        "export TEXINPUTS\n"
-        "kpsewhich CJKutf8.sty && exit 99\n"
-        "exec pdflatex wynik.tex"}, 240);
-    ASSERT_EQ(run.status, 0) << run.ReadFile("wynik.log").value_or("");
+    TypesetHiding(run, "/latex/CJK", "CJKutf8.sty");
+    if (HasFatalFailure())
+        return;
     ExpectNoOverfullBox(run);
     run.Run("pdftotext", {"-enc", "UTF-8", "wynik.pdf", "wynik.txt"});
     const std::string text = Searchable(run.ReadFile("wynik.txt").value_or(""), false);
