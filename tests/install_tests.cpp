@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -554,19 +555,20 @@ TEST(ManualPage, SaysWhichFieldEachMissingFieldMessageIsAbout)
     }
 }
 
-// ---- The licence ----
+// ---- The licence and the package's records ----
 
 // The copyright file's licence text, its paragraph marks made blank lines
 // again, is the LICENSE file's.
 TEST(Licence, CopyrightFileCarriesTheLicence)
 {
     const std::string licence = Slurp(SourcePath("LICENSE"));
-    const std::string copyright = Slurp(SourcePath("packaging/copyright"));
+    const std::string copyright = Slurp(SourcePath("debian/copyright"));
     EXPECT_NE(licence.find("Copyright (c) "), std::string::npos);
     EXPECT_NE(licence.find(" the catalog2tex authors\n"), std::string::npos);
     EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0), 0u);
+    EXPECT_NE(copyright.find("\nFiles: *\nCopyright: "), std::string::npos);
 
-    const std::string heading = "\n\nLicense: Expat\n";
+    const std::string heading = " the catalog2tex authors\nLicense: Expat\n";
     const std::size_t stanza = copyright.find(heading);
     ASSERT_NE(stanza, std::string::npos);
     std::istringstream lines(copyright.substr(stanza + heading.size()));
@@ -575,18 +577,49 @@ TEST(Licence, CopyrightFileCarriesTheLicence)
         text += (line == " ." ? "" : line.substr(1)) + "\n";
     const std::string permission = licence.substr(licence.find("Permission is hereby granted"));
     EXPECT_EQ(OneLine(text), OneLine(permission));
-    EXPECT_NE(copyright.find("Files: *\nCopyright: "), std::string::npos);
-    EXPECT_NE(copyright.find("the catalog2tex authors\nLicense: Expat\n"), std::string::npos);
-    EXPECT_NE(copyright.find("License: BSL-1.0 or Expat\n"), std::string::npos);
-    EXPECT_NE(copyright.find("\nLicense: BSL-1.0\n"), std::string::npos);
 }
 
-// The package's version and its changelog's latest entry go together.
+// Each pattern of the copyright file's Files fields names files this source
+// has, not files of another package.
+TEST(Licence, CopyrightFileNamesFilesOfThisSource)
+{
+    std::vector<std::string> files;
+    for (auto entry = fs::recursive_directory_iterator(CATALOG2TEX_SOURCE_DIR);
+         entry != fs::recursive_directory_iterator(); ++entry) {
+        const std::string relative = fs::relative(entry->path(), CATALOG2TEX_SOURCE_DIR).string();
+        if (entry->is_directory() && (relative == ".git" || relative.rfind("build", 0) == 0))
+            entry.disable_recursion_pending();
+        else if (!entry->is_directory())
+            files.push_back(relative);
+    }
+    std::istringstream lines(Slurp(SourcePath("debian/copyright")));
+    std::string line;
+    bool in_files = false;
+    int patterns = 0;
+    while (std::getline(lines, line)) {
+        in_files = line.rfind("Files:", 0) == 0 || (in_files && !line.empty() && line[0] == ' ');
+        if (!in_files)
+            continue;
+        std::istringstream words(line.rfind("Files:", 0) == 0 ? line.substr(6) : line);
+        std::string pattern;
+        while (words >> pattern) {
+            ++patterns;
+            EXPECT_TRUE(std::any_of(files.begin(), files.end(),
+                [&](const std::string& file) { return ::fnmatch(pattern.c_str(), file.c_str(), 0) == 0; }))
+                << "Files: " << pattern << " matches nothing in the source";
+        }
+    }
+    EXPECT_GT(patterns, 0);
+}
+
+// The package's version and its changelog's latest entry go together: the
+// version the build gives, then the package's revision.
 TEST(Changelog, StartsWithThisVersion)
 {
-    const std::string changelog = Slurp(SourcePath("packaging/changelog"));
-    EXPECT_EQ(changelog.substr(0, changelog.find('\n')),
-        "catalog2tex (" CATALOG2TEX_VERSION ") unstable; urgency=medium");
+    const std::string changelog = Slurp(SourcePath("debian/changelog"));
+    const std::string heading = changelog.substr(0, changelog.find('\n'));
+    EXPECT_EQ(heading.rfind("catalog2tex (" CATALOG2TEX_VERSION "-", 0), 0u) << heading;
+    EXPECT_NE(heading.find(") unstable; urgency=medium"), std::string::npos) << heading;
 }
 
 // ---- catalog2pdf ----
@@ -1517,54 +1550,123 @@ std::set<std::string> PackageNames(const std::string& field)
     return names;
 }
 
-// Builds the package from a release build, as the README says, then
-// unpacks it and converts the example catalog with what it holds.
-TEST(Package, HoldsWhatIsInstalledAndConverts)
+// The date of the commit the package tests build: the package's files and
+// archives must carry it, whenever and wherever it is built.
+const char* const kCommitDate = "2026-12-01 10:00:00 +0000";
+const char* const kCommitDateListed = "2026-12-01 10:00";  // as dpkg-deb -c shows it
+
+// The source as it stands (what git tracks and the new files it does not
+// ignore), copied to `dir` and committed there as one commit of
+// kCommitDate, as a checkout the package is built from.
+void CommitCopyOfTheSource(const std::string& dir)
 {
+    ScratchRun source(CATALOG2TEX_SOURCE_DIR);
+    source.Run("git", {"ls-files", "-z", "--cached", "--others", "--exclude-standard"});
+    ASSERT_EQ(source.status, 0) << source.err;
+    std::istringstream names(source.out);
+    std::string name;
+    while (std::getline(names, name, '\0')) {
+        const fs::path from = SourcePath(name);
+        if (!fs::exists(from))  // removed, not yet committed
+            continue;
+        fs::create_directories(fs::path(dir + "/" + name).parent_path());
+        fs::copy_file(from, dir + "/" + name);
+    }
+    ScratchRun copy(dir);
+    copy.in_child = [] {
+        ::dup2(STDOUT_FILENO, STDERR_FILENO);
+        for (const char* variable : {"GIT_AUTHOR_DATE", "GIT_COMMITTER_DATE"})
+            ::setenv(variable, kCommitDate, 1);
+    };
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>> {{"init", "-q"},
+             {"add", "-A"}, {"-c", "user.name=Package test", "-c", "user.email=test@example.invalid", "commit", "-q",
+             "-m", "The source as tested"}}) {
+        copy.Run("git", args);
+        ASSERT_EQ(copy.status, 0) << copy.out;
+    }
+}
+
+// Builds the binary packages of the checkout in `dir` as the README says,
+// with the date taken from its commit, not set by the caller.
+void BuildPackage(const std::string& dir)
+{
+    ScratchRun build(dir);
+    build.in_child = [] {
+        ::dup2(STDOUT_FILENO, STDERR_FILENO);
+        ::unsetenv("SOURCE_DATE_EPOCH");
+        ::setenv("DEB_BUILD_OPTIONS", "parallel=2", 1);
+    };
+    build.Run("dpkg-buildpackage", {"-us", "-uc", "-b"}, 900);
+    ASSERT_EQ(build.status, 0) << build.out;
+}
+
+// The Debian package's checks: built from a commit of the source as the
+// README says, twice in two places, it is the same bytes and dated by the
+// commit; lintian finds nothing the README does not explain; the programs
+// are hardened, their debugging symbols in a package of their own; what it
+// holds is installed where it should be and converts as the build does.
+TEST(Package, BuildsTheSameHardenedPackageFromOneCommit)
+{
+    for (const char* tool : {"dpkg-buildpackage", "dh", "git", "lintian", "readelf"})
+        if (!OnPath(tool))
+            GTEST_SKIP() << tool << " is not installed (scripts/test.sh installs what the package test needs)";
+    if (!fs::exists(SourcePath(".git")))
+        GTEST_SKIP() << "the source is not a git checkout, and the package is dated by its last commit";
+
+    // Two places of different names and depths. dpkg-buildflags keeps the
+    // build's path out of the binaries only when it holds no blank or other
+    // character the shell would need quoted, so neither has one.
     ScratchRun work;
-    const std::string tree = CATALOG2TEX_PACKAGE_TREE;
-    Succeed(work, "cmake", {"-S", CATALOG2TEX_SOURCE_DIR, "-B", tree, "-DCMAKE_BUILD_TYPE=Release",
-        "-DCATALOG2TEX_TESTS=OFF", "-DCATALOG2TEX_WERROR=ON"});
-    Succeed(work, "cmake", {"--build", tree, "-j2"}, 500);
-    Succeed(work, "cpack", {"-G", "DEB", "--config", tree + "/CPackConfig.cmake", "-B", work.dir + "/out"}, 300);
-    ASSERT_EQ(work.status, 0);
+    const std::string first = work.dir + "/first", second = work.dir + "/built-again/elsewhere";
+    for (const std::string& place : {first, second}) {
+        ASSERT_NO_FATAL_FAILURE(CommitCopyOfTheSource(place + "/catalog2tex"));
+        ASSERT_NO_FATAL_FAILURE(BuildPackage(place + "/catalog2tex"));
+    }
+    auto host = [&](const std::string& variable) {
+        const std::string value = Succeed(work, "dpkg-architecture", {"-q" + variable});
+        return value.substr(0, value.find('\n'));
+    };
+    const std::string version = std::string(CATALOG2TEX_VERSION) + "-1", suffix = "_" + host("DEB_HOST_ARCH");
+    const std::string deb = "catalog2tex_" + version + suffix + ".deb";
+    const std::string dbgsym = "catalog2tex-dbgsym_" + version + suffix + ".deb";
+    ASSERT_TRUE(fs::exists(first + "/" + deb)) << "built: " << testing::PrintToString(Listing(first));
+    for (const std::string& package : {deb, dbgsym})
+        EXPECT_TRUE(Slurp(first + "/" + package) == Slurp(second + "/" + package)) << package << " differs";
 
-    std::vector<std::string> debs;
-    for (const std::string& name : Listing(work.dir + "/out"))
-        if (name.size() > 4 && name.substr(name.size() - 4) == ".deb")
-            debs.push_back(name);
-    ASSERT_EQ(debs.size(), 1u);
-    EXPECT_EQ(debs[0].rfind("catalog2tex_" CATALOG2TEX_VERSION "_", 0), 0u) << debs[0];
-    const std::string deb = work.dir + "/out/" + debs[0];
-
-    // Every file, with its mode.
+    // Every file, with its mode, dated by the commit.
     std::set<std::string> files;
-    std::istringstream listing(Succeed(work, "dpkg-deb", {"-c", deb}));
+    std::string undated;
+    std::istringstream listing(Succeed(work, "dpkg-deb", {"-c", first + "/" + deb}));
     std::string line;
-    while (std::getline(listing, line))
+    while (std::getline(listing, line)) {
+        if (line.find(kCommitDateListed) == std::string::npos)
+            undated += line + "\n";
         if (!line.empty() && line[0] != 'd')
             files.insert(line.substr(0, 10) + " " + line.substr(line.rfind(' ') + 1));
+    }
+    EXPECT_EQ(undated, "") << "not dated by the commit, " << kCommitDateListed;
     EXPECT_EQ(files, (std::set<std::string> {
                          "-rwxr-xr-x ./usr/bin/catalog2tex",
                          "-rwxr-xr-x ./usr/bin/catalog2pdf",
                          "-rw-r--r-- ./usr/share/man/man1/catalog2tex.1.gz",
                          "-rw-r--r-- ./usr/share/man/man1/catalog2pdf.1.gz",
-                         "-rw-r--r-- ./usr/share/doc/catalog2tex/README.md",
+                         "-rw-r--r-- ./usr/share/doc/catalog2tex/README.md.gz",
                          "-rw-r--r-- ./usr/share/doc/catalog2tex/copyright",
-                         "-rw-r--r-- ./usr/share/doc/catalog2tex/changelog.gz",
+                         "-rw-r--r-- ./usr/share/doc/catalog2tex/changelog.Debian.gz",
                          "-rw-r--r-- ./usr/share/doc/catalog2tex/examples/SampleTest.xml",
                      }));
 
     auto field = [&](const std::string& name) {
-        std::string value = Succeed(work, "dpkg-deb", {"-f", deb, name});
+        std::string value = Succeed(work, "dpkg-deb", {"-f", first + "/" + deb, name});
         return value.substr(0, value.find_last_not_of('\n') + 1);
     };
     EXPECT_EQ(field("Package"), "catalog2tex");
-    EXPECT_EQ(field("Version"), CATALOG2TEX_VERSION);
+    EXPECT_EQ(field("Version"), version);
     EXPECT_NE(field("Maintainer").find('<'), std::string::npos);
     const std::set<std::string> depends = PackageNames(field("Depends"));
     EXPECT_TRUE(depends.count("libc6")) << field("Depends");
     EXPECT_TRUE(depends.count("libstdc++6")) << field("Depends");
+    EXPECT_TRUE(depends.count("libutf8proc2")) << field("Depends");
     EXPECT_EQ(field("Recommends"), CATALOG2TEX_RECOMMENDS);
     const std::string description = field("Description");
     const std::size_t summary_end = description.find('\n');
@@ -1573,9 +1675,57 @@ TEST(Package, HoldsWhatIsInstalledAndConverts)
     EXPECT_LE(summary_end, 80u);
     EXPECT_GT(description.size() - summary_end, 100u);
 
+    // lintian, on both packages and the build's record: each tag it gives
+    // is one the README explains. It leaves files of its own in its TMPDIR,
+    // so it gets one in this test's directory.
+    ScratchRun lint(first);
+    const std::string lint_temp = work.dir + "/lintian-tmp";
+    fs::create_directory(lint_temp);
+    lint.in_child = [lint_temp] { ::setenv("TMPDIR", lint_temp.c_str(), 1); };
+    lint.Run("lintian", {"--pedantic", "-I", "-E", "catalog2tex_" + version + suffix + ".changes"}, 300);
+    EXPECT_EQ(lint.status, 0) << lint.out << lint.err;
+    const std::string readme = Slurp(SourcePath("README.md"));
+    std::istringstream tags(lint.out);
+    while (std::getline(tags, line)) {
+        std::istringstream words(line);
+        std::string kind, package, tag;
+        words >> kind >> package >> tag;
+        EXPECT_NE(readme.find("`" + tag + "`"), std::string::npos) << "lintian: " << line;
+    }
+
     const std::string root = work.dir + "/root";
-    Succeed(work, "dpkg", {"-x", deb, root});
-    EXPECT_EQ(Slurp(root + "/usr/share/doc/catalog2tex/copyright"), Slurp(SourcePath("packaging/copyright")));
+    Succeed(work, "dpkg", {"-x", first + "/" + deb, root});
+    EXPECT_EQ(Slurp(root + "/usr/share/doc/catalog2tex/copyright"), Slurp(SourcePath("debian/copyright")));
+
+    // Hardened as dpkg-buildflags makes it; the debugging symbols are in the
+    // -dbgsym package, under the binary's build ID.
+    const std::string binary = root + "/usr/bin/catalog2tex";
+    const std::string elf = Succeed(work, "readelf", {"-hdlnSW", "--dyn-syms", binary});
+    std::istringstream dynamic_symbols(elf);
+    int fortified = 0;
+    while (std::getline(dynamic_symbols, line))
+        if (line.find("_chk@") != std::string::npos && line.find("__stack_chk_fail") == std::string::npos)
+            ++fortified;
+    const struct {
+        bool holds;
+        const char* otherwise;
+    } kHardening[] = {
+        {elf.find("DYN (Position-Independent Executable") != std::string::npos, "is not position-independent (PIE)"},
+        {elf.find("GNU_RELRO") != std::string::npos, "has no relocations made read-only (GNU_RELRO)"},
+        {elf.find("BIND_NOW") != std::string::npos, "is not bound at start (BIND_NOW)"},
+        {elf.find("__stack_chk_fail") != std::string::npos, "has no stack protector (__stack_chk_fail)"},
+        {fortified > 0, "calls none of _FORTIFY_SOURCE's checked functions (__*_chk)"},
+        {elf.find(" .debug_") == std::string::npos, "keeps its debugging sections"},
+    };
+    for (const auto& check : kHardening)
+        EXPECT_TRUE(check.holds) << "usr/bin/catalog2tex " << check.otherwise;
+    const std::string build_id_label = "Build ID: ";
+    const std::size_t build_id_at = elf.find(build_id_label);
+    ASSERT_NE(build_id_at, std::string::npos);
+    const std::string build_id = elf.substr(build_id_at + build_id_label.size(), 40);
+    const std::string debug_file = "./usr/lib/debug/.build-id/" + build_id.substr(0, 2) + "/" + build_id.substr(2) + ".debug";
+    EXPECT_NE(Succeed(work, "dpkg-deb", {"-c", first + "/" + dbgsym}).find(" " + debug_file + "\n"), std::string::npos)
+        << debug_file;
 
     const std::string catalog = Slurp(SourcePath("examples/SampleTest.xml"));
     ScratchRun built;
@@ -1583,7 +1733,7 @@ TEST(Package, HoldsWhatIsInstalledAndConverts)
     built.Run(ConverterPath());
     ScratchRun unpacked;
     PrepareConversion(unpacked, catalog);
-    unpacked.Run(root + "/usr/bin/catalog2tex");
+    unpacked.Run(binary);
     EXPECT_EQ(unpacked.status, built.status);
     EXPECT_EQ(unpacked.out, built.out);
     EXPECT_EQ(unpacked.ReadFile("wynik.tex"), built.ReadFile("wynik.tex"));
@@ -1594,7 +1744,7 @@ TEST(Package, HoldsWhatIsInstalledAndConverts)
     const std::string packaged = Slurp(root + "/usr/bin/catalog2pdf");
     EXPECT_NE(packaged.find("\nconverter='/usr/bin/catalog2tex'\n"), std::string::npos);
     const std::string prefix = work.dir + "/a prefix";
-    Succeed(work, "cmake", {"--install", tree, "--prefix", prefix});
+    Succeed(work, "cmake", {"--install", first + "/catalog2tex/obj-" + host("DEB_HOST_GNU_TYPE"), "--prefix", prefix});
     FakeTools tools(kTypesets);
     ScratchRun typeset;
     PrepareConversion(typeset, catalog);
@@ -1606,6 +1756,7 @@ TEST(Package, HoldsWhatIsInstalledAndConverts)
     EXPECT_EQ(typeset.ReadFile("wynik.pdf"), std::optional<std::string>(PdfOf(built.ReadFile("wynik.tex").value_or(""))));
     EXPECT_NE(Slurp(prefix + "/bin/catalog2pdf").find("\nconverter='" + prefix + "/bin/catalog2tex'\n"),
         std::string::npos);
+    EXPECT_TRUE(fs::exists(prefix + "/share/doc/catalog2tex/LICENSE"));
 }
 
 }  // namespace
