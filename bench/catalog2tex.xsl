@@ -58,6 +58,10 @@
 \pdfglyphtounicode{tfm:eufm10/minus}{002D}\pdfglyphtounicode{tfm:eufm7/minus}{002D}\pdfglyphtounicode{tfm:eufm5/minus}{002D}
 \catcode"D3=13 \catcode"F3=13
 \makeatletter
+\IfFileExists{CJKutf8.sty}{\usepackage{CJKutf8}\def\@tempa##1{\IfFileExists{c70##1.fd}{\@namedef{Cjk@##1}{}}{}}\@tempa{gbsn}\@tempa{bsmi}\@tempa{min}}{}
+\newcommand{\Cjk}[3]{\@ifundefined{Cjk@#1}{#3}{{\fontseries{m}\fontshape{n}\selectfont\begin{CJK}{UTF8}{#1}\let\CJKglue\@empty#2\end{CJK}}}}
+\makeatother
+\makeatletter
 \IfFileExists{t2aenc.def}{\input{t2aenc.def}\newcommand{\Cyr}[2]{{\fontencoding{T2A}\selectfont ##1}}%
   \DeclareFontFamily{T2A}{cmr}{}%
   \def\@tempa##1##2##3{\DeclareFontShape{T2A}{cmr}{##1}{##2}{&lt;-&gt;##31000}{}}%

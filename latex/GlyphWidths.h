@@ -2,6 +2,10 @@
 // character in its 9 pt fonts, in thousandths of a point. Do not edit.
 // packages it was measured with:
 // package: cm-super-minimal 0.3.4-17
+// package: latex-cjk-chinese-arphic-bsmi00lp 2.0
+// package: latex-cjk-chinese-arphic-gbsn00lp 2.0
+// package: latex-cjk-common 4.8.5-1
+// package: latex-cjk-japanese-wadalab 0.20050817-18
 // package: texlive-fonts-recommended 2022.20230122-3
 // package: texlive-lang-cyrillic 2022.20230122-1
 // package: texlive-lang-greek 2022.20230122-1

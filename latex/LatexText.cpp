@@ -227,6 +227,7 @@ public:
             case Kind::character:
             case Kind::placeholder: writer.Character(unit.Printed()); break;
             case Kind::letter: k = ScriptRun(k, end); continue;
+            case Kind::cjk: k = CjkRun(k, end); continue;
             }
             ++k;
         }
@@ -283,6 +284,37 @@ private:
             if (letter > k)
                 writer.BreakPoint(BreakCommand(WordBreaks::Cost::paid));
             writer.Character(units[letter].Printed());
+        }
+        writer.Character("}");
+        return run_end;
+    }
+
+    // Writes the run of Chinese or Japanese characters that starts at
+    // units[k] in both forms, "\Cjk{family}{characters}{placeholders}": the
+    // preamble prints the first where TeX has the family, the second where
+    // it has not. The characters break where breaks were chosen; the
+    // placeholders, each as wide as a short word, may break between any two,
+    // as a column sized for one of them needs.
+    std::size_t CjkRun(std::size_t k, std::size_t end)
+    {
+        std::size_t run_end = k + 1;
+        while (run_end < end && units[run_end].kind == Kind::cjk && !units[run_end].glue)
+            ++run_end;
+        writer.Character("\\Cjk{");
+        writer.Character(CjkFonts::Name(units[k].family));
+        writer.Character("}{");
+        for (std::size_t character = k; character < run_end; ++character) {
+            if (character > k)
+                BreaksAt(character, 0);
+            // The character composed with any marks after it.
+            char bytes[4];
+            writer.Character(std::string_view(bytes, Utf8::Encode(units[character].code, bytes)));
+        }
+        writer.Character("}{");
+        for (std::size_t character = k; character < run_end; ++character) {
+            if (character > k)
+                writer.BreakPoint(BreakCommand(WordBreaks::Cost::paid));
+            writer.Character(units[character].Printed());
         }
         writer.Character("}");
         return run_end;

@@ -1,5 +1,9 @@
 #include "latex/MeasuredInputs.h"
 
+#include <cstdio>
+
+#include "latex/CjkFonts.h"
+
 #include "latex/Preamble.h"
 #include "latex/PrintedForm.h"
 
@@ -11,6 +15,25 @@ std::string MeasuredInputs::Text()
         text += ' ';
         text += replacement.text;
         text += '\n';
+    }
+    return text;
+}
+
+std::string MeasuredInputs::CjkText()
+{
+    // The CJK fonts set no Latin glyph: the rest of the preamble is left
+    // out, so that changing it does not call for measuring them again.
+    std::string text = "\\documentclass{article}\n\\usepackage[utf8]{inputenc}\n"
+                       "\\input{glyphtounicode}\\pdfgentounicode=1\n"
+        + Preamble::CjkRuns() + "% families\n";
+    for (CjkFonts::Family family : CjkFonts::kFamilies)
+        text.append(CjkFonts::Name(family)).append("\n");
+    text += "% characters\n";
+    for (const CharacterRange& range : CjkFonts::kRunCharacters) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%04X %04X\n", static_cast<unsigned>(range.first),
+            static_cast<unsigned>(range.last));
+        text += line;
     }
     return text;
 }

@@ -18,6 +18,13 @@ public:
     // command written for it.
     static std::string Text();
 
+    // What the CJK fonts are measured with: the head of a document that
+    // sets runs as wynik.tex does (the preamble's CJK block), then a line
+    // "% families" and the families' names, one a line, then a line
+    // "% characters" and the ranges of characters a run may hold, one a
+    // line as two hexadecimal numbers.
+    static std::string CjkText();
+
     // 64-bit FNV-1a of `bytes`, as the script computes it.
     static std::uint64_t Hash(std::string_view bytes);
 };

@@ -1,5 +1,6 @@
 #include "latex/Preamble.h"
 
+#include "latex/CjkFonts.h"
 #include "latex/FieldTable.h"
 #include "latex/LatexText.h"
 
@@ -67,7 +68,7 @@ constexpr const char* kRecordMacros
       "\\newcommand{\\DATEtext}[3]{\\DATE@parts{#1}{#2}{#3}}\n"
       "\\makeatother\n";
 
-std::string MakeText(const std::string& field_macros)
+std::string MakeText(const std::string& field_macros, const std::string& cjk_runs)
 {
     const std::string margin = std::to_string(Preamble::kMarginMillimetres);
     const std::string separation = std::to_string(Preamble::kColumnSeparation);
@@ -125,6 +126,7 @@ std::string MakeText(const std::string& field_macros)
           // in UTF-8 they lead characters (U+04C0 to U+04FF among them),
           // which inputenc must read whole.
           "\\catcode\"D3=13 \\catcode\"F3=13\n"
+        + cjk_runs +
           // A run of Cyrillic or Greek letters is written in both forms,
           // \Cyr{letters}{placeholders}: set in its own font encoding where
           // TeX has it (texlive-lang-cyrillic, texlive-lang-greek), as the
@@ -220,11 +222,36 @@ std::string MakeText(const std::string& field_macros)
 
 const std::string& Preamble::Text()
 {
-    static const std::string text = MakeText(FieldMacros() + kRecordMacros);
+    static const std::string text = MakeText(FieldMacros() + kRecordMacros, Preamble::CjkRuns());
     return text;
 }
 
-std::string Preamble::TextWithoutFieldMacros() { return MakeText(""); }
+std::string Preamble::TextWithoutFieldMacros() { return MakeText("", ""); }
+
+std::string Preamble::CjkRuns()
+{
+    std::string families;
+    for (CjkFonts::Family family : CjkFonts::kFamilies)
+        families.append("\\@tempa{").append(CjkFonts::Name(family)).append("}");
+    // A run of Chinese or Japanese characters is written in both forms,
+    // \Cjk{family}{characters}{placeholders}: set in the CJK package's
+    // family where TeX has the package and the family's fonts, as the
+    // placeholders where it has not. TeX cannot see a font's metrics or
+    // outlines through \IfFileExists, only the family's description.
+    // The families have no bold or italic of their own (the package's
+    // bold is the face printed thrice over, which reads back garbled):
+    // runs are set medium and upright in every field. Where a line may
+    // break the converter says, so the package's own glue between
+    // characters is dropped.
+    return "\\makeatletter\n"
+           "\\IfFileExists{CJKutf8.sty}{\\usepackage{CJKutf8}"
+           "\\def\\@tempa##1{\\IfFileExists{c70##1.fd}{\\@namedef{Cjk@##1}{}}{}}"
+        + families
+        + "}{}\n"
+          "\\newcommand{\\Cjk}[3]{\\@ifundefined{Cjk@#1}{#3}{{\\fontseries{m}\\fontshape{n}\\selectfont"
+          "\\begin{CJK}{UTF8}{#1}\\let\\CJKglue\\@empty#2\\end{CJK}}}}\n"
+          "\\makeatother\n";
+}
 
 void Preamble::Write(std::ostream& out)
 {

@@ -34,7 +34,13 @@ public:
     // The preamble without the fields' macros (FieldTable), which set no
     // glyph of their own: what the glyph tables are measured with, so that
     // adding or changing a field does not call for measuring them again.
+    // The CJK runs' fonts are measured apart (CjkRuns), and their block is
+    // left out of this too.
     static std::string TextWithoutFieldMacros();
+
+    // The preamble's block that defines \Cjk, which prints a run of Chinese
+    // or Japanese characters: what the CJK fonts are measured with.
+    static std::string CjkRuns();
 
     static void Write(std::ostream& out);
 };

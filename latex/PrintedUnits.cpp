@@ -141,6 +141,9 @@ void PrintedUnits::Append(std::string_view text, LetterStyle style, bool glue)
     const bool fraktur = style == LetterStyle::fraktur;
     const std::uint32_t value = glue && values > 0 ? values - 1 : values;
     const std::size_t size = text.size();
+    // The value's CJK family, chosen at its first CJK character.
+    bool cjk_chosen = false;
+    CjkFonts::Family cjk_family = CjkFonts::Family::none;
     std::size_t i = 0;
     while (i < size) {
         Unit unit;
@@ -191,7 +194,18 @@ void PrintedUnits::Append(std::string_view text, LetterStyle style, bool glue)
             const std::string_view written = form.Text();
             std::copy(written.begin(), written.end(), unit.written);
             unit.written_size = static_cast<unsigned char>(written.size());
-            if (unit.script != Script::none) {
+            if (form.IsPlaceholder() && CjkFonts::InRun(unit.code) && !cjk_chosen) {
+                cjk_family = CjkFonts::Choose(text, i);
+                cjk_chosen = true;
+            }
+            const std::uint32_t cjk_glyph
+                = form.IsPlaceholder() && CjkFonts::InRun(unit.code) ? CjkFonts::Thousandths(cjk_family, unit.code) : 0;
+            if (cjk_glyph != 0) {
+                unit.kind = Kind::cjk;
+                unit.family = cjk_family;
+                unit.width = cjk_glyph;
+                unit.widest = std::max(unit.widest, cjk_glyph);
+            } else if (unit.script != Script::none) {
                 unit.kind = Kind::letter;
                 const std::uint32_t glyph = TextWidth::Thousandths(unit.code, font);
                 unit.width = glyph;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "latex/CjkFonts.h"
 #include "latex/TextWidth.h"
 
 // How a value's letters are set.
@@ -50,6 +51,10 @@ public:
         // encoding has; consecutive letters of one script form a run,
         // written in both forms, the letters and placeholders.
         letter,
+        // A Chinese or Japanese character that the value's CJK family
+        // prints; consecutive ones form a run, written in both forms, the
+        // characters in the family and the placeholders.
+        cjk,
     };
     enum class Script : unsigned char {
         none,
@@ -72,6 +77,8 @@ public:
         Script script = Script::none;
         // An ascii run of letters and digits, set in Fraktur in the genre.
         bool letters = false;
+        // A cjk unit's family, which is its value's.
+        CjkFonts::Family family = CjkFonts::Family::none;
         // Text that the macro prints around the values: measured, never
         // written.
         bool glue = false;

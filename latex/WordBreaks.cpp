@@ -1,5 +1,6 @@
 #include "latex/WordBreaks.h"
 
+#include "latex/CharacterRange.h"
 #include "latex/TextWidth.h"
 #include "latex/UnitWidths.h"
 #include "loader/Utf8.h"
@@ -22,6 +23,36 @@ constexpr std::size_t kBreakBudget = 16384;
 // filled, leaving the rest to errors of the estimate and a last character.
 constexpr double kFilledRoom = 0.8;
 
+// Chinese and Japanese text may break between any two characters, but no
+// line may start with closing punctuation, an iteration mark, a small kana
+// or the prolonged sound mark, nor end with opening punctuation. Sorted.
+constexpr CharacterRange kNoBreakBefore[] = {
+    {0x3001, 0x3003}, {0x3005, 0x3006}, {0x3009, 0x3009}, {0x300B, 0x300B}, {0x300D, 0x300D}, {0x300F, 0x300F},
+    {0x3011, 0x3011}, {0x3015, 0x3015}, {0x3017, 0x3017}, {0x3019, 0x3019}, {0x301B, 0x301B}, {0x301E, 0x301F},
+    {0x3041, 0x3041}, {0x3043, 0x3043}, {0x3045, 0x3045}, {0x3047, 0x3047}, {0x3049, 0x3049}, {0x3063, 0x3063},
+    {0x3083, 0x3083}, {0x3085, 0x3085}, {0x3087, 0x3087}, {0x308E, 0x308E}, {0x3095, 0x3096}, {0x309D, 0x309E},
+    {0x30A1, 0x30A1}, {0x30A3, 0x30A3}, {0x30A5, 0x30A5}, {0x30A7, 0x30A7}, {0x30A9, 0x30A9}, {0x30C3, 0x30C3},
+    {0x30E3, 0x30E3}, {0x30E5, 0x30E5}, {0x30E7, 0x30E7}, {0x30EE, 0x30EE}, {0x30F5, 0x30F6}, {0x30FB, 0x30FE},
+    {0x31F0, 0x31FF}, {0xFF01, 0xFF01}, {0xFF09, 0xFF09}, {0xFF0C, 0xFF0C}, {0xFF0E, 0xFF0E}, {0xFF1A, 0xFF1B},
+    {0xFF1F, 0xFF1F}, {0xFF3D, 0xFF3D}, {0xFF5D, 0xFF5D}, {0xFF60, 0xFF61}, {0xFF63, 0xFF65}, {0xFF67, 0xFF70},
+    {0xFF9E, 0xFF9F},
+};
+constexpr CharacterRange kNoBreakAfter[] = {
+    {0x3008, 0x3008}, {0x300A, 0x300A}, {0x300C, 0x300C}, {0x300E, 0x300E}, {0x3010, 0x3010}, {0x3014, 0x3014},
+    {0x3016, 0x3016}, {0x3018, 0x3018}, {0x301A, 0x301A}, {0x301D, 0x301D}, {0xFF08, 0xFF08}, {0xFF3B, 0xFF3B},
+    {0xFF5B, 0xFF5B}, {0xFF5F, 0xFF5F}, {0xFF62, 0xFF62},
+};
+
+// Whether a break between units a and b is one between Chinese or Japanese
+// characters, or such a character and a placeholder, which costs nothing.
+bool BetweenCjk(const PrintedUnits::Unit& a, const PrintedUnits::Unit& b)
+{
+    auto loose = [](const PrintedUnits::Unit& u) {
+        return u.kind == Kind::cjk || u.kind == Kind::placeholder || u.kind == Kind::letter;
+    };
+    return (a.kind == Kind::cjk && loose(b)) || (loose(a) && b.kind == Kind::cjk);
+}
+
 }  // namespace
 
 bool WordBreaks::MayBeTooWide(std::size_t bytes, double room)
@@ -41,6 +72,9 @@ void WordBreaks::Add(std::size_t unit, std::size_t offset, Cost cost)
 {
     // The macro writes its own text: no break goes into it.
     if ((*units)[unit].glue)
+        return;
+    if (offset == 0 && unit > 0
+        && (InRanges((*units)[unit].code, kNoBreakBefore) || InRanges((*units)[unit - 1].code, kNoBreakAfter)))
         return;
     breaks.push_back({unit, offset, cost});
 }
@@ -126,7 +160,8 @@ void WordBreaks::ChooseWords(std::size_t first, std::size_t end)
                 if (!word_fits) {
                     if (k > word_start) {
                         const std::string_view before = u[k - 1].source;
-                        Add(k, 0, PrintedUnits::BreaksFreelyAfter(before.back()) ? Cost::free : Cost::paid);
+                        const bool free = PrintedUnits::BreaksFreelyAfter(before.back()) || BetweenCjk(u[k - 1], u[k]);
+                        Add(k, 0, free ? Cost::free : Cost::paid);
                     }
                     BreakEverywhere(k, 0, word_end);
                     k = word_end;
@@ -137,6 +172,8 @@ void WordBreaks::ChooseWords(std::size_t first, std::size_t end)
         const bool placeholder = u[k].kind == Kind::placeholder || u[k].kind == Kind::letter;
         if (placeholder && after_placeholder)
             Add(k, 0, Cost::paid);
+        else if (k > word_start && BetweenCjk(u[k - 1], u[k]))
+            Add(k, 0, Cost::free);
         // A script run's second form ends in a placeholder.
         after_placeholder = placeholder;
         k = piece_end;
@@ -149,12 +186,12 @@ void WordBreaks::BreakEverywhere(std::size_t first, std::size_t first_offset, st
     std::uint64_t filled = 0;  // width since the last break, once the budget is spent
     // A break after the piece that starts with `lead`, before units[k] at
     // `offset`, unless that is the end of the word.
-    auto after_piece = [&](char lead, std::uint64_t width, std::size_t k, std::size_t offset) {
+    auto after_piece = [&](char lead, std::uint64_t width, std::size_t k, std::size_t offset, bool free = false) {
         if (k == end)
             return;
         if (budget > 0) {
             --budget;
-            Add(k, offset, PrintedUnits::BreaksFreelyAfter(lead) ? Cost::free : Cost::paid);
+            Add(k, offset, free || PrintedUnits::BreaksFreelyAfter(lead) ? Cost::free : Cost::paid);
             return;
         }
         filled += width;
@@ -195,10 +232,10 @@ void WordBreaks::BreakEverywhere(std::size_t first, std::size_t first_offset, st
                 Add(letter, 0, Cost::paid);
                 width += u[letter].widest;
             }
-            after_piece(unit.source[0], width, run_end, 0);
+            after_piece(unit.source[0], width, run_end, 0, run_end < end && BetweenCjk(u[run_end - 1], u[run_end]));
             k = run_end;
         } else {
-            after_piece(unit.source[0], unit.widest, k + 1, 0);
+            after_piece(unit.source[0], unit.widest, k + 1, 0, k + 1 < end && BetweenCjk(unit, u[k + 1]));
             ++k;
         }
     }

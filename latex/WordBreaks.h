@@ -11,6 +11,9 @@
 // The second step of writing catalog text: where the printed units may
 // break the line inside a word. Whitespace always may. Besides:
 // - a run of placeholders may break between any two of them;
+// - Chinese and Japanese characters may break between any two, freely,
+//   but never before closing punctuation nor after opening punctuation,
+//   which holds for every break below too;
 // - a word wider than the room it has would run over the next column or off
 //   the paper, so from where it is found too wide it may break between any
 //   two characters: freely after a hyphen, a slash, an underscore or a full

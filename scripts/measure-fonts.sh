@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Asks pdflatex, with wynik.tex's own preamble, two things that the converter
-# needs to know about the document's fonts, and writes them as C++ tables:
+# Asks pdflatex, with wynik.tex's own preamble, what the converter needs
+# to know about the document's fonts, and writes it as C++ tables:
 #   latex/TypesetCharacters.h  the characters beyond ASCII that typeset in
 #                                the upright, italic and bold fonts without an
 #                                error or a missing glyph: directly, or as
@@ -14,7 +14,9 @@
 #                                character that typesets, in each font, the
 #                                ASCII ones without the italic correction,
 #                                which is measured apart; and the kerning of
-#                                pairs of ASCII characters.
+#                                pairs of ASCII characters;
+#   latex/CjkGlyphs.h          which characters each CJK family prints and
+#                                how wide (scripts/measure-cjk-fonts.sh).
 # The preamble and the escapes come from the converter itself
 # (print_measured_inputs), and both tables carry their hash: the unit tests
 # fail when either changes until this script has run again.
@@ -327,4 +329,8 @@ print('};')
 print()
 print('#endif')
 PY
+# The CJK fonts, a step of its own that measures only when its inputs change.
+cjk_status=0
+scripts/measure-cjk-fonts.sh "$check" build/release/print_measured_inputs || cjk_status=$?
 scripts/place-generated.sh "$check" "$work" latex/TypesetCharacters.h latex/GlyphWidths.h
+exit "$cjk_status"

@@ -102,7 +102,7 @@ inline const std::vector<std::pair<std::string, std::string>> kPrices = {
     // Characters beyond ASCII that are neither letters nor currency signs
     // name no currency: still a bare amount, with the euro sign.
     {"½", "\\PRICE{½}"},
-    {"１２", "\\PRICE{[U+FF11]\\BRK [U+FF12]}"},
+    {"１２", "\\PRICE{\\Cjk{gbsn}{１\\BRKz ２}{[U+FF11]\\BRK [U+FF12]}}"},
 };
 
 // One record of `kind` per price, its other fields around the price.
@@ -427,6 +427,41 @@ inline const std::vector<Case>& ConversionCases()
                   R"([U+03BF]\BRK [U+03C2]}}}{\TITLE{\Grk{\AT{1F38}{Ἰ}λιάς}{[U+1F38]\BRK [U+03BB]\BRK [U+03B9]\BRK )"
                   R"([U+03AC]\BRK [U+03C2]}}}{\GENER{\textnormal{\Cyr{Эпос}{[U+042D]\BRK [U+043F]\BRK [U+043E]\BRK )"
                   R"([U+0441]}}}}{\PRICE{20}}{\DATE{24}{12}{2015}}
+)" + kBookTail},
+        // Chinese and Japanese runs in both forms, in every kind of field:
+        // each value in the first family that has all its characters (gbsn,
+        // then bsmi, then min), in min wherever a kana stands (a decomposed
+        // one too), a character no family has as its placeholder. They
+        // break freely between any two characters, never before closing
+        // punctuation nor after opening punctuation.
+        {"cjk_runs_of_each_family",
+            Catalog("<PLANT><COMMON>红楼梦 Red</COMMON><BOTANICAL>紅樓夢 Hong</BOTANICAL><ZONE>五区</ZONE>"
+                    "<LIGHT>ひ\u304B\u3099り Sun</LIGHT><PRICE>500円</PRICE><AVAILABILITY>「五月」。</AVAILABILITY></PLANT>"
+                    "<FOOD><NAME>绿茶 Tea</NAME><PRICE>3元</PRICE><DESCRIPTION>好喝的茶。Good</DESCRIPTION>"
+                    "<CALORIES>二百</CALORIES></FOOD>"
+                    "<BOOK><AUTHOR>峠 Pass</AUTHOR><TITLE>ノルウェイの森</TITLE><GENER>小說 Novel</GENER><PRICE>20</PRICE>"
+                    "<DATE>2015-24-五月</DATE></BOOK>"
+                    "<BOOK><AUTHOR>Lee</AUTHOR><TITLE>红䶵</TITLE><GENER>Roman</GENER><PRICE>20</PRICE>"
+                    "<DATE>2015-24-12</DATE></BOOK>"),
+            0, "",
+            PlantHead({"77.01", "77.99", "62.56", "75.75", "51.73", "98.91"})
+                + R"(1 & \COMMON{\Cjk{gbsn}{红\BRKz 楼\BRKz 梦}{[U+7EA2]\BRK [U+697C]\BRK [U+68A6]} Red} & )"
+                  R"(\BOTANICAL{\Cjk{bsmi}{紅\BRKz 樓\BRKz 夢}{[U+7D05]\BRK [U+6A13]\BRK [U+5922]} Hong} & )"
+                  R"(\ZONEtext{\Cjk{gbsn}{五\BRKz 区}{[U+4E94]\BRK [U+533A]}} & )"
+                  R"(\LIGHT{\Cjk{min}{ひ\BRKz が\BRKz り}{[U+3072]\BRK [U+304C]\BRK [U+308A]} Sun} & )"
+                  R"(\PRICEtext{500\Cjk{min}{円}{[U+5186]}} & )"
+                  R"(\AVAILABILITY{\Cjk{gbsn}{「五\BRKz 月」。}{[U+300C]\BRK [U+4E94]\BRK [U+6708]\BRK [U+300D]\BRK [U+3002]}}\\
+)" + kPlantTail + kFoodHead
+                + R"(\item\Food{\NAME{\Cjk{gbsn}{绿\BRKz 茶}{[U+7EFF]\BRK [U+8336]} Tea}}{\PRICEtext{3\Cjk{gbsn}{元}{[U+5143]}}})"
+                  R"({\DESCRIPTION{\Cjk{gbsn}{好\BRKz 喝\BRKz 的\BRKz 茶。}{[U+597D]\BRK [U+559D]\BRK [U+7684]\BRK )"
+                  R"([U+8336]\BRK [U+3002]}Good}}{\CALORIES{\Cjk{gbsn}{二\BRKz 百}{[U+4E8C]\BRK [U+767E]}}}
+)" + kFoodTail + kBookHead
+                + R"(\item[]\Book{\AUTHOR{\Cjk{min}{峠}{[U+5CE0]} Pass}}{\TITLE{\Cjk{min}{ノ\BRKz ル\BRKz ウェ\BRKz イ\BRKz )"
+                  R"(の\BRKz 森}{[U+30CE]\BRK [U+30EB]\BRK [U+30A6]\BRK [U+30A7]\BRK [U+30A4]\BRK [U+306E]\BRK )"
+                  R"([U+68EE]}}}{\GENER{\textnormal{\Cjk{bsmi}{小\BRKz 說}{[U+5C0F]\BRK [U+8AAA]}} Novel}}{\PRICE{20}})"
+                  R"({\DATEtext{24}{\Cjk{gbsn}{五\BRKz 月}{[U+4E94]\BRK [U+6708]}}{2015}}
+\item[]\Book{\AUTHOR{Lee}}{\TITLE{\Cjk{gbsn}{红}{[U+7EA2]}\BRKz [U+4DB5]}}{\GENER{Roman}}{\PRICE{20}})"
+                  R"({\DATE{24}{12}{2015}}
 )" + kBookTail},
         // Vietnamese letters that T1 lacks are written in both forms, in
         // every field kind and the genre; those T1 has (ò, á, đ) stay as

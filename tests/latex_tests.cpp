@@ -257,8 +257,8 @@ std::vector<TypesetCase> Cases()
     cases.push_back({"genre_keeps_every_character", book_with("Science Fiction, Poezja łódzka, Children's 1-2: x", "2015-24-12"),
         {}, {"Science Fiction, Poezja łódzka, Children's 1-2: x"}});
     cases.push_back({"characters_beyond_the_fonts",
-        food_with("seed 🌱 漢字 αβ ящик ⩽ ₹ bell&#7; del&#127; end"), {},
-        {"seed [U+1F331] [U+6F22][U+5B57] αβ ящик [U+2A7D] [U+20B9] bell[U+0007] del[U+007F] end"}});
+        food_with("seed 🌱 한글 αβ ящик ⩽ ₹ bell&#7; del&#127; end"), {},
+        {"seed [U+1F331] [U+D55C][U+AE00] αβ ящик [U+2A7D] [U+20B9] bell[U+0007] del[U+007F] end"}});
     // Saved by a Polish Windows editor: letters as letters, an undefined
     // byte as its value, a declared entity as its text.
     cases.push_back({"windows_1250_catalog",
@@ -1030,6 +1030,22 @@ TEST_F(Scripts, CyrillicAndGreekPrintAsWrittenInType1Fonts)
     EXPECT_EQ(run.out.find("Type 3"), std::string::npos) << run.out;
 }
 
+// Typesets wynik.tex in `run` as if the packages in TeX's folders whose
+// paths end in a match of `hidden` (an extended regular expression) were not
+// installed: they are hidden from TeX rather than removed, by a search path
+// without them. Fails where one of the `probes` (files of theirs, separated
+// by blanks) is still found.
+void TypesetHiding(ScratchRun& run, const std::string& hidden, const std::string& probes)
+{
+    run.Run("sh", {"-c",
+        "TEXINPUTS=\".:$(ls -d $(kpsewhich -var-value TEXMFDIST)/tex/*/* $(kpsewhich -var-value TEXMFDEBIAN)/tex/*/* "
+        "| grep -vE '(" + hidden + ")$' | sed 's|$|//|' | paste -sd: -):$(kpsewhich -var-value TEXMFSYSCONFIG)/tex//\"\n"
+        "export TEXINPUTS\n"
+        "kpsewhich " + probes + " && exit 99\n"
+        "exec pdflatex wynik.tex"}, 240);
+    ASSERT_EQ(run.status, 0) << run.ReadFile("wynik.log").value_or("");
+}
+
 // Where TeX lacks them, the same document still typesets, with placeholders.
 TEST_F(Scripts, TypesetAsPlaceholdersWhereTeXLacksThem)
 {
@@ -1037,18 +1053,9 @@ TEST_F(Scripts, TypesetAsPlaceholdersWhereTeXLacksThem)
     run.WriteFile("SampleTest.xml", ScriptsCatalog());
     run.Run(ConverterPath());
     ASSERT_EQ(run.status, 0);
-    // The packages are hidden from TeX rather than removed: a search path
-    // without their folders.
-    run.Run("sh", {"-c",
-        "d=$(kpsewhich -var-value TEXMFDIST)/tex\n"
-        "TEXINPUTS=\".:$(ls -d $d/latex/* | grep -vE '/(cyrillic|greek-fontenc|greek-inputenc|vntex)$' | sed 's|$|//|' "
-        "| paste -sd: -):$d/generic//:$(kpsewhich -var-value TEXMFDEBIAN)/tex//:"
-        "$(kpsewhich -var-value TEXMFSYSCONFIG)/tex//\"\n"
-        "export TEXINPUTS\n"
-        "kpsewhich t2aenc.def lgrenc.def && exit 99\n"
-        "kpsewhich t5enc.def && exit 99\n"
-        "exec pdflatex wynik.tex"}, 240);
-    ASSERT_EQ(run.status, 0) << run.ReadFile("wynik.log").value_or("");
+    TypesetHiding(run, "/latex/(cyrillic|greek-fontenc|greek-inputenc|vntex)", "t2aenc.def lgrenc.def t5enc.def");
+    if (HasFatalFailure())
+        return;
     run.Run("pdftotext", {"-enc", "UTF-8", "wynik.pdf", "wynik.txt"});
     const std::string text = Spaced(run.ReadFile("wynik.txt").value_or(""));
     for (const char* printed : {"[U+0427]", "[U+03C7]", "[U+1F4D]", "[U+0433]", "20 €", "[U+04D9]", "Price: 2.50 €",
@@ -1105,6 +1112,107 @@ int Occurrences(const std::string& text, const std::string& part)
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
         ++found;
     return found;
+}
+
+// Whether TeX has the CJK package and its three families.
+bool HasCjkFamilies()
+{
+    ScratchRun run;
+    run.Run("kpsewhich", {"CJKutf8.sty", "c70gbsn.fd", "c70bsmi.fd", "c70min.fd"});
+    return run.status == 0;
+}
+
+// A Chinese and a Japanese bookshelf and plant list, with foods, as people
+// write them: titles with their punctuation, Latin names beside Han ones,
+// prices in yuan and yen, a zone and months in Han numerals, and full-width
+// forms. Every value stands in an upright, an italic and a bold field.
+const std::vector<std::string> kCjkValues = {"红楼梦", "曹雪芹", "三国演义", "历史小说", "《呐喊》", "鲁迅", "天龍八部",
+    "武俠小說", "金庸", "牡丹", "四月至五月", "全日照", "120元", "绿茶。", "吾輩は猫である", "夏目漱石", "ノルウェイの森",
+    "村上春樹", "「雪国」", "桜", "日なた", "三月～四月", "千円", "あさがお（朝顔）", "京都の抹茶です。", "五区", "ＡＢＣ１２"};
+
+std::string CjkCatalog()
+{
+    std::string catalog = "<CATALOG>";
+    for (std::size_t i = 0; i < kCjkValues.size(); ++i) {
+        const std::string& value = kCjkValues[i];
+        const std::string& other = kCjkValues[(i + 1) % kCjkValues.size()];
+        // The plant's bold zone, italic botanical name and upright common name.
+        catalog += Plant({value, value, value, other, "5", value});
+        // The food's bold name and italic description; the book's upright
+        // author and title and the genre, in Fraktur around them.
+        catalog += Record("FOOD", kFoodFields, {value, "3", value + " Tea", "2"});
+        catalog += Record("BOOK", kBookFields, {value, other, value + " Roman", "20", "2015-24-12"});
+    }
+    return catalog + "</CATALOG>";
+}
+
+TEST_F(Scripts, ChineseAndJapaneseReadAsWrittenInEveryField)
+{
+    if (!OnPath("pdffonts"))
+        GTEST_SKIP() << "pdffonts is not installed";
+    if (!HasCjkFamilies())
+        GTEST_SKIP() << "TeX has no CJK package or families (latex-cjk-*)";
+    ScratchRun run;
+    ConvertAndTypeset(run, CjkCatalog());
+    if (HasFatalFailure())
+        return;
+    const std::string log = run.ReadFile("wynik.log").value_or("");
+    EXPECT_EQ(log.find("Font Warning"), std::string::npos) << log;
+    run.Run("pdffonts", {"wynik.pdf"});
+    EXPECT_EQ(run.out.find("Type 3"), std::string::npos) << run.out;
+    // In the order of the page's content, where the CJK package's bold,
+    // each glyph printed thrice over, would read back as each character
+    // thrice.
+    run.Run("pdftotext", {"-raw", "-enc", "UTF-8", "wynik.pdf", "wynik.txt"});
+    ASSERT_EQ(run.status, 0);
+    const std::string text = Searchable(run.ReadFile("wynik.txt").value_or(""), false);
+    // Each value in the plant's four cells and as the next one's light, the
+    // food's two fields, the book's author, genre and the title before it.
+    for (const std::string& value : kCjkValues)
+        EXPECT_EQ(Occurrences(text, Searchable(value, false)), 10) << value << " in " << text;
+    EXPECT_EQ(text.find("[U+"), std::string::npos) << text;
+}
+
+// Where TeX lacks the CJK package, the same document still typesets, with
+// the characters' placeholders.
+TEST_F(Scripts, ChineseAndJapaneseTypesetAsPlaceholdersWhereTeXLacksThem)
+{
+    ScratchRun run;
+    run.WriteFile("SampleTest.xml", CjkCatalog());
+    run.Run(ConverterPath());
+    ASSERT_EQ(run.status, 0);
+    TypesetHiding(run, "/latex/CJK", "CJKutf8.sty");
+    if (HasFatalFailure())
+        return;
+    ExpectNoOverfullBox(run);
+    run.Run("pdftotext", {"-enc", "UTF-8", "wynik.pdf", "wynik.txt"});
+    const std::string text = Searchable(run.ReadFile("wynik.txt").value_or(""), false);
+    for (const char* printed : {"[U+7EA2][U+697C][U+68A6]", "[U+30CE][U+30EB][U+30A6][U+30A7][U+30A4][U+306E][U+68EE]",
+             "[U+300A][U+5450][U+558A][U+300B]", "120[U+5143]", "[U+FF21][U+FF22][U+FF23][U+FF11][U+FF12]"})
+        EXPECT_GE(Occurrences(text, printed), 3) << printed << " not in " << text;
+    EXPECT_EQ(text.find("红楼梦"), std::string::npos) << text;
+}
+
+// A bookshelf of 2,000 books with Chinese and Japanese titles and authors
+// typesets in the one run that catalog2pdf makes.
+TEST_F(Scripts, TwoThousandChineseAndJapaneseBooksTypesetInOneRun)
+{
+    if (!HasCjkFamilies())
+        GTEST_SKIP() << "TeX has no CJK package or families (latex-cjk-*)";
+    std::string catalog = "<CATALOG>";
+    for (int i = 0; i < 2000; ++i) {
+        const std::string& title = kCjkValues[static_cast<std::size_t>(i) % kCjkValues.size()];
+        const std::string& author = kCjkValues[static_cast<std::size_t>(i * 7 + 3) % kCjkValues.size()];
+        catalog += Record("BOOK", kBookFields, {author, title + std::to_string(i), "小说", "20", "2015-24-12"});
+    }
+    ScratchRun run;
+    ConvertAndTypeset(run, catalog + "</CATALOG>");
+    if (HasFatalFailure())
+        return;
+    run.Run("pdftotext", {"-enc", "UTF-8", "wynik.pdf", "wynik.txt"});
+    const std::string text = Searchable(run.ReadFile("wynik.txt").value_or(""), false);
+    EXPECT_NE(text.find(Searchable(kCjkValues[1999 % kCjkValues.size()] + "1999", false)), std::string::npos) << text;
+    EXPECT_EQ(text.find("[U+"), std::string::npos);
 }
 
 // Each of `wanted`'s values reads back from the PDF's text `raw` at least as

@@ -3,6 +3,7 @@
 // status, and a run that fails before writing leaves wynik.tex as it was.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -789,26 +790,36 @@ std::string CrLf(const std::string& text)
 // document stays whole.
 TEST(Signals, EndTheRunAndLeaveNoNewFile)
 {
-    const std::string catalog = "<CATALOG>\n" + Repeat(kFood, 50000) + "</CATALOG>\n";
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(signal));
-        ScratchRun run;
-        PrepareConversion(run, catalog);
-        std::thread converter([&run] { run.Run(ConverterPath()); });
-        // The new file's name holds the converter's process id.
+        // On a busy machine the converter may write and rename its new file
+        // before this thread looks; then the round is run again with a
+        // catalog twice as long.
         pid_t pid = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (pid == 0 && std::chrono::steady_clock::now() < deadline) {
-            for (const std::string& name : Files(run))
-                if (name.rfind(".wynik.tex.", 0) == 0)
-                    pid = static_cast<pid_t>(std::stol(name.substr(11)));
+        for (int foods = 50000; pid == 0 && foods <= 800000; foods *= 2) {
+            ScratchRun run;
+            PrepareConversion(run, "<CATALOG>\n" + Repeat(kFood, foods) + "</CATALOG>\n");
+            std::atomic<bool> ended {false};
+            std::thread converter([&run, &ended] {
+                run.Run(ConverterPath());
+                ended = true;
+            });
+            // The new file's name holds the converter's process id.
+            while (pid == 0 && !ended) {
+                for (const std::string& name : Files(run))
+                    if (name.rfind(".wynik.tex.", 0) == 0)
+                        pid = static_cast<pid_t>(std::stol(name.substr(11)));
+            }
+            if (pid != 0)
+                ::kill(pid, signal);
+            converter.join();
+            if (pid == 0)
+                continue;
+            EXPECT_EQ(run.signal, signal);
+            EXPECT_EQ(Files(run), (std::vector<std::string> {"SampleTest.xml", "wynik.tex"}));
+            EXPECT_EQ(run.ReadFile("wynik.tex"), kPreviousDocument);
         }
-        ASSERT_NE(pid, 0) << "no new file was seen";
-        ::kill(pid, signal);
-        converter.join();
-        EXPECT_EQ(run.signal, signal);
-        EXPECT_EQ(Files(run), (std::vector<std::string> {"SampleTest.xml", "wynik.tex"}));
-        EXPECT_EQ(run.ReadFile("wynik.tex"), kPreviousDocument);
+        EXPECT_NE(pid, 0) << "the converter always ended before its new file was seen";
     }
 }
 

@@ -20,6 +20,7 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include "latex/CjkGlyphs.h"
 #include "latex/FieldMacro.h"
 #include "latex/FieldTable.h"
 #include "latex/GlyphWidths.h"
@@ -95,7 +96,7 @@ const EscapeCase kEscapeCases[] = {
     // What the fonts cannot show becomes a placeholder that names it: control
     // characters, characters beyond the fonts, and bytes of broken UTF-8.
     {"control_bytes", std::string("a\x00" "b\x01\x1F\x7F", 6), "a[U+0000]b[U+0001]\\BRK [U+001F]\\BRK [U+007F]"},
-    {"beyond_the_fonts", "🌱 ⩽ ₹ ₽ ₴ ₪ 漢", "[U+1F331] [U+2A7D] [U+20B9] [U+20BD] [U+20B4] [U+20AA] [U+6F22]"},
+    {"beyond_the_fonts", "🌱 ⩽ ₹ ₽ ₴ ₪ 한", "[U+1F331] [U+2A7D] [U+20B9] [U+20BD] [U+20B4] [U+20AA] [U+D55C]"},
     {"letters_no_font_holds", "Ħħ Ŧŧ ĸ ŉ Ŀŀ Ʒ", "[U+0126]\\BRK [U+0127] [U+0166]\\BRK [U+0167] [U+0138] [U+0149] "
         "[U+013F]\\BRK [U+0140] [U+01B7]"},
     // Every printable ASCII character prints as itself: no quote turns
@@ -604,6 +605,7 @@ TEST(GlyphTables, MeasuredFromTheCurrentPreambleAndEscapes)
     const std::uint64_t hash = MeasuredInputs::Hash(MeasuredInputs::Text());
     EXPECT_EQ(hash, kGlyphWidthsInputsHash) << "run scripts/measure-fonts.sh";
     EXPECT_EQ(hash, kTypesetCharactersInputsHash) << "run scripts/measure-fonts.sh";
+    EXPECT_EQ(MeasuredInputs::Hash(MeasuredInputs::CjkText()), kCjkGlyphsInputsHash) << "run scripts/measure-fonts.sh";
 }
 
 TEST(RomanNumeral, AcceptsOnlyWholeNumbersInRange)
