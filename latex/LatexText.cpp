@@ -249,6 +249,18 @@ private:
             writer.BreakPoint(BreakCommand(breaks[next].cost));
     }
 
+    // The placeholders of units[from] to units[to - 1], the second form of
+    // a run, for a TeX that lacks the script's fonts: each is as wide as a
+    // short word, so they may break between any two.
+    void Placeholders(std::size_t from, std::size_t to)
+    {
+        for (std::size_t k = from; k < to; ++k) {
+            if (k > from)
+                writer.BreakPoint(BreakCommand(WordBreaks::Cost::paid));
+            writer.Character(units[k].Printed());
+        }
+    }
+
     // Writes the run of Cyrillic, Greek or Vietnamese letters that starts
     // at units[k] in both forms, "\Cyr{letters}{placeholders}": the
     // preamble prints the first where TeX has the script's encoding, the
@@ -280,11 +292,7 @@ private:
             }
         }
         writer.Character("}{");
-        for (std::size_t letter = k; letter < run_end; ++letter) {
-            if (letter > k)
-                writer.BreakPoint(BreakCommand(WordBreaks::Cost::paid));
-            writer.Character(units[letter].Printed());
-        }
+        Placeholders(k, run_end);
         writer.Character("}");
         return run_end;
     }
@@ -311,11 +319,7 @@ private:
             writer.Character(std::string_view(bytes, Utf8::Encode(units[character].code, bytes)));
         }
         writer.Character("}{");
-        for (std::size_t character = k; character < run_end; ++character) {
-            if (character > k)
-                writer.BreakPoint(BreakCommand(WordBreaks::Cost::paid));
-            writer.Character(units[character].Printed());
-        }
+        Placeholders(k, run_end);
         writer.Character("}");
         return run_end;
     }
