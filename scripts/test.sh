@@ -10,11 +10,12 @@ cd "$(dirname "$0")/.."
 # cm-super-minimal's Type 1 fonts);
 # valgrind for memcheck; xsltproc for the benchmark stylesheet check; clang's
 # libFuzzer for the fuzz target; groff to check the manual pages; dpkg-dev,
-# debhelper and lintian, with which the package test builds the Debian package
-# and checks it; GNU time for the memory a run takes.
+# debhelper, lintian and build-essential (which dpkg-buildpackage requires of
+# every build), with which the package test builds the Debian package and
+# checks it; GNU time for the memory a run takes.
 mapfile -t latex_packages < <(grep -v '^#' packaging/latex-packages.txt)
 scripts/install-deps.sh g++ cmake make librapidxml-dev libutf8proc-dev libgtest-dev valgrind xsltproc clang libclang-rt-14-dev \
-  poppler-utils groff dpkg-dev debhelper lintian time "${latex_packages[@]}"
+  poppler-utils groff dpkg-dev debhelper lintian build-essential time "${latex_packages[@]}"
 
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCATALOG2TEX_WERROR=ON -DCATALOG2TEX_SANITIZE=ON >/dev/null
 cmake --build build/test -j"$(nproc)"
