@@ -43,6 +43,19 @@ constexpr CharacterRange kNoBreakAfter[] = {
     {0xFF5B, 0xFF5B}, {0xFF5F, 0xFF5F}, {0xFF62, 0xFF62},
 };
 
+bool Clings(char32_t code) { return InRanges(code, kNoBreakBefore) || InRanges(code, kNoBreakAfter); }
+
+// Whether no line may break before u[k]: it is closing punctuation or
+// u[k - 1] opening. A value of nothing but such punctuation must still
+// break somewhere, or it would run off the page: past three in a row, it
+// may break between any two.
+bool HeldTogether(const PrintedUnits& u, std::size_t k)
+{
+    if (!InRanges(u[k].code, kNoBreakBefore) && !InRanges(u[k - 1].code, kNoBreakAfter))
+        return false;
+    return k < 3 || !Clings(u[k - 1].code) || !Clings(u[k - 2].code) || !Clings(u[k - 3].code);
+}
+
 // Whether a break between units a and b is one between Chinese or Japanese
 // characters, or such a character and a placeholder, which costs nothing.
 bool BetweenCjk(const PrintedUnits::Unit& a, const PrintedUnits::Unit& b)
@@ -73,8 +86,7 @@ void WordBreaks::Add(std::size_t unit, std::size_t offset, Cost cost)
     // The macro writes its own text: no break goes into it.
     if ((*units)[unit].glue)
         return;
-    if (offset == 0 && unit > 0
-        && (InRanges((*units)[unit].code, kNoBreakBefore) || InRanges((*units)[unit - 1].code, kNoBreakAfter)))
+    if (offset == 0 && unit > 0 && HeldTogether(*units, unit))
         return;
     breaks.push_back({unit, offset, cost});
 }

@@ -305,6 +305,13 @@ std::vector<TypesetCase> Cases()
     cases.push_back({"long_word_after_a_short_start_in_a_list",
         "<CATALOG>" + Record("FOOD", kFoodFields, {"ABCDEFGHIJKLMNOPQRSTU", "3", "d", "5 " + Repeat("ä", 80)}) + "</CATALOG>",
         {"ABCDEFGHIJKLMNOPQRSTU, 5 " + Repeat("ä", 80) + "kcal, Price: 3"}});
+    // No line starts with closing punctuation nor ends with opening, but a
+    // value of nothing else must still break, in a column and on a line.
+    cases.push_back({"runs_of_chinese_punctuation_break",
+        "<CATALOG>" + Record("PLANT", kPlantFields, {Repeat("\u3002", 300), "x", "1", Repeat("\u300C", 200), "1", "May"})
+            + Record("BOOK", kBookFields, {Repeat("\u3001", 400), "T", "G", "1", "2015-01-01"})
+            + Record("FOOD", kFoodFields, {"Tea", "1", Repeat("\uFF09", 300), "2"}) + "</CATALOG>",
+        {}});
     // Catalogs of hostile values in every list field: a short start, then
     // a long run of one letter, dash, quote or emoji, of lengths that put
     // its end anywhere on the line. No line may run past its edge (every
