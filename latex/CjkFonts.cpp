@@ -11,10 +11,8 @@ namespace {
 template <std::size_t N>
 std::uint32_t Width(const CjkGlyphRange (&glyphs)[N], char32_t code)
 {
-    const CjkGlyphRange* end = std::end(glyphs);
-    const CjkGlyphRange* range
-        = std::lower_bound(std::begin(glyphs), end, code, [](const CjkGlyphRange& r, char32_t c) { return r.last < c; });
-    return range != end && range->first <= code ? range->width : 0;
+    const CjkGlyphRange* range = RangeOf(code, glyphs);
+    return range ? range->width : 0;
 }
 
 }  // namespace

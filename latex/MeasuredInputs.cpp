@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "latex/CjkFonts.h"
-
 #include "latex/Preamble.h"
 #include "latex/PrintedForm.h"
 

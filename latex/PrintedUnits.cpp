@@ -142,7 +142,6 @@ void PrintedUnits::Append(std::string_view text, LetterStyle style, bool glue)
     const std::uint32_t value = glue && values > 0 ? values - 1 : values;
     const std::size_t size = text.size();
     // The value's CJK family, chosen at its first CJK character.
-    bool cjk_chosen = false;
     CjkFonts::Family cjk_family = CjkFonts::Family::none;
     std::size_t i = 0;
     while (i < size) {
@@ -194,12 +193,10 @@ void PrintedUnits::Append(std::string_view text, LetterStyle style, bool glue)
             const std::string_view written = form.Text();
             std::copy(written.begin(), written.end(), unit.written);
             unit.written_size = static_cast<unsigned char>(written.size());
-            if (form.IsPlaceholder() && CjkFonts::InRun(unit.code) && !cjk_chosen) {
+            const bool cjk = form.IsPlaceholder() && CjkFonts::InRun(unit.code);
+            if (cjk && cjk_family == CjkFonts::Family::none)
                 cjk_family = CjkFonts::Choose(text, i);
-                cjk_chosen = true;
-            }
-            const std::uint32_t cjk_glyph
-                = form.IsPlaceholder() && CjkFonts::InRun(unit.code) ? CjkFonts::Thousandths(cjk_family, unit.code) : 0;
+            const std::uint32_t cjk_glyph = cjk ? CjkFonts::Thousandths(cjk_family, unit.code) : 0;
             if (cjk_glyph != 0) {
                 unit.kind = Kind::cjk;
                 unit.family = cjk_family;

@@ -51,6 +51,9 @@ bool Clings(char32_t code) { return InRanges(code, kNoBreakBefore) || InRanges(c
 // may break between any two.
 bool HeldTogether(const PrintedUnits& u, std::size_t k)
 {
+    // Most breaks stand between Latin letters, below either table.
+    if (u[k].code < kNoBreakBefore[0].first && u[k - 1].code < kNoBreakAfter[0].first)
+        return false;
     if (!InRanges(u[k].code, kNoBreakBefore) && !InRanges(u[k - 1].code, kNoBreakAfter))
         return false;
     return k < 3 || !Clings(u[k - 1].code) || !Clings(u[k - 2].code) || !Clings(u[k - 3].code);
