@@ -7,7 +7,7 @@
 
 #include "latex/RomanNumeral.h"
 #include "loader/Diagnostics.h"
-#include "loader/XmlSpace.h"
+#include "text/XmlSpace.h"
 
 namespace {
 

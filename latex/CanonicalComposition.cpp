@@ -4,7 +4,7 @@
 
 #include <utf8proc.h>
 
-#include "loader/Utf8.h"
+#include "text/Utf8.h"
 
 namespace {
 

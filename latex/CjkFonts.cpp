@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "latex/CjkGlyphs.h"
-#include "loader/Utf8.h"
+#include "text/Utf8.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "latex/PrintedForm.h"
 #include "latex/TypesetCharacters.h"
-#include "loader/Utf8.h"
+#include "text/Utf8.h"
 
 namespace {
 

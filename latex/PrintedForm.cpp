@@ -6,7 +6,7 @@
 
 #include "latex/CanonicalComposition.h"
 #include "latex/TypesetCharacters.h"
-#include "loader/Utf8.h"
+#include "text/Utf8.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "latex/RomanNumeral.h"
 
-#include "loader/XmlSpace.h"
+#include "text/XmlSpace.h"
 
 unsigned RomanNumeral::WholeNumber(std::string_view text, unsigned largest)
 {

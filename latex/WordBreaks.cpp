@@ -3,7 +3,7 @@
 #include "latex/CharacterRange.h"
 #include "latex/TextWidth.h"
 #include "latex/UnitWidths.h"
-#include "loader/Utf8.h"
+#include "text/Utf8.h"
 
 namespace {
 

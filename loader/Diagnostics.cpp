@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "loader/EchoedInput.h"
-#include "loader/Utf8.h"
+#include "text/Utf8.h"
 
 namespace {
 

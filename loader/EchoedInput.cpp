@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "loader/Utf8.h"
+#include "text/Utf8.h"
 
 bool EchoedInput::to_terminal = false;
 

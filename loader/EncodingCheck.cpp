@@ -6,7 +6,7 @@
 #include <string>
 
 #include "loader/Diagnostics.h"
-#include "loader/Utf8.h"
+#include "text/Utf8.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "loader/XmlSpace.h"
+#include "text/XmlSpace.h"
 
 namespace {
 

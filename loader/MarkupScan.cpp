@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "loader/XmlSpace.h"
+#include "text/XmlSpace.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "loader/EncodingCheck.h"
 #include "loader/HugePageArena.h"
 #include "loader/MarkupScan.h"
-#include "loader/XmlSpace.h"
+#include "text/XmlSpace.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "loader/Utf8.h"
+#include "text/Utf8.h"
 
 namespace {
 

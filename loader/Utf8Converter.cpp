@@ -6,7 +6,7 @@
 #include <new>
 
 #include "loader/HugePageArena.h"
-#include "loader/Utf8.h"
+#include "text/Utf8.h"
 
 namespace {
 

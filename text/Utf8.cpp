@@ -1,4 +1,4 @@
-#include "loader/Utf8.h"
+#include "text/Utf8.h"
 
 #include <utf8proc.h>
 

@@ -1,5 +1,5 @@
-#ifndef LOADER_XMLSPACE_H
-#define LOADER_XMLSPACE_H
+#ifndef TEXT_XMLSPACE_H
+#define TEXT_XMLSPACE_H
 
 // The parser's whitespace: space, tab, carriage return and line feed. A
 // value made only of these is empty, and TeX reads a run of them as one

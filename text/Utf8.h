@@ -1,5 +1,5 @@
-#ifndef LOADER_UTF8_H
-#define LOADER_UTF8_H
+#ifndef TEXT_UTF8_H
+#define TEXT_UTF8_H
 
 #include <cstddef>
 #include <string_view>
