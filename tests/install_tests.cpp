@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -20,6 +21,7 @@
 
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +30,7 @@
 #include "ConversionCases.h"
 #include "Repeat.h"
 #include "ScratchRun.h"
+#include "StartableCopy.h"
 
 namespace fs = std::filesystem;
 
@@ -625,6 +628,19 @@ TEST(Changelog, StartsWithThisVersion)
 
 // ---- catalog2pdf ----
 
+// An ordinary user, for runs where permissions must count: the tests run
+// as root, who may write any file.
+constexpr uid_t kNobody = 65534;
+
+// `dir` and everything in it given to that user, where the tests run as
+// root.
+void GiveToOrdinaryUser(const std::string& dir)
+{
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir))
+        ::lchown(entry.path().c_str(), kNobody, kNobody);
+    ::chown(dir.c_str(), kNobody, kNobody);
+}
+
 // A stand-in for pdflatex and what one run of catalog2pdf did with it: its
 // calls, their arguments and standard input, the script's standard error,
 // and the temporary directory (TMPDIR), which must be empty again after the
@@ -893,8 +909,16 @@ TEST(Catalog2pdf, ConvertsTheCatalogItIsGiven)
             "catalog2pdf: -o result: the output must be a .pdf file\n", 0, {}},
         {"a link to the catalog as the output", {"-o", "alias.pdf", "ogrod.xml"}, 2, "",
             "catalog2pdf: alias.pdf: is the catalog itself; no PDF written\n", 0, {}},
+        // The same file by device and inode, whatever the path strings say.
+        {"a link to the catalog, the catalog named another way", {"-o", "alias.pdf", "./ogrod.xml"}, 2, "",
+            "catalog2pdf: alias.pdf: is the catalog itself; no PDF written\n", 0, {}},
+        {"a hard link to the catalog as the output", {"-o", "hard.pdf", "ogrod.xml"}, 2, "",
+            "catalog2pdf: hard.pdf: is the catalog itself; no PDF written\n", 0, {}},
         {"a text file named .pdf", {"-o", "notes.pdf"}, 2, "",
             "catalog2pdf: notes.pdf: exists and is not a PDF; no PDF written\n", 0, {}},
+        // A PDF starts with all five bytes, the hyphen too.
+        {"a file starting %PDF without the hyphen", {"-o", "almost.pdf", "ogrod.xml"}, 2, "",
+            "catalog2pdf: almost.pdf: exists and is not a PDF; no PDF written\n", 0, {}},
         {"a text file where the PDF goes by default", {"notes"}, 2, "",
             "catalog2pdf: notes.pdf: exists and is not a PDF; no PDF written\n", 0, {}},
         {"--keep-tex over a hand-written document", {"--keep-tex", "garden.xml"}, 2, "",
@@ -906,6 +930,12 @@ TEST(Catalog2pdf, ConvertsTheCatalogItIsGiven)
             "catalog2pdf: to text.pdf: exists and is not a PDF; no PDF written\n", 0, {}},
         {"--keep-tex with standard output", {"--keep-tex", "-o", "-"}, 2, "",
             "catalog2pdf: --keep-tex needs -o to name a file, not standard output\n" + usage, 0, {}},
+        // Nor beside a FIFO or a device, which have no name to put it beside
+        // (pipe_out would give pipe.tex, a link to /dev/null .tex).
+        {"--keep-tex with a FIFO", {"--keep-tex", "-o", "pipe_out", "ogrod.xml"}, 2, "",
+            "catalog2pdf: --keep-tex needs -o to name a file, not a FIFO or a device: pipe_out\n" + usage, 0, {}},
+        {"--keep-tex with a link to a device", {"--keep-tex", "-o", "null", "ogrod.xml"}, 2, "",
+            "catalog2pdf: --keep-tex needs -o to name a file, not a FIFO or a device: null\n" + usage, 0, {}},
         {"a directory as the output", {"-o", "my dir.pdf", "ogrod.xml"}, 2, "",
             "catalog2pdf: my dir.pdf: is a directory; no PDF written\n", 0, {}},
         {"an output in no directory", {"-o", "none/result.pdf", "ogrod.xml"}, 2, "",
@@ -925,7 +955,11 @@ TEST(Catalog2pdf, ConvertsTheCatalogItIsGiven)
         run.WriteFile("notes", other);
         run.WriteFile("ogrod.xml", other);
         fs::create_symlink("ogrod.xml", run.dir + "/alias.pdf");
+        fs::create_hard_link(run.dir + "/ogrod.xml", run.dir + "/hard.pdf");
         fs::create_symlink("notes", run.dir + "/to notes.pdf");
+        run.WriteFile("almost.pdf", "%PDF notes, not a PDF\n");
+        ASSERT_EQ(::mkfifo((run.dir + "/pipe_out").c_str(), 0600), 0);
+        fs::create_symlink("/dev/null", run.dir + "/null");
         fs::create_symlink("notes.pdf", run.dir + "/to text.pdf");
         fs::create_directory(run.dir + "/my dir.pdf");
         fs::create_directory(run.dir + "/sub\n");
@@ -1291,20 +1325,50 @@ TEST(Catalog2pdf, GivesOneCatalogTheSamePdfEveryRun)
 
 // A PDF and a kept document that replace earlier ones keep those files'
 // permissions and group, as the converter does with wynik.tex; new ones get
-// the permissions the umask gives, here a strict one.
+// the permissions the umask gives, here a strict one. As the converter
+// leaves a wynik.tex its user may not write, a file its user may not write
+// is not replaced (root may write any), and nothing is touched.
 TEST(Catalog2pdf, ReplacedFilesKeepTheirModeAndGroup)
 {
     constexpr gid_t kOtherGroup = 4242;  // any group but the runner's
-    const bool may_chown = ::geteuid() == 0;
+    const bool as_root = ::geteuid() == 0;
     const std::string document = Converted(Catalog(kMint));
     struct Case {
         const char* name;
         bool existing;
-        mode_t mode;  // the old files' and then the new ones'
+        mode_t pdf_mode;  // the old files' and then the new ones'
+        mode_t tex_mode;
+        bool as_ordinary_user;  // run as nobody where the tests run as root
+        int status;
+        std::string err;
     };
-    const Case cases[] = {{"replaced", true, 0664}, {"replaced, read-only", true, 0444}, {"new", false, 0600}};
+    const Case cases[] = {
+        {"replaced", true, 0664, 0664, false, 0, ""},
+        {"new", false, 0600, 0600, false, 0, ""},
+        {"replaced by an ordinary user", true, 0664, 0664, true, 0, ""},
+        {"a read-only PDF", true, 0444, 0664, true, 2, "catalog2pdf: plants.pdf: cannot be written; no PDF written\n"},
+        {"a read-only document", true, 0664, 0444, true, 2,
+            "catalog2pdf: plants.tex: cannot be written; no PDF written\n"},
+        {"read-only, replaced by root", true, 0444, 0444, false, 0, ""},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const bool as_nobody = c.as_ordinary_user && as_root;
+        if (!as_root && !c.as_ordinary_user && c.pdf_mode == 0444) {
+            continue;  // only root may write a read-only file
+        }
+        // A copy of the script and of its converter that nobody may start.
+        ScratchRun script_dir;
+        std::unique_ptr<StartableCopy> converter, script;
+        std::string program = Catalog2pdfPath();
+        if (as_nobody) {
+            converter = std::make_unique<StartableCopy>(ConverterPath(), kNobody);
+            if (!converter->unusable.empty())
+                GTEST_SKIP() << converter->unusable;
+            script = std::make_unique<StartableCopy>(ScriptWithConverter(script_dir, converter->path), kNobody);
+            program = script->path;
+        }
+        const bool may_chown = as_root && !as_nobody;
         FakeTools tools(kTypesets);
         ScratchRun run;
         run.WriteFile("plants.xml", Catalog(kMint));
@@ -1312,35 +1376,52 @@ TEST(Catalog2pdf, ReplacedFilesKeepTheirModeAndGroup)
         if (c.existing) {
             run.WriteFile("plants.pdf", kOldPdf);
             run.WriteFile("plants.tex", document);
-            for (const std::string name : {"plants.pdf", "plants.tex"}) {
+            for (const auto& [name, mode] : {std::pair<std::string, mode_t> {"plants.pdf", c.pdf_mode},
+                     std::pair<std::string, mode_t> {"plants.tex", c.tex_mode}}) {
                 const std::string path = run.dir + "/" + name;
-                ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+                ASSERT_EQ(::chmod(path.c_str(), mode), 0);
                 if (may_chown) {
                     ASSERT_EQ(::chown(path.c_str(), -1, kOtherGroup), 0);
                 }
             }
         }
+        if (as_nobody) {
+            GiveToOrdinaryUser(run.dir);
+            // Its pdflatex may run and note its runs, in a TMPDIR it may use.
+            ::chmod(tools.dir.dir.c_str(), 0777);
+            ::chmod((tools.dir.dir + "/pdflatex").c_str(), 0755);
+            ::chmod(tools.temp.dir.c_str(), 0777);
+        }
+        const std::map<std::string, std::string> before = Snapshot(run.dir);
         tools.Prepare(run);
         std::function<void()> prepared = run.in_child;
-        run.in_child = [prepared] {
+        run.in_child = [prepared, as_nobody] {
             prepared();
             ::umask(077);
+            if (as_nobody && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+                _exit(126);
         };
-        run.Run(Catalog2pdfPath(), {"--keep-tex", "plants.xml"});
-        EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(tools.Err(), "");
+        run.Run(program, {"--keep-tex", "plants.xml"});
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(tools.Err(), c.err);
+        EXPECT_EQ(Listing(run.dir), left);
+        tools.ExpectTemporaryFilesRemoved();
+        if (c.status != 0) {
+            EXPECT_EQ(tools.Runs(), 0);
+            EXPECT_EQ(Snapshot(run.dir), before);
+            continue;
+        }
         EXPECT_EQ(run.ReadFile("plants.pdf"), std::optional<std::string>(PdfOf(document)));
         EXPECT_EQ(run.ReadFile("plants.tex"), std::optional<std::string>(document));
-        for (const std::string name : {"plants.pdf", "plants.tex"}) {
+        for (const auto& [name, mode] : {std::pair<std::string, mode_t> {"plants.pdf", c.pdf_mode},
+                 std::pair<std::string, mode_t> {"plants.tex", c.tex_mode}}) {
             struct stat written;
             ASSERT_EQ(::stat((run.dir + "/" + name).c_str(), &written), 0);
-            EXPECT_EQ(written.st_mode & 07777, c.mode) << name;
+            EXPECT_EQ(written.st_mode & 07777, mode) << name;
             if (may_chown) {
                 EXPECT_EQ(written.st_gid, c.existing ? kOtherGroup : ::getegid()) << name;
             }
         }
-        EXPECT_EQ(Listing(run.dir), left);
-        tools.ExpectTemporaryFilesRemoved();
     }
 }
 
@@ -1358,6 +1439,125 @@ std::string WithoutReturns(std::string text)
 {
     text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
     return text;
+}
+
+// What is at the output (or the kept document's place) is judged again as
+// the new file is put there, by the rules it was judged by when the run
+// began: a file that has changed into another kind, or one that appeared
+// where there was none, stays whole, the new file is nowhere, and the
+// status is 2; a PDF that was removed, or replaced by another PDF, is still
+// replaced. The changes are made while the catalog is converted, while
+// pdflatex runs, or by a stand-in for ln just before the new file takes the
+// name, where only a step that never replaces a file keeps them.
+TEST(Catalog2pdf, JudgesTheOutputAgainAsItPutsItInPlace)
+{
+    const std::string document = Converted(Catalog(kMint));
+    struct Case {
+        const char* name;
+        bool existing;  // plants.pdf and plants.tex from an earlier run
+        std::string during_conversion;  // sh, in the run's directory
+        std::string during_typesetting;
+        std::string as_named;  // just before the PDF takes its name
+        int status;
+        std::string err;
+        std::map<std::string, std::string> files;  // as they end, behind any link
+        std::string link;  // where plants.pdf leads, when it is a link
+    };
+    const std::string changed_pdf = "catalog2pdf: plants.pdf: changed during the run: ";
+    const std::vector<Case> cases {
+        {"notes written over the PDF", true, "", "echo notes >plants.pdf", "", 2,
+            changed_pdf + "exists and is not a PDF; no PDF written\n",
+            {{"plants.pdf", "notes\n"}, {"plants.tex", document}}, ""},
+        {"notes where there was no PDF", false, "", "echo notes >plants.pdf", "", 2,
+            changed_pdf + "exists and is not a PDF; no PDF written\n",
+            {{"plants.pdf", "notes\n"}, {"plants.tex", document}}, ""},
+        {"a directory in the PDF's place", true, "", "rm plants.pdf; mkdir plants.pdf", "", 2,
+            changed_pdf + "exists and is not a regular file; no PDF written\n", {{"plants.tex", document}}, ""},
+        {"a link to the catalog in the PDF's place", true, "", "rm plants.pdf; ln -s plants.xml plants.pdf", "", 2,
+            changed_pdf + "exists and is not a regular file; no PDF written\n", {{"plants.tex", document}},
+            "plants.xml"},
+        {"the PDF removed", true, "", "rm plants.pdf", "", 0, "",
+            {{"plants.pdf", PdfOf(document)}, {"plants.tex", document}}, ""},
+        {"another PDF in the PDF's place", true, "", "echo '%PDF- another' >plants.pdf", "", 0, "",
+            {{"plants.pdf", PdfOf(document)}, {"plants.tex", document}}, ""},
+        // Made in the instant before the new PDF takes the name, where there
+        // was none and where the earlier PDF was: the earlier PDF goes, as
+        // the file that took its name would have replaced it.
+        {"notes made as the PDF is named, where there was none", false, "", "", "echo notes >plants.pdf", 2,
+            "catalog2pdf: plants.pdf: appeared during the run; no PDF written\n",
+            {{"plants.pdf", "notes\n"}, {"plants.tex", document}}, ""},
+        {"notes made as the PDF is named, where the earlier was", true, "", "", "echo notes >plants.pdf", 2,
+            "catalog2pdf: plants.pdf: appeared during the run; no PDF written\n",
+            {{"plants.pdf", "notes\n"}, {"plants.tex", document}}, ""},
+        {"notes written over the kept document", true, "echo notes >plants.tex", "", "", 2,
+            "catalog2pdf: plants.tex: changed during the run: exists and is not a document catalog2tex wrote; no "
+            "PDF written\n",
+            {{"plants.pdf", kOldPdf}, {"plants.tex", "notes\n"}}, ""},
+    };
+    ScratchRun converter_dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        converter_dir.WriteFile("catalog2tex", "#!/bin/sh\n" + ShellQuoted(ConverterPath())
+                + "\nstatus=$?\n(cd \"$RUN_DIR\" && " + (c.during_conversion.empty() ? ":" : c.during_conversion)
+                + ")\nexit $status\n");
+        fs::permissions(converter_dir.dir + "/catalog2tex", fs::perms::owner_all);
+        const std::string script = ScriptWithConverter(converter_dir, converter_dir.dir + "/catalog2tex");
+        FakeTools tools((c.during_typesetting.empty() ? "" : "(cd \"$RUN_DIR\" && " + c.during_typesetting + "); ")
+            + kTypesets);
+        if (!c.as_named.empty()) {
+            tools.dir.WriteFile("ln", "#!/bin/sh\nfor last; do :; done\n"
+                                      "if [ \"$last\" = \"$RUN_DIR/plants.pdf\" ]; then (cd \"$RUN_DIR\" && "
+                    + c.as_named + "); fi\nexec /bin/ln \"$@\"\n");
+            fs::permissions(tools.dir.dir + "/ln", fs::perms::owner_all);
+        }
+        ScratchRun run;
+        run.WriteFile("plants.xml", Catalog(kMint));
+        if (c.existing) {
+            run.WriteFile("plants.pdf", kOldPdf);
+            run.WriteFile("plants.tex", document);
+        }
+        tools.Prepare(run);
+        const std::function<void()> prepared = run.in_child;
+        const std::string run_dir = run.dir;
+        run.in_child = [prepared, run_dir] {
+            prepared();
+            ::setenv("RUN_DIR", run_dir.c_str(), 1);
+        };
+        run.Run(script, {"--keep-tex", "plants.xml"});
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(tools.Err(), c.err);
+        EXPECT_EQ(tools.Runs(), c.during_conversion.empty() ? 1 : 0);
+        // Snapshot names a link's contents by the file it leads to.
+        std::map<std::string, std::string> expected = c.files;
+        expected["plants.xml"] = Catalog(kMint);
+        EXPECT_EQ(Snapshot(run.dir), expected);
+        EXPECT_EQ(Listing(run.dir), (std::vector<std::string> {"plants.pdf", "plants.tex", "plants.xml"}));
+        EXPECT_EQ(fs::is_symlink(run.dir + "/plants.pdf"), !c.link.empty());
+        if (!c.link.empty()) {
+            EXPECT_EQ(fs::read_symlink(run.dir + "/plants.pdf"), c.link);
+        }
+        tools.ExpectTemporaryFilesRemoved();
+    }
+
+    // A FIFO that is a file by the time the PDF is written into it.
+    FakeTools tools("rm \"$RUN_DIR/plants.pdf\"; echo notes >\"$RUN_DIR/plants.pdf\"; " + kTypesets);
+    ScratchRun run;
+    run.WriteFile("plants.xml", Catalog(kMint));
+    ASSERT_EQ(::mkfifo((run.dir + "/plants.pdf").c_str(), 0600), 0);
+    tools.Prepare(run);
+    const std::function<void()> prepared = run.in_child;
+    const std::string run_dir = run.dir;
+    run.in_child = [prepared, run_dir] {
+        prepared();
+        ::setenv("RUN_DIR", run_dir.c_str(), 1);
+    };
+    run.Run(Catalog2pdfPath(), {"plants.xml"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(tools.Err(),
+        "catalog2pdf: plants.pdf: changed during the run: is no longer a FIFO or a device; no PDF written\n");
+    EXPECT_EQ(run.ReadFile("plants.pdf"), std::optional<std::string>("notes\n"));
+    EXPECT_EQ(Listing(run.dir), (std::vector<std::string> {"plants.pdf", "plants.xml"}));
+    tools.ExpectTemporaryFilesRemoved();
 }
 
 // A food without CALORIES: the converter writes "Parser Error 10" on
@@ -1407,15 +1607,59 @@ TEST(Catalog2pdf, WritesThePdfToStandardOutputAndNothingElse)
         tools.ExpectTemporaryFilesRemoved();
     }
 
+    // Each stream on its own, on a terminal (a pseudo-terminal) or in a
+    // file: which is where is looked up for each, -o - by standard output
+    // alone, the converter's colours by standard error alone.
     if (!OnPath("script"))
         GTEST_SKIP() << "script is not installed";
-    FakeTools tools(kTypesets);
-    ScratchRun run;
-    run.WriteFile("plants.xml", kWarnedCatalog);
-    run.Run("script", {"-qec", ShellQuoted(Catalog2pdfPath()) + " -o - plants.xml", "/dev/null"});
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "catalog2pdf: -o -: standard output is a terminal; no PDF written\r\n");
-    EXPECT_EQ(Listing(run.dir), std::vector<std::string> {"plants.xml"});
+    const std::string colour_warning = "plants.xml:3:1: \x1b[1;35mwarning\x1b[0m: FOOD 1 has no CALORIES";
+    struct OnATerminal {
+        const char* name;
+        std::string command;  // after catalog2pdf
+        int status;
+        std::string shown;  // what the terminal shows, exactly, or the start of it with `shown_starts`
+        bool shown_starts;
+        std::string file;
+        std::string in_file;  // exactly
+        std::vector<std::string> left;  // the files in the directory
+    };
+    const std::vector<OnATerminal> terminal_cases {
+        {"both on the terminal", "-o - plants.xml", 2,
+            "catalog2pdf: -o -: standard output is a terminal; no PDF written\n", false, "", "", {"plants.xml"}},
+        {"-o -, standard error into a file", "-o - plants.xml 2>err.txt", 2, "", false, "err.txt",
+            "catalog2pdf: -o -: standard output is a terminal; no PDF written\n", {"err.txt", "plants.xml"}},
+        {"-o -, the PDF into a file", "-o - plants.xml >out.pdf", 0, "Parser Error 10\n" + colour_warning, true,
+            "out.pdf", PdfOf(document), {"out.pdf", "plants.xml"}},
+        {"standard output into a file: colours on the terminal", "plants.xml >out.txt", 0, colour_warning, true,
+            "out.txt", "Parser Error 10", {"out.txt", "plants.pdf", "plants.xml"}},
+        {"standard error into a file: no colours there", "plants.xml 2>err.txt", 0, "Parser Error 10", false,
+            "err.txt", WarnedCatalogMessages("plants.xml", "plants.xml"), {"err.txt", "plants.pdf", "plants.xml"}},
+    };
+    for (const OnATerminal& c : terminal_cases) {
+        SCOPED_TRACE(c.name);
+        FakeTools tools(kTypesets);
+        ScratchRun run;
+        run.WriteFile("plants.xml", kWarnedCatalog);
+        const std::string path = tools.Path();
+        const std::string temp_dir = tools.temp.dir;
+        run.in_child = [path, temp_dir] {
+            ::setenv("PATH", path.c_str(), 1);
+            ::setenv("TMPDIR", temp_dir.c_str(), 1);
+            ::unsetenv("NO_COLOR");
+        };
+        run.Run("script", {"-qec", ShellQuoted(Catalog2pdfPath()) + " " + c.command, "/dev/null"});
+        EXPECT_EQ(run.status, c.status);
+        const std::string shown = WithoutReturns(run.out);
+        if (c.shown_starts)
+            EXPECT_EQ(shown.substr(0, c.shown.size()), c.shown);
+        else
+            EXPECT_EQ(shown, c.shown);
+        if (!c.file.empty()) {
+            EXPECT_TRUE(run.ReadFile(c.file) == c.in_file) << c.file << " holds " << run.ReadFile(c.file).value_or("");
+        }
+        EXPECT_EQ(Listing(run.dir), c.left);
+        tools.ExpectTemporaryFilesRemoved();
+    }
 }
 
 // An OUTPUT that is a FIFO is written into and stays a FIFO; one that is a
@@ -1486,9 +1730,12 @@ TEST(Catalog2pdf, WritesIntoAFifoAndThroughLinks)
     EXPECT_EQ(tools.Err(), "catalog2pdf: loop.pdf: is a symbolic link that leads nowhere; no PDF written\n");
     fs::remove(run.dir + "/loop.pdf");
 
-    // A FIFO, with a reader waiting on it.
+    // A FIFO, with a reader waiting on it. It is not standard output: the
+    // converter's own standard output stays there, its messages on
+    // standard error.
     const std::string fifo = run.dir + "/plants.pdf";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    run.WriteFile("plants.xml", kWarnedCatalog);
     std::string read;
     std::thread reader([&fifo, &read] { read = Slurp(fifo); });
     tools.Prepare(run);
@@ -1499,7 +1746,9 @@ TEST(Catalog2pdf, WritesIntoAFifoAndThroughLinks)
         ::close(unblock);
     reader.join();
     EXPECT_EQ(run.status, 0) << tools.Err();
-    EXPECT_TRUE(read == PdfOf(document)) << "the reader got " << read.size() << " bytes";
+    EXPECT_TRUE(read == PdfOf(Converted(kWarnedCatalog))) << "the reader got " << read.size() << " bytes";
+    EXPECT_EQ(run.out, "Parser Error 10");
+    EXPECT_EQ(tools.Err(), WarnedCatalogMessages("plants.xml", "plants.xml"));
     struct stat left;
     ASSERT_EQ(::lstat(fifo.c_str(), &left), 0);
     EXPECT_TRUE(S_ISFIFO(left.st_mode)) << "the FIFO was replaced";
@@ -1581,10 +1830,13 @@ TEST(Catalog2pdf, InAMergedLogEveryExplanationStartsALine)
 }
 
 // On a terminal (a pseudo-terminal here, standard output and standard
-// error on it) nothing from the catalog is written raw, the kinds of the
-// converter's messages are coloured, and each line on standard error starts
-// a line of its own, though the converter's fixed messages end in no line
-// feed. Into pipes the same run shows the bytes as they are, uncoloured.
+// error on it) nothing from the catalog is written raw, nor any file name,
+// in catalog2pdf's own lines or in the converter's it renames to the
+// catalog: each is escaped as the converter escapes the catalog's bytes.
+// The kinds of the converter's messages are coloured, and each line on
+// standard error starts a line of its own, though the converter's fixed
+// messages end in no line feed. Into pipes the same run shows the bytes as
+// they are, uncoloured.
 TEST(Catalog2pdf, OnATerminalShowsNoCatalogBytesRaw)
 {
     if (!OnPath("script"))
@@ -1595,14 +1847,25 @@ TEST(Catalog2pdf, OnATerminalShowsNoCatalogBytesRaw)
     // fixed messages on standard output.
     const std::string catalog = Catalog("<BOOK><DATE>" + hostile + "</DATE></BOOK>");
     const std::string fixed = "Parser Error 11Parser Error 12Parser Error 13Parser Error 14date error 1";
+    // Names with a control sequence, a window title, a C1 control, a
+    // carriage return, DEL and a stray 0x9B byte; and a character whose
+    // last byte is 0x9B, which is no control.
+    const std::string odd = "w\x1b[2J\x1b]2;PWN\x07\xC2\x9B\r\x7F\x9B\xE2\x80\x9B";
+    const std::string odd_escaped = "w\\x1b[2J\\x1b]2;PWN\\x07\\xc2\\x9b\\x0d\\x7f\\x9b\xE2\x80\x9B";
     struct Case {
         const char* name;
         std::vector<std::string> args;
         std::string file;  // as the messages name it
+        std::string file_shown;  // as the terminal shows it
+        int status;
+        std::string said;  // catalog2pdf's own line, naming `file`, before `file`
     };
     const std::vector<Case> cases {
-        {"in place", {}, "SampleTest.xml"},
-        {"a catalog given", {"my book.xml"}, "my book.xml"},
+        {"in place", {}, "SampleTest.xml", "SampleTest.xml", 0, ""},
+        {"a catalog given", {"my book.xml"}, "my book.xml", "my book.xml", 0, ""},
+        {"a catalog named with controls", {odd + ".xml"}, odd + ".xml", odd_escaped + ".xml", 0, ""},
+        {"an output named with controls, not a PDF", {"-o", odd + " notes.pdf", "my book.xml"}, odd + " notes.pdf",
+            odd_escaped + " notes.pdf", 2, "catalog2pdf: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1610,29 +1873,41 @@ TEST(Catalog2pdf, OnATerminalShowsNoCatalogBytesRaw)
         ScratchRun run;
         PrepareConversion(run, catalog);
         run.WriteFile("my book.xml", catalog);
+        run.WriteFile(odd + ".xml", catalog);
+        run.WriteFile(odd + " notes.pdf", "notes\n");
         tools.Prepare(run);
         std::string command = ShellQuoted(Catalog2pdfPath());
         for (const std::string& arg : c.args)
             command += " " + ShellQuoted(arg);
         run.Run("script", {"-qec", command, "/dev/null"});
-        EXPECT_EQ(run.status, 0) << tools.Err();
+        EXPECT_EQ(run.status, c.status) << tools.Err();
         const std::string shown = WithoutReturns(run.out);
-        for (const std::string raw : {"\x1b]", "\x07", "\x1b[2J", "\xC2\x9B"})
+        for (const std::string raw : {"\x1b]", "\x07", "\x1b[2J", "\xC2\x9B", "\x7F"})
             EXPECT_EQ(shown.find(raw), std::string::npos) << "raw on the terminal: " << shown;
-        EXPECT_NE(shown.find(c.file + ":2:1: \x1b[1;35mwarning\x1b[0m: BOOK 1 has no AUTHOR"), std::string::npos)
+        const std::string not_a_pdf = ": exists and is not a PDF; no PDF written\n";
+        if (c.status != 0) {
+            EXPECT_EQ(shown, c.said + c.file_shown + not_a_pdf);
+            run.Run(Catalog2pdfPath(), c.args);
+            EXPECT_EQ(run.status, c.status);
+            EXPECT_EQ(tools.Err(), c.said + c.file + not_a_pdf);
+            continue;
+        }
+        EXPECT_NE(shown.find(c.file_shown + ":2:1: \x1b[1;35mwarning\x1b[0m: BOOK 1 has no AUTHOR"), std::string::npos)
             << shown;
         EXPECT_NE(shown.find("DATE \"" + escaped + "\""), std::string::npos) << shown;
         EXPECT_NE(shown.find(fixed), std::string::npos) << shown;
-        EXPECT_EQ(shown.find(fixed + c.file), std::string::npos) << "glued: " << shown;
+        EXPECT_EQ(shown.find(fixed + c.file_shown), std::string::npos) << "glued: " << shown;
         if (!c.args.empty()) {
-            EXPECT_NE(shown.find(c.file + ": 0 plants, 0 foods, 1 book; 5 warnings\n"), std::string::npos) << shown;
+            EXPECT_NE(shown.find(c.file_shown + ": 0 plants, 0 foods, 1 book; 5 warnings\n"), std::string::npos)
+                << shown;
         }
 
         run.Run(Catalog2pdfPath(), c.args);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out, fixed);
         EXPECT_NE(tools.Err().find("DATE \"" + hostile + "\""), std::string::npos) << tools.Err();
-        EXPECT_EQ(tools.Err().find("\\x1b"), std::string::npos) << tools.Err();
+        EXPECT_NE(tools.Err().find(c.file + ":2:1: warning: BOOK 1 has no AUTHOR"), std::string::npos) << tools.Err();
+        EXPECT_EQ(tools.Err().find("\\x"), std::string::npos) << tools.Err();
         EXPECT_EQ(tools.Err().find("\x1b[1;35m"), std::string::npos) << tools.Err();
     }
 }
