@@ -7,7 +7,10 @@
 # that a machine already holding every package would hide.
 #
 # Needs root, network access to a Debian mirror and about 4 GB in TMPDIR
-# (default /var/tmp). The bootstrapped base (with git, as a new user has it to
+# (default /var/tmp). The mirror, and the one for security updates, are those
+# this machine's apt uses (the first of each in /etc/apt/sources.list.d/*.sources,
+# *.list and /etc/apt/sources.list), unless DEBIAN_MIRROR and
+# DEBIAN_SECURITY_MIRROR name others. The bootstrapped base (with git, as a new user has it to
 # clone) is kept as a tarball in FRESH_DEBIAN_CACHE between runs; every run
 # unpacks it afresh and removes it at the end, interrupted or not. The commands'
 # output goes to logs in a directory that the run prints and leaves behind.
@@ -17,8 +20,8 @@ set -euo pipefail
 
 revision=${1:-HEAD}
 suite=bookworm
-mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
-security_mirror=${DEBIAN_SECURITY_MIRROR:-http://deb.debian.org/debian-security}
+mirror=${DEBIAN_MIRROR:-}
+security_mirror=${DEBIAN_SECURITY_MIRROR:-}
 cache=${FRESH_DEBIAN_CACHE:-/var/cache/fresh-debian}
 base_tarball=$cache/$suite-minbase-git.tar
 checkout=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,6 +31,102 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 1
 fi
 commit=$(git -C "$checkout" rev-parse --verify "$revision^{commit}")
+
+# The first archive of binary packages that this machine's apt sources name
+# for a release, and the first for its security updates, on two lines
+# (either empty when there is none): deb822 stanzas in the .sources files,
+# one-line entries in the others; a stanza that is not enabled, a source
+# archive and a mirror reached other than over http, https or as a
+# directory are passed over.
+apt_mirrors() {
+  local files=()
+  shopt -s nullglob
+  files=(/etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list)
+  shopt -u nullglob
+  [ ! -f /etc/apt/sources.list ] || files+=(/etc/apt/sources.list)
+  if [ ${#files[@]} -eq 0 ]; then
+    printf '\n\n'
+    return
+  fi
+  awk '
+    function consider(uri, suite) {
+      if (uri !~ /^(https?|file):/)
+        return
+      sub(/\/+$/, "", uri)
+      if (suite ~ /-security$|\/updates$/) {
+        if (security == "")
+          security = uri
+      } else if (main == "") {
+        main = uri
+      }
+    }
+    # One deb822 stanza, its fields in `field`, names in lower case.
+    function stanza(    uris, suites, i, j, nu, ns) {
+      if (field["types"] ~ /(^|[ \t])deb([ \t]|$)/ && tolower(field["enabled"]) !~ /^[ \t]*no/) {
+        nu = split(field["uris"], uris, /[ \t]+/)
+        ns = split(field["suites"], suites, /[ \t]+/)
+        for (i = 1; i <= nu; i++)
+          for (j = 1; j <= ns; j++)
+            if (uris[i] != "" && suites[j] != "")
+              consider(uris[i], suites[j])
+      }
+      split("", field)
+      name = ""
+    }
+    FNR == 1 { stanza() }
+    FILENAME ~ /\.sources$/ {
+      if ($0 ~ /^#/)
+        next
+      if ($0 ~ /^[ \t]*$/) {
+        stanza()
+        next
+      }
+      if ($0 ~ /^[ \t]/) {
+        if (name != "")
+          field[name] = field[name] " " $0
+        next
+      }
+      colon = index($0, ":")
+      if (colon == 0)
+        next
+      name = tolower(substr($0, 1, colon - 1))
+      field[name] = substr($0, colon + 1)
+      next
+    }
+    $1 == "deb" {
+      line = $0
+      sub(/^[ \t]*deb[ \t]+/, "", line)
+      sub(/^\[[^]]*\][ \t]*/, "", line)
+      n = split(line, words, /[ \t]+/)
+      if (n >= 2)
+        consider(words[1], words[2])
+    }
+    END {
+      stanza()
+      print main
+      print security
+    }' "${files[@]}"
+}
+if [ -z "$mirror" ] || [ -z "$security_mirror" ]; then
+  { read -r found_mirror; read -r found_security_mirror; } < <(apt_mirrors)
+  if [ -z "$mirror" ]; then
+    if [ -z "$found_mirror" ]; then
+      echo "fresh-debian.sh: this machine's apt sources name no Debian mirror (looked in" \
+        "/etc/apt/sources.list.d/*.sources, *.list and /etc/apt/sources.list); set DEBIAN_MIRROR to one" >&2
+      exit 1
+    fi
+    mirror=$found_mirror
+  fi
+  if [ -z "$security_mirror" ]; then
+    if [ -z "$found_security_mirror" ]; then
+      echo "fresh-debian.sh: this machine's apt sources name no mirror for security updates (a suite" \
+        "ending in -security); set DEBIAN_SECURITY_MIRROR to one" >&2
+      exit 1
+    fi
+    security_mirror=$found_security_mirror
+  fi
+fi
+echo "Mirrors: $mirror, and $security_mirror for security updates"
 
 work=$(mktemp -d "${TMPDIR:-/var/tmp}/fresh-debian.XXXXXX")
 root=$work/root
