@@ -1730,29 +1730,33 @@ TEST(Catalog2pdf, WritesIntoAFifoAndThroughLinks)
     EXPECT_EQ(tools.Err(), "catalog2pdf: loop.pdf: is a symbolic link that leads nowhere; no PDF written\n");
     fs::remove(run.dir + "/loop.pdf");
 
-    // A FIFO, with a reader waiting on it. It is not standard output: the
-    // converter's own standard output stays there, its messages on
-    // standard error.
+    // A FIFO, with a reader waiting on it, where the PDF goes by default
+    // and named with -o. It is not standard output: the converter's own
+    // standard output stays there, its messages on standard error.
     const std::string fifo = run.dir + "/plants.pdf";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     run.WriteFile("plants.xml", kWarnedCatalog);
-    std::string read;
-    std::thread reader([&fifo, &read] { read = Slurp(fifo); });
-    tools.Prepare(run);
-    run.Run(Catalog2pdfPath(), {"plants.xml"});
-    // A run that never opened the FIFO must not leave the reader waiting.
-    const int unblock = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-    if (unblock >= 0)
-        ::close(unblock);
-    reader.join();
-    EXPECT_EQ(run.status, 0) << tools.Err();
-    EXPECT_TRUE(read == PdfOf(Converted(kWarnedCatalog))) << "the reader got " << read.size() << " bytes";
-    EXPECT_EQ(run.out, "Parser Error 10");
-    EXPECT_EQ(tools.Err(), WarnedCatalogMessages("plants.xml", "plants.xml"));
-    struct stat left;
-    ASSERT_EQ(::lstat(fifo.c_str(), &left), 0);
-    EXPECT_TRUE(S_ISFIFO(left.st_mode)) << "the FIFO was replaced";
-    EXPECT_EQ(Listing(run.dir), (std::vector<std::string> {"plants.pdf", "plants.xml"}));
+    for (const std::vector<std::string>& args :
+        {std::vector<std::string> {"plants.xml"}, std::vector<std::string> {"-o", "plants.pdf", "plants.xml"}}) {
+        SCOPED_TRACE(args.size() == 1 ? "a FIFO where the PDF goes" : "a FIFO named with -o");
+        std::string read;
+        std::thread reader([&fifo, &read] { read = Slurp(fifo); });
+        tools.Prepare(run);
+        run.Run(Catalog2pdfPath(), args);
+        // A run that never opened the FIFO must not leave the reader waiting.
+        const int unblock = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (unblock >= 0)
+            ::close(unblock);
+        reader.join();
+        EXPECT_EQ(run.status, 0) << tools.Err();
+        EXPECT_TRUE(read == PdfOf(Converted(kWarnedCatalog))) << "the reader got " << read.size() << " bytes";
+        EXPECT_EQ(run.out, "Parser Error 10");
+        EXPECT_EQ(tools.Err(), WarnedCatalogMessages("plants.xml", "plants.xml"));
+        struct stat left;
+        ASSERT_EQ(::lstat(fifo.c_str(), &left), 0);
+        EXPECT_TRUE(S_ISFIFO(left.st_mode)) << "the FIFO was replaced";
+        EXPECT_EQ(Listing(run.dir), (std::vector<std::string> {"plants.pdf", "plants.xml"}));
+    }
     tools.ExpectTemporaryFilesRemoved();
 }
 
