@@ -137,6 +137,7 @@ child=
 # removes it: removing it with /dev still bound would empty the host's /dev, so
 # nothing is removed while a mount is left, and the removal never crosses into
 # another file system.
+# shellcheck disable=SC2317 # run by the EXIT trap, which shellcheck does not follow
 cleanup() {
   local status=$?
   trap - EXIT INT TERM HUP
@@ -199,6 +200,7 @@ chmod 0700 "$root/root"
 
 # Kilobytes that the installed packages take, as dpkg records them.
 installed_kb() {
+  # shellcheck disable=SC2016 # ${Installed-Size} is dpkg-query's field, not the shell's
   chroot "$root" dpkg-query -W -f='${Installed-Size}\n' | awk '{ sum += $1 } END { print sum }'
 }
 # Megabytes from kilobytes.

@@ -78,7 +78,7 @@ for family in families:
     open('%s/%s.tex' % (work, family), 'w', encoding='utf-8').write('\n'.join(lines) + '\n')
 PY
 while read -r family; do
-  (cd "$work" && MKTEXTFM=0 MKTEXPK=0 MKTEXMF=0 pdflatex -interaction=nonstopmode "$family.tex" >/dev/null || true)
+  (cd "$work" && { MKTEXTFM=0 MKTEXPK=0 MKTEXMF=0 pdflatex -interaction=nonstopmode "$family.tex" >/dev/null || true; })
   [ -s "$work/$family.pdf" ] || { echo "pdflatex made no PDF for $family" >&2; exit 1; }
   pdftotext -raw -enc UTF-8 "$work/$family.pdf" "$work/$family.txt"
 done < "$work/families.txt"

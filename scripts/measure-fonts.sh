@@ -135,7 +135,7 @@ lines.append(r'\typeout{C END}')
 lines.append(r'\end{document}')
 open(work + '/typeset.tex', 'w', encoding='utf-8').write('\n'.join(lines) + '\n')
 PY
-(cd "$work" && pdflatex -interaction=nonstopmode typeset.tex >/dev/null || true)
+(cd "$work" && { pdflatex -interaction=nonstopmode typeset.tex >/dev/null || true; })
 (cd "$work" && pdflatex -interaction=nonstopmode -halt-on-error widths.tex >/dev/null)
 
 # Which characters typeset, in which way, and how wide the script letters are.

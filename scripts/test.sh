@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything with warnings as errors under AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs every test; then builds the fuzz target
-# with clang and runs its seed corpus through it.
+# Checks the shell scripts with shellcheck; builds everything with warnings as
+# errors under AddressSanitizer and UndefinedBehaviorSanitizer and runs every
+# test; then builds the fuzz target with clang and runs its seed corpus
+# through it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,10 +13,14 @@ cd "$(dirname "$0")/.."
 # libFuzzer for the fuzz target; groff to check the manual pages; dpkg-dev,
 # debhelper, lintian and build-essential (which dpkg-buildpackage requires of
 # every build), with which the package test builds the Debian package and
-# checks it; GNU time for the memory a run takes.
+# checks it; GNU time for the memory a run takes; shellcheck for the scripts.
 mapfile -t latex_packages < <(grep -v '^#' packaging/latex-packages.txt)
 scripts/install-deps.sh g++ cmake make librapidxml-dev libutf8proc-dev libgtest-dev valgrind xsltproc clang libclang-rt-14-dev \
-  poppler-utils groff dpkg-dev debhelper lintian build-essential time "${latex_packages[@]}"
+  poppler-utils groff dpkg-dev debhelper lintian build-essential time shellcheck "${latex_packages[@]}"
+
+# The scripts, catalog2pdf as written before it is configured among them,
+# with no finding: each is mended, or disabled on its line with the reason.
+shellcheck scripts/*.sh scripts/catalog2pdf.in
 
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCATALOG2TEX_WERROR=ON -DCATALOG2TEX_SANITIZE=ON >/dev/null
 cmake --build build/test -j"$(nproc)"
