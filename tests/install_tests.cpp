@@ -1489,6 +1489,10 @@ TEST(Catalog2pdf, JudgesTheOutputAgainAsItPutsItInPlace)
         {"notes made as the PDF is named, where the earlier was", true, "", "", "echo notes >plants.pdf", 2,
             "catalog2pdf: plants.pdf: appeared during the run; no PDF written\n",
             {{"plants.pdf", "notes\n"}, {"plants.tex", document}}, ""},
+        // A termination while the earlier PDF is out of its name waits
+        // until the new one has it (status -1: ended by the signal).
+        {"terminated as the PDF is named", true, "", "", "kill -TERM $PPID", -1, "",
+            {{"plants.pdf", PdfOf(document)}, {"plants.tex", document}}, ""},
         {"notes written over the kept document", true, "echo notes >plants.tex", "", "", 2,
             "catalog2pdf: plants.tex: changed during the run: exists and is not a document catalog2tex wrote; no "
             "PDF written\n",
@@ -1525,6 +1529,7 @@ TEST(Catalog2pdf, JudgesTheOutputAgainAsItPutsItInPlace)
         };
         run.Run(script, {"--keep-tex", "plants.xml"});
         EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.signal, c.status == -1 ? SIGTERM : 0);
         EXPECT_EQ(tools.Err(), c.err);
         EXPECT_EQ(tools.Runs(), c.during_conversion.empty() ? 1 : 0);
         // Snapshot names a link's contents by the file it leads to.
@@ -1532,8 +1537,9 @@ TEST(Catalog2pdf, JudgesTheOutputAgainAsItPutsItInPlace)
         expected["plants.xml"] = Catalog(kMint);
         EXPECT_EQ(Snapshot(run.dir), expected);
         EXPECT_EQ(Listing(run.dir), (std::vector<std::string> {"plants.pdf", "plants.tex", "plants.xml"}));
-        EXPECT_EQ(fs::is_symlink(run.dir + "/plants.pdf"), !c.link.empty());
-        if (!c.link.empty()) {
+        const bool is_link = fs::is_symlink(run.dir + "/plants.pdf");
+        EXPECT_EQ(is_link, !c.link.empty());
+        if (is_link && !c.link.empty()) {
             EXPECT_EQ(fs::read_symlink(run.dir + "/plants.pdf"), c.link);
         }
         tools.ExpectTemporaryFilesRemoved();
