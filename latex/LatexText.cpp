@@ -182,9 +182,18 @@ std::string_view RunCommand(PrintedUnits::Script script)
 // `next` on.
 class UnitWriter {
 public:
-    UnitWriter(std::ostream& out, const PrintedUnits& units, const std::vector<WordBreaks::Break>& breaks,
-        std::size_t next, LetterStyle style)
-        : writer(out, style), units(units), breaks(breaks), next(next) { }
+    UnitWriter(
+        std::ostream& out, const PrintedUnits& units, const WordBreaks& chosen, std::size_t first, LetterStyle style)
+        : writer(out, style), units(units), breaks(chosen.Breaks()), spans(chosen.LetterSpans())
+    {
+        next = static_cast<std::size_t>(std::lower_bound(breaks.begin(), breaks.end(), first,
+                                            [](const WordBreaks::Break& b, std::size_t unit) { return b.unit < unit; })
+            - breaks.begin());
+        next_span = static_cast<std::size_t>(
+            std::lower_bound(spans.begin(), spans.end(), first,
+                [](const WordBreaks::LetterSpan& s, std::size_t unit) { return s.end <= unit; })
+            - spans.begin());
+    }
 
     // Writes units[first, end); where `tie_blanks`, the whitespace between
     // the first and the last word as unbreakable blanks.
@@ -249,6 +258,15 @@ private:
             writer.BreakPoint(BreakCommand(breaks[next].cost));
     }
 
+    // The break before letter k where its run breaks before every letter.
+    void LetterBreakAt(std::size_t k)
+    {
+        while (next_span < spans.size() && spans[next_span].end <= k)
+            ++next_span;
+        if (next_span < spans.size() && spans[next_span].first <= k)
+            writer.BreakPoint(BreakCommand(WordBreaks::Cost::paid));
+    }
+
     // The placeholders of units[from] to units[to - 1], the second form of
     // a run, for a TeX that lacks the script's fonts: each is as wide as a
     // short word, so they may break between any two.
@@ -277,8 +295,10 @@ private:
             ++run_end;
         writer.Character(RunCommand(script));
         for (std::size_t letter = k; letter < run_end; ++letter) {
-            if (letter > k)
+            if (letter > k) {
                 BreaksAt(letter, 0);
+                LetterBreakAt(letter);
+            }
             const PrintedUnits::Unit& unit = units[letter];
             // The letter as one character, composed with any marks after it.
             char bytes[4];
@@ -327,7 +347,10 @@ private:
     ValueWriter writer;
     const PrintedUnits& units;
     const std::vector<WordBreaks::Break>& breaks;
-    std::size_t next;
+    const std::vector<WordBreaks::LetterSpan>& spans;
+    // The next break and span to write.
+    std::size_t next = 0;
+    std::size_t next_span = 0;
 };
 
 }  // namespace
@@ -362,8 +385,5 @@ void WritePrintedUnits(std::ostream& out, const PrintedUnits& units, const WordB
 {
     const std::size_t first = units.ValueStart(value);
     const std::size_t end = units.ValueEnd(first, value);
-    const std::vector<WordBreaks::Break>& chosen = breaks.Breaks();
-    const auto next = std::lower_bound(chosen.begin(), chosen.end(), first,
-        [](const WordBreaks::Break& b, std::size_t unit) { return b.unit < unit; });
-    UnitWriter(out, units, chosen, static_cast<std::size_t>(next - chosen.begin()), style).Write(first, end, tie_blanks);
+    UnitWriter(out, units, breaks, first, style).Write(first, end, tie_blanks);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 
 #include "latex/CanonicalComposition.h"
 #include "latex/PrintedForm.h"
@@ -73,8 +74,12 @@ PrintedUnits::PrintedUnits(TextWidth::Font font) : font(font) { }
 void PrintedUnits::Clear(TextWidth::Font new_font)
 {
     font = new_font;
-    units.clear();
+    pieces.clear();
+    runs.clear();
+    size = 0;
     values = 0;
+    last_run = 0;
+    last_unit = SIZE_MAX;
 }
 
 void PrintedUnits::AddValue(std::string_view text, LetterStyle style)
@@ -87,11 +92,29 @@ void PrintedUnits::AddGlue(std::string_view text) { Append(text, LetterStyle::te
 
 void PrintedUnits::RemoveLastValue(std::size_t first)
 {
-    units.resize(first);
+    // The value, then the glue before it.
+    pieces.pop_back();
+    while (!pieces.empty() && pieces.back().glue && pieces.back().first >= first)
+        pieces.pop_back();
+    while (!runs.empty() && runs.back().first >= first)
+        runs.pop_back();
+    size = first;
+    last_run = 0;
+    last_unit = SIZE_MAX;
     --values;
 }
 
-std::size_t PrintedUnits::AppendCharacters(std::string_view text, std::size_t i, Unit unit)
+void PrintedUnits::AppendRun(std::size_t i, Kind kind)
+{
+    Run run;
+    run.first = size++;
+    run.offset = i;
+    run.piece = static_cast<std::uint32_t>(pieces.size() - 1);
+    run.kind = kind;
+    runs.push_back(run);
+}
+
+std::size_t PrintedUnits::AppendCharacters(std::string_view text, std::size_t i)
 {
     std::size_t end = i;
     while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80) {
@@ -105,68 +128,106 @@ std::size_t PrintedUnits::AppendCharacters(std::string_view text, std::size_t i,
             break;
         end += size;
     }
-    if (end == i)
-        return i;
-    unit.kind = Kind::characters;
-    unit.source = unit.printed = text.substr(i, end - i);
-    units.push_back(unit);
+    if (end > i)
+        AppendRun(i, Kind::characters);
     return end;
 }
 
 std::size_t PrintedUnits::RunCharacter(std::size_t k, std::size_t offset, char32_t& code, std::uint32_t& width) const
 {
-    const std::size_t size = Utf8::Decode(units[k].source, offset, code);
+    const std::size_t size = Utf8::Decode((*this)[k].source, offset, code);
     width = TextWidth::Thousandths(code, font);
     return size;
 }
 
 std::size_t PrintedUnits::ValueStart(std::uint32_t value) const
 {
-    std::size_t first = 0;
-    while (first < units.size() && units[first].value < value)
-        ++first;
-    return first;
+    for (const Piece& piece : pieces)
+        if (piece.value >= value)
+            return piece.first;
+    return size;
 }
 
 std::size_t PrintedUnits::ValueEnd(std::size_t first, std::uint32_t value) const
 {
     std::size_t end = first;
-    while (end < units.size() && units[end].value == value)
-        ++end;
+    for (std::size_t p = 0; p < pieces.size(); ++p) {
+        const std::size_t piece_end = p + 1 < pieces.size() ? pieces[p + 1].first : size;
+        if (piece_end <= end)
+            continue;
+        if (pieces[p].value != value)
+            break;
+        end = piece_end;
+    }
     return end;
+}
+
+PrintedUnits::Unit PrintedUnits::CharacterUnit(std::string_view text, std::size_t& i, CjkFonts::Family& family) const
+{
+    Unit unit;
+    const std::size_t start = i;
+    const PrintedForm form(text, i);
+    unit.code = form.Code();
+    unit.script = form.IsPlaceholder() ? ScriptOf(form.Code()) : Script::none;
+    if (form.IsPlaceholder()) {
+        for (char c : form.Text())
+            unit.widest += AsciiWidth(c);
+    }
+    // The form may live in `form` itself (a placeholder, a composed
+    // character, a span): the unit keeps a copy.
+    const std::string_view written = form.Text();
+    std::copy(written.begin(), written.end(), unit.written);
+    unit.written_size = static_cast<unsigned char>(written.size());
+    const bool cjk = form.IsPlaceholder() && CjkFonts::InRun(unit.code);
+    if (cjk && family == CjkFonts::Family::none)
+        family = CjkFonts::Choose(text, start);
+    const std::uint32_t cjk_glyph = cjk ? CjkFonts::Thousandths(family, unit.code) : 0;
+    if (cjk_glyph != 0) {
+        unit.kind = Kind::cjk;
+        unit.family = family;
+        unit.width = cjk_glyph;
+        unit.widest = std::max(unit.widest, cjk_glyph);
+    } else if (unit.script != Script::none) {
+        unit.kind = Kind::letter;
+        const std::uint32_t glyph = TextWidth::Thousandths(unit.code, font);
+        unit.width = glyph;
+        unit.widest = std::max(unit.widest, glyph);
+    } else if (form.IsPlaceholder()) {
+        unit.kind = Kind::placeholder;
+        unit.width = unit.widest;
+    } else {
+        unit.kind = Kind::character;
+        // A format character prints nothing and takes no room.
+        unit.width = unit.widest = written.empty() ? 0 : TextWidth::Thousandths(unit.code, font);
+    }
+    unit.source = text.substr(start, i - start);
+    return unit;
 }
 
 void PrintedUnits::Append(std::string_view text, LetterStyle style, bool glue)
 {
     const bool fraktur = style == LetterStyle::fraktur;
-    const std::uint32_t value = glue && values > 0 ? values - 1 : values;
-    const std::size_t size = text.size();
-    // The value's CJK family, chosen at its first CJK character.
-    CjkFonts::Family cjk_family = CjkFonts::Family::none;
+    Piece piece;
+    piece.text = text;
+    piece.first = size;
+    piece.value = glue && values > 0 ? values - 1 : values;
+    piece.glue = glue;
+    pieces.push_back(piece);
+    last_unit = SIZE_MAX;
+    const auto piece_index = static_cast<std::uint32_t>(pieces.size() - 1);
+    const std::size_t text_size = text.size();
     std::size_t i = 0;
-    while (i < size) {
-        Unit unit;
-        unit.glue = glue;
-        unit.value = value;
+    while (i < text_size) {
         const unsigned char byte_class = ClassOf(text[i]);
         std::size_t end = i + 1;
         if (byte_class == kSpace) {
-            unit.kind = Kind::space;
-            std::size_t line_start = i;  // just past the run's last line feed
-            for (end = i; end < size && ClassOf(text[end]) == kSpace; ++end) {
-                // CR LF is one line break, and so is a CR or an LF alone.
-                if (text[end] == '\n' || (text[end] == '\r' && (end + 1 == size || text[end + 1] != '\n')))
-                    ++unit.line_breaks;
-                if (text[end] == '\n')
-                    line_start = end + 1;
-            }
-            unit.after_line_feed = line_start == i ? end - i : end - line_start;
+            while (end < text_size && ClassOf(text[end]) == kSpace)
+                ++end;
+            AppendRun(i, Kind::space);
         } else if ((byte_class == kLetter || byte_class == kPlain) && !CanonicalComposition::MarkAt(text, i + 1)) {
             // Outside the genre letters and other printable ASCII form one
             // run; in it, each kind is a run of its own.
-            unit.kind = Kind::ascii;
-            unit.letters = byte_class == kLetter;
-            while (end < size) {
+            while (end < text_size) {
                 const unsigned char next = ClassOf(text[end]);
                 if (fraktur ? next != byte_class : next > kPlain)
                     break;
@@ -175,51 +236,96 @@ void PrintedUnits::Append(std::string_view text, LetterStyle style, bool glue)
             // The run's last character composes with the marks after it.
             if (CanonicalComposition::MarkAt(text, end))
                 --end;
-            unit.printed = text.substr(i, end - i);
-        } else if ((end = AppendCharacters(text, i, unit)) > i) {
-            i = end;
-            continue;
-        } else {
-            end = i;
-            const PrintedForm form(text, end);
-            unit.code = form.Code();
-            unit.script = form.IsPlaceholder() ? ScriptOf(form.Code()) : Script::none;
-            if (form.IsPlaceholder()) {
-                for (char c : form.Text())
-                    unit.widest += AsciiWidth(c);
-            }
-            // The form may live in `form` itself (a placeholder, a composed
-            // character, a span): the unit keeps a copy.
-            const std::string_view written = form.Text();
-            std::copy(written.begin(), written.end(), unit.written);
-            unit.written_size = static_cast<unsigned char>(written.size());
-            const bool cjk = form.IsPlaceholder() && CjkFonts::InRun(unit.code);
-            if (cjk && cjk_family == CjkFonts::Family::none)
-                cjk_family = CjkFonts::Choose(text, i);
-            const std::uint32_t cjk_glyph = cjk ? CjkFonts::Thousandths(cjk_family, unit.code) : 0;
-            if (cjk_glyph != 0) {
-                unit.kind = Kind::cjk;
-                unit.family = cjk_family;
-                unit.width = cjk_glyph;
-                unit.widest = std::max(unit.widest, cjk_glyph);
-            } else if (unit.script != Script::none) {
-                unit.kind = Kind::letter;
-                const std::uint32_t glyph = TextWidth::Thousandths(unit.code, font);
-                unit.width = glyph;
-                unit.widest = std::max(unit.widest, glyph);
-            } else if (form.IsPlaceholder()) {
-                unit.kind = Kind::placeholder;
-                unit.width = unit.widest;
+            AppendRun(i, Kind::ascii);
+        } else if ((end = AppendCharacters(text, i)) == i) {
+            const Unit unit = CharacterUnit(text, end, pieces.back().family);
+            const std::size_t bytes = end - i;
+            // A character like the run's before it joins that run.
+            Run* last = runs.empty() ? nullptr : &runs.back();
+            if (last && last->piece == piece_index && last->character_bytes == bytes && last->kind == unit.kind
+                && last->script == unit.script) {
+                ++size;
             } else {
-                unit.kind = Kind::character;
-                // A format character prints nothing and takes no room.
-                unit.width = unit.widest = written.empty() ? 0 : TextWidth::Thousandths(unit.code, font);
+                AppendRun(i, unit.kind);
+                runs.back().script = unit.script;
+                runs.back().character_bytes = bytes <= UCHAR_MAX ? static_cast<unsigned char>(bytes) : 0;
             }
         }
-        unit.source = text.substr(i, end - i);
-        units.push_back(unit);
         i = end;
     }
+}
+
+std::size_t PrintedUnits::RunOf(std::size_t k) const
+{
+    auto holds = [&](std::size_t r) {
+        return r < runs.size() && runs[r].first <= k && (r + 1 == runs.size() || k < runs[r + 1].first);
+    };
+    if (holds(last_run))
+        return last_run;
+    if (holds(last_run + 1))
+        return ++last_run;
+    const auto after = std::upper_bound(
+        runs.begin(), runs.end(), k, [](std::size_t unit, const Run& run) { return unit < run.first; });
+    last_run = static_cast<std::size_t>(after - runs.begin()) - 1;
+    return last_run;
+}
+
+std::size_t PrintedUnits::RunEnd(std::size_t r) const
+{
+    const Run& run = runs[r];
+    if (run.character_bytes > 0) {
+        const std::size_t units = (r + 1 < runs.size() ? runs[r + 1].first : size) - run.first;
+        return run.offset + units * run.character_bytes;
+    }
+    if (r + 1 < runs.size() && runs[r + 1].piece == run.piece)
+        return runs[r + 1].offset;
+    return pieces[run.piece].text.size();
+}
+
+PrintedUnits::Unit PrintedUnits::operator[](std::size_t k) const
+{
+    if (k != last_unit) {
+        unit_made = MakeUnit(k);
+        last_unit = k;
+    }
+    return unit_made;
+}
+
+PrintedUnits::Unit PrintedUnits::MakeUnit(std::size_t k) const
+{
+    const std::size_t r = RunOf(k);
+    const Run& run = runs[r];
+    const Piece& piece = pieces[run.piece];
+    const std::string_view text = piece.text;
+    Unit unit;
+    if (run.character_bytes > 0 || run.kind == Kind::character || run.kind == Kind::placeholder
+        || run.kind == Kind::letter || run.kind == Kind::cjk) {
+        std::size_t i = run.offset + (k - run.first) * run.character_bytes;
+        CjkFonts::Family family = piece.family;
+        unit = CharacterUnit(text, i, family);
+    } else {
+        const std::size_t start = run.offset;
+        const std::size_t end = RunEnd(r);
+        unit.kind = run.kind;
+        unit.source = text.substr(start, end - start);
+        if (run.kind == Kind::space) {
+            std::size_t line_start = start;  // just past the run's last line feed
+            for (std::size_t i = start; i < end; ++i) {
+                // CR LF is one line break, and so is a CR or an LF alone.
+                if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+                    ++unit.line_breaks;
+                if (text[i] == '\n')
+                    line_start = i + 1;
+            }
+            unit.after_line_feed = line_start == start ? end - start : end - line_start;
+        } else {
+            unit.letters = ClassOf(text[start]) == kLetter;
+            unit.printed = unit.source;
+        }
+    }
+    unit.glue = piece.glue;
+    unit.value = piece.value;
+    return unit;
 }
 
 bool PrintedUnits::IsPlainText(std::string_view text, LetterStyle style, std::size_t& longest_word)

@@ -27,6 +27,15 @@ enum class LetterStyle {
 // One sequence may hold several values of one macro, with the text that the
 // macro prints around them (a date's day, month and year and the dots
 // between them), so that a word running across them is seen whole.
+//
+// A value may be as long as the catalog allows, and a unit is a hundred
+// bytes: the sequence keeps none of them. It keeps runs, each a few bytes:
+// one unit (a whitespace run, a run of ASCII or of characters), or units of
+// one kind that are alike, one character each, of the same length in bytes
+// (a run of "{", of placeholders, of Cyrillic letters, of Chinese
+// characters). A unit is made again from its bytes, as decoding made it,
+// each time it is read, so that a value takes a few bytes per character
+// wherever its characters stand alike.
 class PrintedUnits {
 public:
     enum class Kind : unsigned char {
@@ -131,8 +140,9 @@ public:
     // Appends text that the macro prints itself after the values so far.
     void AddGlue(std::string_view text);
 
-    std::size_t Size() const { return units.size(); }
-    const Unit& operator[](std::size_t k) const { return units[k]; }
+    std::size_t Size() const { return size; }
+    // Unit k, made from its run: a copy, to be read, not kept.
+    Unit operator[](std::size_t k) const;
     TextWidth::Font Font() const { return font; }
 
     // The width of a printable ASCII character as the sequence's font sets
@@ -158,15 +168,59 @@ public:
     static bool BreaksFreelyAfter(char c) { return c == '-' || c == '/' || c == '_' || c == '.'; }
 
 private:
+    // A value, or the macro's text after one, as appended.
+    struct Piece {
+        std::string_view text;
+        // The units before it.
+        std::size_t first = 0;
+        std::uint32_t value = 0;
+        bool glue = false;
+        // The CJK family of its characters, chosen at the first of them.
+        CjkFonts::Family family = CjkFonts::Family::none;
+    };
+    // One unit, or consecutive units of one character each that are alike.
+    struct Run {
+        // The run's first unit, and where it starts in its piece's text.
+        std::size_t first = 0;
+        std::size_t offset = 0;
+        std::uint32_t piece = 0;
+        Kind kind = Kind::space;
+        Script script = Script::none;
+        // For units of one character each: the bytes of each; 0 for a run
+        // that is one unit, which ends where the next run of the piece
+        // starts, or with the piece.
+        unsigned char character_bytes = 0;
+    };
+
     void Append(std::string_view text, LetterStyle style, bool glue);
 
     // Appends the run of characters that print as their own bytes starting
     // at text[i]; returns where it ends, i where no such run starts.
-    std::size_t AppendCharacters(std::string_view text, std::size_t i, Unit unit);
+    std::size_t AppendCharacters(std::string_view text, std::size_t i);
+    // Appends a run of one unit of `kind` from text[i] on.
+    void AppendRun(std::size_t i, Kind kind);
+
+    // The unit of the one character at text[i], set as `family` sets it,
+    // which is chosen here where it is none and the character is the
+    // value's first CJK one; advances i past the character and the marks
+    // composed with it.
+    Unit CharacterUnit(std::string_view text, std::size_t& i, CjkFonts::Family& family) const;
+    // The run that holds unit k.
+    std::size_t RunOf(std::size_t k) const;
+    // Where run r ends in its piece's text.
+    std::size_t RunEnd(std::size_t r) const;
+    Unit MakeUnit(std::size_t k) const;
 
     TextWidth::Font font;
-    std::vector<Unit> units;
+    std::vector<Piece> pieces;
+    std::vector<Run> runs;
+    std::size_t size = 0;
     std::uint32_t values = 0;
+    // The run last looked up, and the unit last made: the readers go
+    // through the units in order, most of them several times each.
+    mutable std::size_t last_run = 0;
+    mutable std::size_t last_unit = SIZE_MAX;
+    mutable Unit unit_made;
 };
 
 #endif

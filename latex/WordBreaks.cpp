@@ -81,6 +81,7 @@ void WordBreaks::Choose(const PrintedUnits& sequence, double word_room)
     units = &sequence;
     room = word_room;
     breaks.clear();
+    letter_spans.clear();
     ChooseWords(0, sequence.Size());
 }
 
@@ -241,12 +242,15 @@ void WordBreaks::BreakEverywhere(std::size_t first, std::size_t first_offset, st
             }
             ++k;
         } else if (unit.kind == Kind::letter) {
+            // A break before each letter after the first, kept as one span:
+            // no letter of the run is glue, and none is held to the one
+            // before it.
             const std::size_t run_end = PieceEnd(k, end);
             std::uint64_t width = unit.widest;
-            for (std::size_t letter = k + 1; letter < run_end; ++letter) {
-                Add(letter, 0, Cost::paid);
+            for (std::size_t letter = k + 1; letter < run_end; ++letter)
                 width += u[letter].widest;
-            }
+            if (run_end > k + 1)
+                letter_spans.push_back({k + 1, run_end});
             after_piece(unit.source[0], width, run_end, 0, run_end < end && BetweenCjk(u[run_end - 1], u[run_end]));
             k = run_end;
         } else {

@@ -41,11 +41,22 @@ public:
         Cost cost;
     };
 
+    // The units [first, end) of a run of Cyrillic, Greek or Vietnamese
+    // letters in a word too wide for its room: a break, at a cost, before
+    // each of them. One span stands for them all, so that a long run of
+    // letters takes no memory per letter.
+    struct LetterSpan {
+        std::size_t first;
+        std::size_t end;
+    };
+
     // Chooses the breaks of `units`, where words wider than `room` points
     // break inside, replacing those chosen before; they are in the order of
-    // the units.
+    // the units, and so are the spans. No break stands before a unit of a
+    // span.
     void Choose(const PrintedUnits& units, double room = std::numeric_limits<double>::infinity());
     const std::vector<Break>& Breaks() const { return breaks; }
+    const std::vector<LetterSpan>& LetterSpans() const { return letter_spans; }
 
     // Whether a word of `bytes` plain ASCII characters may be too wide for
     // `room`, so that it must be measured.
@@ -72,6 +83,7 @@ private:
     double room = 0;
     const PrintedUnits* units = nullptr;
     std::vector<Break> breaks;
+    std::vector<LetterSpan> letter_spans;
     std::size_t budget = 0;
 };
 

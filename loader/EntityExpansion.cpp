@@ -232,6 +232,7 @@ bool EntityExpansion::Expand(const char* text, std::size_t size, std::vector<cha
     states.assign(declared.size(), State::unexpanded);
     expansions.assign(declared.size(), std::string());
     heights.assign(declared.size(), 0);
+    expanded_sizes.assign(declared.size(), 0);
     substitutions.clear();
     out.clear();
     out.reserve(size + 1);
@@ -257,7 +258,8 @@ bool EntityExpansion::Expand(const char* text, std::size_t size, std::vector<cha
             return false;
         }
         out.insert(out.end(), text + copied, text + at);
-        substitutions.push_back({out.size(), expansion.size(), at, length});
+        expanded_sizes[index] = expansion.size();
+        AddSubstitution(out.size(), at, index);
         out.insert(out.end(), expansion.begin(), expansion.end());
         copied = at += length;
     }
@@ -273,16 +275,39 @@ bool EntityExpansion::Expand(const char* text, std::size_t size, std::vector<cha
     return true;
 }
 
+void EntityExpansion::AddSubstitution(std::size_t out, std::size_t source, std::size_t entity)
+{
+    if (!substitutions.empty()) {
+        Substitution& last = substitutions.back();
+        if (last.entity == entity && last.count < UINT32_MAX
+            && (last.count == 1 || source == last.source + last.count * last.step)) {
+            last.step = last.count == 1 ? source - last.source : last.step;
+            ++last.count;
+            return;
+        }
+    }
+    substitutions.push_back({out, source, 0, static_cast<std::uint32_t>(entity), 1});
+}
+
 std::size_t EntityExpansion::SourceOffset(std::size_t offset) const
 {
     const auto after = std::upper_bound(substitutions.begin(), substitutions.end(), offset,
         [](std::size_t value, const Substitution& substitution) { return value < substitution.out; });
     if (after == substitutions.begin())
         return offset;
-    const Substitution& last = *(after - 1);
-    if (offset < last.out + last.out_size)
-        return last.source;
-    return last.source + last.source_size + (offset - last.out - last.out_size);
+    const Substitution& run = *(after - 1);
+    const std::size_t out_size = expanded_sizes[run.entity];
+    const std::size_t source_size = ReferenceSize(run.entity);
+    // The last reference of the run whose expansion starts at or before
+    // the offset: all of them where the expansions are empty and adjacent.
+    const std::size_t out_step = run.count > 1 ? out_size + (run.step - source_size) : 0;
+    const std::size_t k
+        = out_step == 0 ? run.count - 1 : std::min<std::size_t>((offset - run.out) / out_step, run.count - 1);
+    const std::size_t out = run.out + k * out_step;
+    const std::size_t source = run.source + k * run.step;
+    if (offset < out + out_size)
+        return source;
+    return source + source_size + (offset - out - out_size);
 }
 
 const EntityExpansion::Entity* EntityExpansion::Find(std::string_view name) const
@@ -297,8 +322,14 @@ std::size_t EntityExpansion::ExpandedOffset(std::size_t offset) const
         [](std::size_t value, const Substitution& substitution) { return value < substitution.source; });
     if (after == substitutions.begin())
         return offset;
-    const Substitution& last = *(after - 1);
-    if (offset < last.source + last.source_size)
-        return last.out;
-    return last.out + last.out_size + (offset - last.source - last.source_size);
+    const Substitution& run = *(after - 1);
+    const std::size_t out_size = expanded_sizes[run.entity];
+    const std::size_t source_size = ReferenceSize(run.entity);
+    const std::size_t k = run.count > 1 ? std::min<std::size_t>((offset - run.source) / run.step, run.count - 1) : 0;
+    const std::size_t out_step = run.count > 1 ? out_size + (run.step - source_size) : 0;
+    const std::size_t out = run.out + k * out_step;
+    const std::size_t source = run.source + k * run.step;
+    if (offset < source + source_size)
+        return out;
+    return out + out_size + (offset - source - source_size);
 }

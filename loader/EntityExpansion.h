@@ -2,6 +2,7 @@
 #define LOADER_ENTITYEXPANSION_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -71,14 +72,23 @@ public:
     std::size_t ExpandedOffset(std::size_t offset) const;
 
 private:
-    // A reference replaced in the text: where it was, and where its
-    // expansion is, and how long each is.
+    // References to one entity replaced in the text: where the first was,
+    // and where its expansion is; each next one `step` bytes after the one
+    // before, with the same text between them in both. References repeated
+    // alike ("&a;&a;&a;") are one record, so that a value written with one
+    // reference per character takes a few bytes for each, not a record.
     struct Substitution {
         std::size_t out;
-        std::size_t out_size;
         std::size_t source;
-        std::size_t source_size;
+        std::size_t step;
+        std::uint32_t entity;
+        std::uint32_t count;
     };
+    // Records a reference to declared[entity] at `source` whose expansion
+    // is at `out`.
+    void AddSubstitution(std::size_t out, std::size_t source, std::size_t entity);
+    // The bytes of a reference to declared[entity].
+    std::size_t ReferenceSize(std::uint32_t entity) const { return declared[entity].name.size() + 2; }
     enum class State { unexpanded, expanding, expanded };
 
     // Expands declared[index] at nesting `depth`, unless it already is.
@@ -101,6 +111,8 @@ private:
     std::size_t limit = 0;
     std::size_t cached = 0;
     std::vector<Substitution> substitutions;
+    // The size of each entity's expansion, kept for the mapping.
+    std::vector<std::size_t> expanded_sizes;
 };
 
 #endif

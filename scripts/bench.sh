@@ -14,18 +14,34 @@
 # the ratio to the 1 MB time: linear time keeps it near 4 per 4x of input.
 # CATALOG2TEX names another build of the converter to time; HOSTILE_KINDS
 # names fewer of the catalogs.
+#
+# With --memory, measures instead the peak memory (GNU time's maximum
+# resident size) of one food whose NAME is a single value of the size (1, 4
+# and 16 MB by default, as UTF-8 after entities are expanded), of each kind
+# in MEMORY_KINDS: LaTeX specials that are escaped ("{"), letters beyond
+# ASCII ("é"), bytes that are not UTF-8, Chinese characters, Cyrillic
+# letters, and "{" written through entities (one entity of a quarter of
+# the size referred to four times; one reference per character). It prints
+# each peak less the base, the peak with a value of a few bytes, as bytes
+# per byte of value, the time with its ratio to the smallest size's (near 4
+# per 4x of input where time is linear), and the converter's status.
 #   scripts/bench.sh [SIZES_IN_MB...]
 #   scripts/bench.sh --hostile [SIZES_IN_MB...]
+#   scripts/bench.sh --memory [SIZES_IN_MB...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 hostile=false
+memory=false
 if [ "${1:-}" = --hostile ]; then
   hostile=true
+  shift
+elif [ "${1:-}" = --memory ]; then
+  memory=true
   shift
 fi
 sizes=("$@")
 
-if $hostile; then
+if $hostile || $memory; then
   scripts/install-deps.sh g++ cmake make librapidxml-dev libutf8proc-dev
 else
   scripts/install-deps.sh g++ cmake make librapidxml-dev libutf8proc-dev hyperfine xsltproc time
@@ -66,6 +82,64 @@ hostile_catalog() {
         printf '</BOOK></CATALOG>'; } > SampleTest.xml ;;
   esac
 }
+
+# Writes to SampleTest.xml a catalog of one food whose name is one value of
+# kind `kind` and of `bytes` bytes of UTF-8 once entities are expanded.
+long_value_catalog() {
+  local kind=$1 bytes=$2
+  # `count` copies of `text` on standard output.
+  repeat() { { yes "$1" || true; } | head -n "$2" | tr -d '\n'; }
+  local declarations=''
+  case $kind in
+    entity-4x) declarations="<!ENTITY e \"$(repeat '{' $((bytes / 4)))\">" ;;
+    entity-refs) declarations='<!ENTITY a "{">' ;;
+  esac
+  {
+    printf '<?xml version="1.0" encoding="UTF-8"?>\n<!DOCTYPE CATALOG [%s]>\n<CATALOG><FOOD><NAME>' "$declarations"
+    case $kind in
+      brace) repeat '{' "$bytes" ;;
+      e-acute) repeat 'é' $((bytes / 2)) ;;
+      not-utf8) repeat $'\x81' "$bytes" ;;
+      han) repeat '中' $((bytes / 3)) ;;
+      cyrillic) repeat 'Д' $((bytes / 2)) ;;
+      entity-4x) printf '&e;&e;&e;&e;' ;;
+      entity-refs) repeat '&a;' "$bytes" ;;
+    esac
+    printf '</NAME><PRICE>3</PRICE><DESCRIPTION>d</DESCRIPTION><CALORIES>2</CALORIES></FOOD></CATALOG>\n'
+  } > SampleTest.xml
+}
+
+if $memory; then
+  [ ${#sizes[@]} -gt 0 ] || sizes=(1 4 16)
+  # Peak resident memory of one run in KiB, then its status.
+  peak_and_status() {
+    local status=0
+    /usr/bin/time -o peak.txt -f %M "$converter" >/dev/null 2>&1 || status=$?
+    echo "$(tail -n 1 peak.txt) $status"
+  }
+  printf '%-12s %6s %10s %10s %12s %9s %8s %7s\n' value size peak_MiB base_MiB beyond/byte seconds vs_first status
+  for kind in ${MEMORY_KINDS:-brace e-acute not-utf8 han cyrillic entity-4x entity-refs}; do
+    dir=$top/build/bench/memory-$kind
+    mkdir -p "$dir"
+    cd "$dir"
+    long_value_catalog "$kind" 6
+    read -r base _ < <(peak_and_status)
+    first=
+    for mb in "${sizes[@]}"; do
+      long_value_catalog "$kind" $((mb * 1000000))
+      start=$(date +%s.%N)
+      read -r peak status < <(peak_and_status)
+      end=$(date +%s.%N)
+      seconds=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }')
+      [ -n "$first" ] || first=$seconds
+      awk -v k="$kind" -v mb="$mb" -v p="$peak" -v b="$base" -v s="$seconds" -v f="$first" -v st="$status" 'BEGIN {
+        printf "%-12s %5sMB %10.1f %10.1f %12.2f %9.3f %7.1fx %7s\n", k, mb, p / 1024, b / 1024,
+               (p - b) * 1024 / (mb * 1e6), s, s / f, st }'
+    done
+    cd "$top"
+  done
+  exit 0
+fi
 
 if $hostile; then
   [ ${#sizes[@]} -gt 0 ] || sizes=(1 4 16)

@@ -355,6 +355,52 @@ TEST(Limits, BillionLaughsEndsAtOnceInLittleMemory)
     EXPECT_LT(std::stol(peak), 10 * 1024) << "KiB at the peak";
 }
 
+// How many times `part` stands in `text`.
+std::size_t Occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+// A long value of characters that are written alike takes a few bytes per
+// character, not a unit of the writer's each: 4 MiB of any of them converts
+// in the build that ships within an address space of 192 MiB, which a
+// hundred bytes per character would take twice over. Each character reaches
+// the document, in each form it is written in.
+TEST(Limits, LongValuesOfAlikeCharactersConvertInLittleMemory)
+{
+    constexpr long kBytes = 4 << 20;
+    const struct {
+        const char* name;
+        std::string declarations;
+        std::string value;
+        std::vector<std::string> printed;  // each form, once per character
+        std::size_t characters;
+    } cases[] = {
+        {"latex_specials", "", Repeat("{", kBytes), {"\\{"}, kBytes},
+        {"bytes_not_utf8", "", Repeat("\x81", kBytes), {"[0x81]"}, kBytes},
+        {"cyrillic_letters", "", Repeat("Д", kBytes / 2), {"Д", "[U+0414]"}, kBytes / 2},
+        {"chinese_characters", "", Repeat("中", kBytes / 3), {"中", "[U+4E2D]"}, kBytes / 3},
+        {"one_entity_four_times", "<!ENTITY e \"" + Repeat("{", kBytes / 4) + "\">\n", "&e;&e;&e;&e;", {"\\{"},
+            kBytes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchRun run;
+        PrepareConversion(run, WithEntities(c.declarations, c.value));
+        run.Run(PlainConverterPath(), {}, 120, 192ul << 20);
+        ASSERT_FALSE(run.timed_out);
+        ASSERT_EQ(run.signal, 0) << "ended by a signal";
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, "");
+        const std::string document = run.ReadFile("wynik.tex").value_or("");
+        for (const std::string& form : c.printed)
+            EXPECT_EQ(Occurrences(document, form), c.characters) << form;
+    }
+}
+
 TEST(Limits, OutOfMemoryIsReported)
 {
     ScratchRun run;

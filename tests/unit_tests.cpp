@@ -11,6 +11,7 @@
 #include <iterator>
 #include <iostream>
 #include <limits>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -1194,6 +1195,42 @@ TEST(EntityExpansion, MapsExpandedOffsetsBackToTheText)
         EXPECT_EQ(expanded.substr(expansion.ExpandedOffset(offset)), expanded.substr(expanded.rfind(in_expanded)))
             << in_text;
     }
+}
+
+// References repeated alike, adjacent or the same text apart, with their
+// neighbours of other sizes: every byte maps each way as it would one
+// reference at a time, into the reference where an expansion holds it.
+TEST(EntityExpansion, MapsOffsetsThroughRepeatedReferences)
+{
+    const std::string body = "<a>&a;&a;&a;x&a;-&a;-&a;-&a;&b;&b;&b;y&b;-&b;-&c;&a;&c;&a;&c;z&a;--&a;-&a;</a>";
+    const std::string text = Subset("<!ENTITY a \"12\"><!ENTITY b \"\"><!ENTITY c \"34\">", body);
+    EntityExpansion expansion;
+    expansion.ReadDeclarations(text.data(), text.size());
+    std::vector<char> out;
+    ASSERT_TRUE(expansion.Expand(text.data(), text.size(), out));
+    // The expansion made here a reference at a time: for each byte, the one
+    // of the text it comes from, and for each byte of the text, where its
+    // expansion or itself lands.
+    std::string expanded;
+    std::vector<std::size_t> source_of;
+    std::vector<std::size_t> expanded_of;
+    const std::map<std::string, std::string> entities {{"&a;", "12"}, {"&b;", ""}, {"&c;", "34"}};
+    for (std::size_t at = 0; at < text.size();) {
+        const auto found = at >= text.size() - body.size() ? entities.find(text.substr(at, 3)) : entities.end();
+        const std::string piece = found == entities.end() ? text.substr(at, 1) : found->second;
+        const std::size_t length = found == entities.end() ? 1 : 3;
+        for (std::size_t i = 0; i < length; ++i)
+            expanded_of.push_back(expanded.size());
+        for (std::size_t i = 0; i < piece.size(); ++i)
+            source_of.push_back(at);
+        expanded += piece;
+        at += length;
+    }
+    ASSERT_EQ(std::string(out.data()), expanded);
+    for (std::size_t offset = 0; offset < expanded.size(); ++offset)
+        EXPECT_EQ(expansion.SourceOffset(offset), source_of[offset]) << expanded.substr(offset);
+    for (std::size_t offset = 0; offset < text.size(); ++offset)
+        EXPECT_EQ(expansion.ExpandedOffset(offset), expanded_of[offset]) << text.substr(offset);
 }
 
 // A hundred problems of a kind are all shown, with no line about more;
