@@ -190,6 +190,21 @@ const EscapeCase kEscapeCases[] = {
     {"format_characters_print_nothing", "👨\u200D🌾 ☀\uFE0F a\u2061b 🏴\U000E0067\U000E0062\U000E007F",
         "[U+1F468][U+1F33E] [U+2600] ab [U+1F3F4]"},
     {"fraktur_word_too_wide", "ab-c", "a\\BRK b\\BRK \\textnormal{-\\BRKz }c", LetterStyle::fraktur, 5},
+    // Chinese and Japanese break between any two characters, but not
+    // before closing punctuation nor after opening punctuation; a run of
+    // nothing else breaks past its third. A placeholder is no glyph: it
+    // breaks from its neighbours, as three glued together would be too
+    // wide for a column.
+    {"chinese_punctuation_clings", "中、文，字！」【书】。。。。。",
+        "\\Cjk{gbsn}{中、\\BRKz 文，\\BRKz 字！」\\BRKz 【书】。。\\BRKz 。\\BRKz 。\\BRKz 。}{[U+4E2D]\\BRK [U+3001]\\BRK "
+        "[U+6587]\\BRK [U+FF0C]\\BRK [U+5B57]\\BRK [U+FF01]\\BRK [U+300D]\\BRK [U+3010]\\BRK [U+4E66]\\BRK [U+3011]\\BRK "
+        "[U+3002]\\BRK [U+3002]\\BRK [U+3002]\\BRK [U+3002]\\BRK [U+3002]}"},
+    {"placeholders_of_punctuation_break", "\uFF70\uFF70\uFF70\uFF70 \uFF61\uFF61\uFF9E",
+        "[U+FF70]\\BRK [U+FF70]\\BRK [U+FF70]\\BRK [U+FF70] [U+FF61]\\BRK [U+FF61]\\BRK [U+FF9E]"},
+    // A soft hyphen with nothing after it in its word is no place to
+    // break: it prints nothing.
+    {"soft_hyphen_at_a_word_end_prints_nothing", "Super\u00AD cali\u00AD\u00AD fra\u00ADgi\u00AD",
+        "Super cali fra\u00ADgi"},
 };
 
 TEST(LatexText, EscapesEveryValue)
@@ -390,6 +405,19 @@ TEST(UnitWidths, MeasuresValuesAsTheyPrint)
             EXPECT_EQ(straight.whole, units.whole);
             EXPECT_EQ(straight.longest_word, units.longest_word);
             EXPECT_EQ(straight.widest_unit, units.widest_unit);
+        }
+        // The widest piece that no line may break inside: a character
+        // with the hyphen that a break at the soft hyphen after it sets,
+        // the macro's text with the character before it; placeholders of
+        // punctuation, unlike its glyphs, each on its own.
+        const double hyphen = TextWidth::Thousandths('-', font) / 1000.0;
+        EXPECT_DOUBLE_EQ(Measured("ii\u00ADi", font).widest_unit, TextWidth::Thousandths('i', font) / 1000.0 + hyphen);
+        EXPECT_DOUBLE_EQ(Measured("\uFF70\uFF70\uFF70", font).widest_unit, Measured("\uFF70", font).widest_unit);
+        if (font != TextWidth::Font::italic) {
+            PrintedUnits glued(font);
+            glued.AddValue("ii");
+            glued.AddGlue("kcal,");
+            EXPECT_DOUBLE_EQ(UnitWidths::Measure(glued).widest_unit, Measured("ikcal,", font).whole);
         }
         // A run of characters beyond ASCII: each glyph, not kerned.
         EXPECT_DOUBLE_EQ(Measured("łó", font).whole,
