@@ -1,11 +1,13 @@
 #include "latex/FieldMacro.h"
 
+#include <algorithm>
 #include <string>
 
 #include "latex/LatexText.h"
 #include "latex/PriceForm.h"
 #include "latex/RomanNumeral.h"
 #include "latex/UnitWidths.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -15,6 +17,63 @@ void WriteNumber(std::ostream& out, unsigned number)
 {
     const std::string digits = std::to_string(number);
     WriteBytes(out, digits.data(), digits.size());
+}
+
+// The marks that end a sentence, in any script.
+constexpr char32_t kSentenceEnds[] = {U'!', U'.', U'?', 0x0589, 0x061F, 0x06D4, 0x0964, 0x0965, 0x1362, 0x1367, 0x2026,
+    0x203C, 0x203D, 0x2047, 0x2048, 0x2049, 0x3002, 0xFE12, 0xFE52, 0xFE56, 0xFE57, 0xFF01, 0xFF0E, 0xFF1F, 0xFF61};
+// Closing quotes of any kind, which may follow a sentence's mark: every
+// quotation mark closes in some language (German closes with “ and «),
+// and the corner brackets close Chinese and Japanese quotes.
+constexpr char32_t kQuotes[] = {U'"', U'\'', 0x00AB, 0x00BB, 0x2018, 0x2019, 0x201C, 0x201D, 0x2039, 0x203A, 0x300D,
+    0x300F, 0x301E, 0x301F, 0xFE42, 0xFE44, 0xFF02, 0xFF07, 0xFF63};
+// Blanks that may stand between a mark and its quote (French writes
+// "« Fin. »"): whitespace, the no-break space, the thin spaces.
+constexpr char32_t kBlanks[] = {U' ', U'\t', U'\r', U'\n', 0x00A0, 0x2009, 0x202F};
+
+template <std::size_t N>
+bool Among(char32_t code, const char32_t (&codes)[N])
+{
+    return std::find(std::begin(codes), std::end(codes), code) != std::end(codes);
+}
+
+// Whether `value` ends a sentence of its own: its last character, closing
+// quotes and blanks aside, is a mark that ends one. A closing bracket does
+// not, whatever it holds: "Works (2nd ed.)" is followed by a full stop.
+bool EndsSentence(std::string_view value)
+{
+    std::size_t end = value.size();
+    while (end > 0) {
+        std::size_t start = end - 1;
+        while (start > 0 && (static_cast<unsigned char>(value[start]) & 0xC0) == 0x80)
+            --start;
+        char32_t code = 0;
+        if (Utf8::Decode(value, start, code) != end - start)
+            return false;
+        if (!Among(code, kQuotes) && !Among(code, kBlanks))
+            return Among(code, kSentenceEnds);
+        end = start;
+    }
+    return false;
+}
+
+// Whether a macro of `body` prints its value last (not before "kcal").
+bool PrintsValueLast(std::string_view body)
+{
+    const auto ends_with = [body](std::string_view end) {
+        return body.size() >= end.size() && body.substr(body.size() - end.size()) == end;
+    };
+    return ends_with("#1") || ends_with("#1}");
+}
+
+// In a list, the record's macro sets a full stop after some fields and
+// leaves it out after one whose value ends a sentence: the converter tells
+// it so with \HASSTOP at the end of such a value, where that is the last
+// thing the field prints and the record prints something after it.
+void WriteSentenceEnd(std::ostream& out, std::string_view value)
+{
+    if (EndsSentence(value))
+        WriteBytes(out, "\\HASSTOP");
 }
 
 void WriteMacroStart(std::ostream& out, std::string_view macro)
@@ -34,6 +93,8 @@ void FieldMacro::Write(
     if (row.form == FieldTable::Form::text) {
         WriteMacroStart(out, row.element);
         WriteLatexText(out, buffers, value, style, place.word_room, place.font, glued_after);
+        if (place.in_list && *row.glued_after != '\0' && row.macro && PrintsValueLast(row.macro))
+            WriteSentenceEnd(out, value);
         WriteBytes(out, "}");
         return;
     }
@@ -81,6 +142,9 @@ void FieldMacro::Write(
         buffers.breaks.Choose(units, place.word_room);
         WritePrintedUnits(out, units, buffers.breaks, 0, style, tie_blanks);
     }
+    // \PRICE prints its euro sign after the amount.
+    if (place.in_list && macro == "PRICEtext")
+        WriteSentenceEnd(out, value);
     WriteBytes(out, "}");
 }
 
@@ -112,14 +176,25 @@ void FieldMacro::WriteDate(std::ostream& out, const FieldTable::Row& row, std::s
     units.AddValue(year);
     units.AddGlue(row.glued_after);
     buffers.breaks.Choose(units, place.word_room);
+    // The last part that the macro prints, one that is not empty, ends the
+    // date; a month's numeral ends no sentence.
+    const bool year_last = !year.empty();
+    const bool month_last = !year_last && !month.empty();
     WriteMacroStart(out, number != 0 ? "DATE" : "DATEtext");
     WritePrintedUnits(out, units, buffers.breaks, 0, LetterStyle::text);
+    if (!year_last && !month_last)
+        WriteSentenceEnd(out, day);
     WriteBytes(out, "}{");
-    if (number != 0)
+    if (number != 0) {
         WriteNumber(out, number);
-    else
+    } else {
         WritePrintedUnits(out, units, buffers.breaks, 1, LetterStyle::text);
+        if (month_last)
+            WriteSentenceEnd(out, month);
+    }
     WriteBytes(out, "}{");
     WritePrintedUnits(out, units, buffers.breaks, number != 0 ? 1 : 2, LetterStyle::text);
+    if (year_last)
+        WriteSentenceEnd(out, year);
     WriteBytes(out, "}");
 }

@@ -32,10 +32,10 @@ std::string FieldMacros()
 // a value, with its label, and the punctuation between those it prints: a
 // missing field is an empty argument, an empty one its macro with an empty
 // argument ("\GENER{}", "\DATEtext{}{}{}"), told apart by taking the macro
-// off. A full stop after a value is left out where the value ends in its
-// own (".", "?", "!", "…"): polski's French spacing gives these space
-// factors above 1003, the colon 1003 and the others less. A date prints
-// the parts it has, a full stop between each two.
+// off. A full stop after a value is left out where the value ends a
+// sentence of its own, which the converter marks with \HASSTOP at its end:
+// each field's value resets the mark before it prints. A date prints the
+// parts it has, a full stop between each two.
 constexpr const char* kRecordMacros
     = "\\makeatletter\n"
       "\\long\\def\\IFblank#1{\\if\\relax\\detokenize{#1}\\relax\\expandafter\\@firstoftwo\\else"
@@ -44,15 +44,11 @@ constexpr const char* kRecordMacros
       "\\long\\def\\IF@value#1#2{\\IFblank{#2}{\\@secondoftwo}{\\@firstoftwo}}\n"
       "\\long\\def\\IFdate#1{\\IFblank{#1}{\\@secondoftwo}{\\IF@date#1}}\n"
       "\\long\\def\\IF@date#1#2#3#4{\\IFblank{#2#3#4}{\\@secondoftwo}{\\@firstoftwo}}\n"
-      "\\def\\STOP{\\ifhmode\\ifnum\\spacefactor>1003 \\else.\\fi\\else.\\fi}\n"
-      // A capital letter's space factor, 999, would keep a full stop after
-      // it from raising the factor ("U.S.A."); under French spacing it sets
-      // no space apart.
-      "\\@tempcnta=`A \\loop\\sfcode\\@tempcnta=1000 \\ifnum\\@tempcnta<`Z \\advance\\@tempcnta1 \\repeat\n"
+      "\\def\\STOP{\\LIST@stop}\\def\\LIST@stop{.}\\newcommand{\\HASSTOP}{\\global\\let\\LIST@stop\\@empty}\n"
       // \LIST@put\IFfield{field}{label}{after}: the field with its label,
       // after what the field before it left to print before the next.
       "\\newif\\ifLIST@any\n"
-      "\\long\\def\\LIST@put#1#2#3#4{#1{#2}{\\ifLIST@any\\LIST@after\\space\\fi#3{#2}\\LIST@anytrue"
+      "\\long\\def\\LIST@put#1#2#3#4{#1{#2}{\\ifLIST@any\\LIST@after\\space\\fi\\gdef\\LIST@stop{.}#3{#2}\\LIST@anytrue"
       "\\def\\LIST@after{#4}}{}}\n"
       "\\newcommand{\\Food}[4]{\\LIST@anyfalse\\LIST@put\\IFfield{#1}{}{,}\\LIST@put\\IFfield{#4}{}{,}"
       "\\LIST@put\\IFfield{#2}{Price: }{}\\ifLIST@any\\STOP\\fi"

@@ -54,6 +54,18 @@ constexpr std::array<bool, 256> kDoubledOnly = DoubledOnlyBytes();
 
 unsigned char ClassOf(char c) { return kByteClass[static_cast<unsigned char>(c)]; }
 
+constexpr char32_t kSoftHyphen = 0xAD;
+
+// Whether the word ends at text[i], soft hyphens aside: a soft hyphen there
+// would be a place to break with nothing after it, which prints a hyphen at
+// the end of a word, so it prints nothing.
+bool WordEndsAt(std::string_view text, std::size_t i)
+{
+    while (text.compare(i, 2, "\xC2\xAD") == 0)
+        i += 2;
+    return i == text.size() || ClassOf(text[i]) == kSpace;
+}
+
 PrintedUnits::Script ScriptOf(char32_t code)
 {
     if (code < 0x1A0)
@@ -124,7 +136,7 @@ std::size_t PrintedUnits::AppendCharacters(std::string_view text, std::size_t i)
         // fonts lack prints as a placeholder, one that reads back as
         // another is wrapped: each is a unit of its own.
         if (size == 0 || !PrintedForm::IsTypesetCharacter(code) || InRanges(code, kMisreadCharacters)
-            || CanonicalComposition::MarkAt(text, end + size))
+            || CanonicalComposition::MarkAt(text, end + size) || (code == kSoftHyphen && WordEndsAt(text, end + size)))
             break;
         end += size;
     }
@@ -175,7 +187,8 @@ PrintedUnits::Unit PrintedUnits::CharacterUnit(std::string_view text, std::size_
     }
     // The form may live in `form` itself (a placeholder, a composed
     // character, a span): the unit keeps a copy.
-    const std::string_view written = form.Text();
+    const std::string_view written
+        = form.Code() == kSoftHyphen && WordEndsAt(text, i) ? std::string_view() : form.Text();
     std::copy(written.begin(), written.end(), unit.written);
     unit.written_size = static_cast<unsigned char>(written.size());
     const bool cjk = form.IsPlaceholder() && CjkFonts::InRun(unit.code);

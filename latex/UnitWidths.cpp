@@ -4,6 +4,7 @@
 
 #include "latex/CanonicalComposition.h"
 #include "latex/TextWidth.h"
+#include "latex/WordBreaks.h"
 
 namespace {
 
@@ -32,21 +33,56 @@ double PlaceholderWidth(std::string_view text, TextWidth::Font font)
 }
 
 // The widths of one piece that is no ASCII: `whole` as the wider of its
-// forms, `letter` as a Cyrillic or Greek letter prints.
+// forms, `letter` as a Cyrillic or Greek letter prints, `placeholder` as
+// the second form of a run prints it.
 struct PieceWidths {
     double whole;
     double letter;
+    double placeholder;
 };
 
 PieceWidths PieceWidth(const PrintedUnits::Unit& unit, TextWidth::Font font)
 {
     const double glyph = static_cast<double>(unit.width) / 1000.0;
     if (unit.kind == Kind::character)
-        return {glyph, glyph};
+        return {glyph, glyph, glyph};
     const double placeholder = PlaceholderWidth(unit.Printed(), font);
     if (unit.kind == Kind::placeholder)
-        return {placeholder, placeholder};
-    return {std::max(glyph, placeholder), glyph};
+        return {placeholder, placeholder, placeholder};
+    return {std::max(glyph, placeholder), glyph, placeholder};
+}
+
+// The soft hyphen: it prints nothing, or a hyphen where a line breaks at it.
+constexpr char32_t kSoftHyphen = 0xAD;
+
+// The piece that the line breaker leaves whole around the character being
+// measured, in each of the two forms that a run of Cyrillic, Greek, Chinese
+// or Japanese letters is written in: the glyphs, which the rules of
+// WordBreaks may hold together, and the placeholders, which break between
+// any two of a run.
+struct GluedPiece {
+    double glyphs = 0;
+    double placeholders = 0;
+
+    // Adds a character of `glyph` and `placeholder` points, `held` to the
+    // piece so far, and, where it is `in_run`, held in the glyphs only;
+    // returns the wider form of the piece.
+    double Add(bool held, double glyph, double placeholder, bool in_run = false)
+    {
+        glyphs = held ? glyphs + glyph : glyph;
+        placeholders = held && !in_run ? placeholders + placeholder : placeholder;
+        return std::max(glyphs, placeholders);
+    }
+};
+
+// Whether no line may break before units[k], which starts a piece: the
+// macro's text is never broken from the value, and clinging punctuation
+// not from its neighbour.
+bool HeldBefore(const PrintedUnits& units, std::size_t k, std::size_t first)
+{
+    if (k == first || units[k - 1].kind == Kind::space)
+        return false;
+    return units[k].glue || WordBreaks::HeldTogether(units, k);
 }
 
 }  // namespace
@@ -59,11 +95,15 @@ UnitWidths::Extent UnitWidths::Measure(const PrintedUnits& units, std::size_t fi
     double word = 0;
     double pending_space = 0;  // a space counts only when a word follows it
     std::uint32_t last_correction = 0;  // of the last glyph, while no blank follows it
+    GluedPiece piece;
     // Adds one piece that cannot be told apart further for the whole.
     auto add = [&](double whole, double letter) {
         extent.whole += pending_space + whole;
         pending_space = 0;
         word += letter;
+    };
+    auto glue = [&](bool held, double glyph, double placeholder, bool in_run = false) {
+        extent.widest_unit = std::max(extent.widest_unit, piece.Add(held, glyph, placeholder, in_run));
     };
     std::size_t k = first;
     while (k < end) {
@@ -80,15 +120,30 @@ UnitWidths::Extent UnitWidths::Measure(const PrintedUnits& units, std::size_t fi
         if (SetAsAscii(units, k, end)) {
             // Printable ASCII a whole run at a time, kerned across the units
             // that the escapes and the genre's fonts split it into; it may
-            // break between any two characters.
+            // break between any two characters, so that only a unit's first
+            // and last character can be glued to a neighbour, and the
+            // macro's text is glued whole.
             std::int64_t run = 0;
             std::uint32_t widest_glyph = 0;
             char previous = 0;
             for (; k < end && SetAsAscii(units, k, end); ++k) {
                 const std::string_view bytes
                     = units[k].kind == Kind::ascii ? units[k].source : units[k].source.substr(0, 1);
+                const std::int64_t before = run;
                 run += TextWidth::AsciiRun(bytes.data(), bytes.size(), previous, font, widest_glyph);
                 previous = bytes.back();
+                const bool held = HeldBefore(units, k, first);
+                if (units[k].glue) {
+                    const double text = static_cast<double>(run - before) / 1000.0;
+                    glue(held, text, text);
+                } else {
+                    const double lead = units.AsciiWidth(bytes.front()) / 1000.0;
+                    glue(held, lead, lead);
+                    if (bytes.size() > 1) {
+                        const double last = units.AsciiWidth(bytes.back()) / 1000.0;
+                        glue(false, last, last);
+                    }
+                }
             }
             last_correction = TextWidth::ItalicCorrection(static_cast<unsigned char>(previous));
             extent.widest_unit = std::max(extent.widest_unit, widest_glyph / 1000.0);
@@ -100,19 +155,30 @@ UnitWidths::Extent UnitWidths::Measure(const PrintedUnits& units, std::size_t fi
             std::uint32_t glyph = 0;
             char32_t code = 0;
             for (std::size_t offset = 0; offset < unit.source.size();) {
+                const bool held = offset == 0 && HeldBefore(units, k, first);
                 offset += units.RunCharacter(k, offset, code, glyph);
-                extent.widest_unit = std::max(extent.widest_unit, glyph / 1000.0);
+                if (code == kSoftHyphen) {
+                    // Where the line breaks at it, the hyphen ends the piece
+                    // before it.
+                    const double hyphen = units.AsciiWidth('-') / 1000.0;
+                    extent.widest_unit
+                        = std::max(extent.widest_unit, std::max(piece.glyphs, piece.placeholders) + hyphen);
+                }
+                glue(held, glyph / 1000.0, glyph / 1000.0);
                 add(glyph / 1000.0, glyph / 1000.0);
             }
             last_correction = TextWidth::ItalicCorrection(code);
             ++k;
             continue;
         }
-        const PieceWidths piece = PieceWidth(unit, font);
+        const PieceWidths widths = PieceWidth(unit, font);
         // A placeholder ends in "]".
         last_correction = TextWidth::ItalicCorrection(unit.kind == Kind::character ? unit.code : U']');
-        extent.widest_unit = std::max(extent.widest_unit, piece.whole);
-        add(piece.whole, piece.letter);
+        const bool two_forms = unit.kind == Kind::letter || unit.kind == Kind::cjk;
+        const bool in_run = two_forms && k > first && units[k - 1].kind == unit.kind
+            && units[k - 1].script == unit.script && !unit.glue;
+        glue(HeldBefore(units, k, first), two_forms ? widths.letter : widths.whole, widths.placeholder, in_run);
+        add(widths.whole, widths.letter);
         ++k;
     }
     // Where the sequence ends in a glyph, the italic font adds its

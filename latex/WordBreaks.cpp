@@ -45,19 +45,35 @@ constexpr CharacterRange kNoBreakAfter[] = {
 
 bool Clings(char32_t code) { return InRanges(code, kNoBreakBefore) || InRanges(code, kNoBreakAfter); }
 
-// Whether no line may break before u[k]: it is closing punctuation or
-// u[k - 1] opening. A value of nothing but such punctuation must still
-// break somewhere, or it would run off the page: past three in a row, it
-// may break between any two.
-bool HeldTogether(const PrintedUnits& u, std::size_t k)
+// Whether the rules alone hold u[k] to u[k - 1]: closing punctuation, or
+// after opening punctuation.
+bool Clinging(const PrintedUnits& u, std::size_t k)
+{
+    return InRanges(u[k].code, kNoBreakBefore) || InRanges(u[k - 1].code, kNoBreakAfter);
+}
+
+}  // namespace
+
+bool WordBreaks::HeldTogether(const PrintedUnits& u, std::size_t k)
 {
     // Most breaks stand between Latin letters, below either table.
     if (u[k].code < kNoBreakBefore[0].first && u[k - 1].code < kNoBreakAfter[0].first)
         return false;
-    if (!InRanges(u[k].code, kNoBreakBefore) && !InRanges(u[k - 1].code, kNoBreakAfter))
+    // A placeholder is no glyph but a short word of its own, several
+    // characters wide: glued to its neighbours, a run of them would be too
+    // wide for a column. It breaks from them as the placeholders of a run's
+    // second form do.
+    if (u[k].kind == Kind::placeholder || u[k - 1].kind == Kind::placeholder)
         return false;
-    return k < 3 || !Clings(u[k - 1].code) || !Clings(u[k - 2].code) || !Clings(u[k - 3].code);
+    if (!Clinging(u, k))
+        return false;
+    // Past three punctuation marks held together, a run of nothing but
+    // such punctuation breaks between any two.
+    return k < 3 || !Clings(u[k - 1].code) || !Clings(u[k - 2].code) || !Clings(u[k - 3].code)
+        || !Clinging(u, k - 1) || !Clinging(u, k - 2);
 }
+
+namespace {
 
 // Whether a break between units a and b is one between Chinese or Japanese
 // characters, or such a character and a placeholder, which costs nothing.

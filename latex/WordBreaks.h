@@ -58,6 +58,12 @@ public:
     const std::vector<Break>& Breaks() const { return breaks; }
     const std::vector<LetterSpan>& LetterSpans() const { return letter_spans; }
 
+    // Whether no line may break before units[k], k > 0: it is closing
+    // punctuation or units[k - 1] opening, both glyphs. A value of nothing
+    // but such punctuation must still break somewhere, or it would run off
+    // the page: past three in a row, it may break between any two.
+    static bool HeldTogether(const PrintedUnits& units, std::size_t k);
+
     // Whether a word of `bytes` plain ASCII characters may be too wide for
     // `room`, so that it must be measured.
     static bool MayBeTooWide(std::size_t bytes, double room);

@@ -378,6 +378,26 @@ inline const std::vector<Case>& ConversionCases()
             0, "",
             kBookHead + R"(\item[]\Book{\AUTHOR{visible[U+0000]more}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATE{24}{12}{2015}}
 )" + kBookTail},
+        // A value that ends a sentence, closing quotes after its mark
+        // included, says so, and the record's macro sets no second full
+        // stop after it; one that ends in a closing bracket does not, nor a
+        // bare amount, which the euro sign follows, nor calories, which
+        // "kcal" follows, nor a date whose last part does not, nor the
+        // description, after which the record prints nothing.
+        {"values_that_end_a_sentence",
+            Catalog("<BOOK><AUTHOR>Lee Jr.</AUTHOR><TITLE>Say \u201CHi!\u201D</TITLE><GENER>Works (2nd ed.)</GENER>"
+                    "<PRICE>Sold out!</PRICE><DATE>2015-24-Dec.</DATE></BOOK>"
+                    "<BOOK><AUTHOR>A</AUTHOR><TITLE>\u4F60\u597D\u3002</TITLE><GENER>\u00AB Fin. \u00BB</GENER><PRICE>5.</PRICE>"
+                    "<DATE>-24.-</DATE></BOOK>"
+                    "<FOOD><NAME>Tea!</NAME><PRICE>3</PRICE><DESCRIPTION>Good.</DESCRIPTION><CALORIES>5!</CALORIES></FOOD>"),
+            0, "",
+            kFoodHead + R"(\item\Food{\NAME{Tea!\HASSTOP}}{\PRICE{3}}{\DESCRIPTION{Good.}}{\CALORIES{5!}}
+)" + kFoodTail + kBookHead
+                + R"(\item[]\Book{\AUTHOR{Lee Jr.\HASSTOP}}{\TITLE{Say “Hi!”\HASSTOP}}{\GENER{Works \textnormal{(}2nd ed\textnormal{.)}}})"
+                  R"({\PRICEtext{Sold~out!\HASSTOP}}{\DATEtext{24}{Dec.}{2015}}
+\item[]\Book{\AUTHOR{A}}{\TITLE{\Cjk{gbsn}{你\BRKz 好。}{[U+4F60]\BRK [U+597D]\BRK [U+3002]}\HASSTOP}})"
+                  R"({\GENER{\textnormal{«} Fin\textnormal{.} \textnormal{»}\HASSTOP}}{\PRICE{5.}}{\DATEtext{24.\HASSTOP}{}{}}
+)" + kBookTail},
         // A price that names its own currency, or is empty, is printed as
         // written; only a bare amount is followed by the euro sign.
         {"prices_plant",

@@ -242,18 +242,31 @@ std::vector<TypesetCase> Cases()
                 input + "</CATALOG>", {}, spaced});
         }
     }
-    // A value that ends in its own full stop, question mark, exclamation
-    // mark or ellipsis (written through ActualText) gets no second one; a
-    // colon or a capital's full stop does not count as a letter's.
+    // A value that ends a sentence of its own, with a full stop, question
+    // mark, exclamation mark or ellipsis of any script (the ellipsis
+    // written through ActualText), gets no second full stop, also where
+    // closing quotes of any kind follow the mark; a value that ends in a
+    // closing bracket gets one, whatever the bracket holds, and so does a
+    // colon, and "kcal" after a value's own full stop.
     cases.push_back({"no_full_stop_after_a_value_that_ends_in_one",
         "<CATALOG>" + Record("BOOK", kBookFields, {"Lee Jr.", "2nd ed.", "Gen.", "20", ""})
             + Record("BOOK", kBookFields, {"Lee", "dalej?", "Wow!", "", "2015-24-12"})
             + Record("BOOK", kBookFields, {"Lee", "Hard to Find…", "U.S.A.", "", ""})
             + Record("BOOK", kBookFields, {"Lee", "Note:", "", "", ""})
-            + Record("FOOD", kFoodFields, {"Cake.", "", "", "120 kcal."}) + "</CATALOG>",
-        {}, {"Lee Jr., 2nd ed. Thematic category: Gen. Price: 20 €.",
+            + Record("FOOD", kFoodFields, {"Cake.", "", "", "120 kcal."})
+            + Record("BOOK", kBookFields, {"Ann", "Say \u201CHi!\u201D", "Quote.\u2019", "", ""})
+            + Record("BOOK", kBookFields, {"Bob", "Works (2nd ed.)", "[sic.]", "", ""})
+            + Record("BOOK", kBookFields, {"Cid", "'Hi!'", "", "Sold out!", ""})
+            + Record("BOOK", kBookFields, {"Dan", "\u00AB Fin. \u00BB", "", "", "2015-24-Dec."})
+            + Record("BOOK", kBookFields, {"Eve", "\u4F60\u597D\u3002", "\u4F55\uFF1F", "", ""})
+            + Record("BOOK", kBookFields, {"Fay", "\u300C\u4F60\u597D\uFF01\u300D", "", "", ""})
+            + Record("BOOK", kBookFields, {"Gus", "End", "", "", ""}) + "</CATALOG>",
+        {"Eve,\u4F60\u597D\u3002Thematiccategory:\u4F55\uFF1FFay", "Fay,\u300C\u4F60\u597D\uFF01\u300DGus"},
+        {"Lee Jr., 2nd ed. Thematic category: Gen. Price: 20 €.",
             "Lee, dalej? Thematic category: Wow! Purchased on: 24.XII.2015.", "Lee, Hard to Find… Thematic category: U.S.A. Lee",
-            "Lee, Note:.", "Cake., 120 kcal.kcal."}});
+            "Lee, Note:.", "Cake., 120 kcal.kcal.", "Ann, Say \u201CHi!\u201D Thematic category: Quote.\u2019 Bob",
+            "Bob, Works (2nd ed.). Thematic category: [sic.]. Cid", "Cid, 'Hi!' Price: Sold out! Dan",
+            "Dan, \u00AB Fin. \u00BB Purchased on: 24.Dec..2015. Eve"}});
     cases.push_back({"genre_keeps_every_character", book_with("Science Fiction, Poezja łódzka, Children's 1-2: x", "2015-24-12"),
         {}, {"Science Fiction, Poezja łódzka, Children's 1-2: x"}});
     cases.push_back({"characters_beyond_the_fonts",
@@ -312,6 +325,27 @@ std::vector<TypesetCase> Cases()
             + Record("BOOK", kBookFields, {Repeat("\u3001", 400), "T", "G", "1", "2015-01-01"})
             + Record("FOOD", kFoodFields, {"Tea", "1", Repeat("\uFF09", 300), "2"}) + "</CATALOG>",
         {}});
+    // Half-width and full-width punctuation that the CJK families lack
+    // prints as placeholders, which break from each other like any
+    // placeholders, in every column and list field.
+    {
+        std::string input = "<CATALOG>";
+        for (const char* mark : {"\uFF70", "\uFF61", "\uFF62", "\uFF63", "\uFF64", "\uFF67", "\uFF9E", "\uFF9F",
+                 "\uFF5F", "\uFF60"}) {
+            const std::string run = Repeat(mark, 20);
+            input += Record("PLANT", kPlantFields, {run, run, run, run, run, run});
+            input += Record("BOOK", kBookFields, {run, run, run, run, ""});
+        }
+        cases.push_back({"halfwidth_and_fullwidth_punctuation_in_every_field", input + "</CATALOG>",
+            {"[U+FF70][U+FF70]", "[U+FF61][U+FF61]", "[U+FF62][U+FF62]", "[U+FF63][U+FF63]", "[U+FF64][U+FF64]",
+                "[U+FF67][U+FF67]", "[U+FF9E][U+FF9E]", "[U+FF9F][U+FF9F]", "[U+FF5F][U+FF5F]", "[U+FF60][U+FF60]"}});
+    }
+    // A soft hyphen at the end of a cell whose column is as wide as its
+    // word is no place to break: no hyphen after the word, nothing over.
+    cases.push_back({"soft_hyphen_at_the_end_of_a_cell",
+        "<CATALOG>" + Record("PLANT", kPlantFields, {lines + " " + lines, lines, "Supercalifragilistic&#xAD;", lines,
+            "1", lines}) + "</CATALOG>",
+        {}, {}, {"Supercalifragilistic"}});
     // Catalogs of hostile values in every list field: a short start, then
     // a long run of one letter, dash, quote or emoji, of lengths that put
     // its end anywhere on the line. No line may run past its edge (every

@@ -191,6 +191,21 @@ const EscapeCase kEscapeCases[] = {
     {"format_characters_print_nothing", "👨\u200D🌾 ☀\uFE0F a\u2061b 🏴\U000E0067\U000E0062\U000E007F",
         "[U+1F468][U+1F33E] [U+2600] ab [U+1F3F4]"},
     {"fraktur_word_too_wide", "ab-c", "a\\BRK b\\BRK \\textnormal{-\\BRKz }c", LetterStyle::fraktur, 5},
+    // Chinese and Japanese break between any two characters, but not
+    // before closing punctuation nor after opening punctuation; a run of
+    // nothing else breaks past its third. A placeholder is no glyph: it
+    // breaks from its neighbours, as three glued together would be too
+    // wide for a column.
+    {"chinese_punctuation_clings", "中、文，字！」【书】。。。。。",
+        "\\Cjk{gbsn}{中、\\BRKz 文，\\BRKz 字！」\\BRKz 【书】。。\\BRKz 。\\BRKz 。\\BRKz 。}{[U+4E2D]\\BRK [U+3001]\\BRK "
+        "[U+6587]\\BRK [U+FF0C]\\BRK [U+5B57]\\BRK [U+FF01]\\BRK [U+300D]\\BRK [U+3010]\\BRK [U+4E66]\\BRK [U+3011]\\BRK "
+        "[U+3002]\\BRK [U+3002]\\BRK [U+3002]\\BRK [U+3002]\\BRK [U+3002]}"},
+    {"placeholders_of_punctuation_break", "\uFF70\uFF70\uFF70\uFF70 \uFF61\uFF61\uFF9E",
+        "[U+FF70]\\BRK [U+FF70]\\BRK [U+FF70]\\BRK [U+FF70] [U+FF61]\\BRK [U+FF61]\\BRK [U+FF9E]"},
+    // A soft hyphen with nothing after it in its word is no place to
+    // break: it prints nothing.
+    {"soft_hyphen_at_a_word_end_prints_nothing", "Super\u00AD cali\u00AD\u00AD fra\u00ADgi\u00AD",
+        "Super cali fra\u00ADgi"},
 };
 
 TEST(LatexText, EscapesEveryValue)
@@ -392,6 +407,19 @@ TEST(UnitWidths, MeasuresValuesAsTheyPrint)
             EXPECT_EQ(straight.longest_word, units.longest_word);
             EXPECT_EQ(straight.widest_unit, units.widest_unit);
         }
+        // The widest piece that no line may break inside: a character
+        // with the hyphen that a break at the soft hyphen after it sets,
+        // the macro's text with the character before it; placeholders of
+        // punctuation, unlike its glyphs, each on its own.
+        const double hyphen = TextWidth::Thousandths('-', font) / 1000.0;
+        EXPECT_DOUBLE_EQ(Measured("ii\u00ADi", font).widest_unit, TextWidth::Thousandths('i', font) / 1000.0 + hyphen);
+        EXPECT_DOUBLE_EQ(Measured("\uFF70\uFF70\uFF70", font).widest_unit, Measured("\uFF70", font).widest_unit);
+        if (font != TextWidth::Font::italic) {
+            PrintedUnits glued(font);
+            glued.AddValue("ii");
+            glued.AddGlue("kcal,");
+            EXPECT_DOUBLE_EQ(UnitWidths::Measure(glued).widest_unit, Measured("ikcal,", font).whole);
+        }
         // A run of characters beyond ASCII: each glyph, not kerned.
         EXPECT_DOUBLE_EQ(Measured("łó", font).whole,
             (TextWidth::Thousandths(U'ł', font) + TextWidth::Thousandths(U'ó', font)) / 1000.0
@@ -452,12 +480,17 @@ TEST(TableLayout, BlanksAroundAValueDoNotWidenItsColumn)
 // The plant table's columns: natural widths when the table fits the line;
 // otherwise no column narrower than its label or, where the line allows,
 // than its longest word, wherever that word stands in the value, and the
-// whole never wider than the line.
+// whole never wider than the line. A column whose longest word the line
+// leaves no room for is passed over for the next, which may still fit.
 TEST(TableLayout, SizesColumnsToTheirValuesWithinTheLine)
 {
+    const std::string lorem = " lorem ipsum dolor sit amet consectetur adipiscing elit sed do eiusmod tempor incididunt";
+    constexpr std::size_t kNone = TableLayout::kColumns;
     const struct {
         const char* name;
         std::vector<std::string> row;
+        std::vector<std::string> second = {};  // a second row, if any
+        std::size_t passed_over = kNone;  // the column left narrower than its longest word
     } cases[] = {
         {"fits", {"Mint", "Mentha spicata", "5", "Sun", "2.50", "May"}},
         {"longest_word_last", {Repeat("ab ", 40) + "Hydrangeamacrophylla", Repeat("cd ", 40), "5",
@@ -467,29 +500,44 @@ TEST(TableLayout, SizesColumnsToTheirValuesWithinTheLine)
         {"one_word_wider_than_a_share", {Repeat("ab ", 60) + Repeat("X", 25), Repeat("cd ", 60), "5",
                                             Repeat("ef ", 60), "2.50", Repeat("gh ", 60)}},
         {"one_column_wider_than_the_line", {Repeat("x", 400), "M", "5", "Sun", "2.50", "May"}},
+        // The common name's word does not fit the room the shorter words
+        // leave; the zone's longer one does, since its numeral already
+        // takes most of it.
+        {"longer_word_fits_after_a_shorter_one_does_not",
+            {"Pneumonoultramicrosc" + lorem, "Sanguinariacanaden" + lorem, "3888", "Partialsunpreferr" + lorem,
+                "1234567890", "Availabilitiesxxxx" + lorem},
+            {"a", "b", "Perennialsxxxxxxxx", "c", "1", "d"}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(c.row.size(), TableLayout::kColumns) << "a value for each column of the plant table";
         ValueBuffers buffers;
         TableLayout layout(buffers);
-        std::string_view values[TableLayout::kColumns];
-        const std::string_view* cells[TableLayout::kColumns];
-        double natural = 0;
-        for (std::size_t column = 0; column < TableLayout::kColumns; ++column) {
-            values[column] = c.row[column];
-            cells[column] = &values[column];
-            natural += layout.Measure(column, c.row[column]).whole;
+        UnitWidths::Extent widest[TableLayout::kColumns];
+        for (const std::vector<std::string>* row : {&c.row, &c.second}) {
+            if (row->empty())
+                continue;
+            std::string_view values[TableLayout::kColumns];
+            const std::string_view* cells[TableLayout::kColumns];
+            for (std::size_t column = 0; column < TableLayout::kColumns; ++column) {
+                values[column] = (*row)[column];
+                cells[column] = &values[column];
+                const UnitWidths::Extent extent = layout.Measure(column, (*row)[column]);
+                widest[column].whole = std::max(widest[column].whole, extent.whole);
+                widest[column].longest_word = std::max(widest[column].longest_word, extent.longest_word);
+            }
+            layout.AddRow(cells);
         }
-        layout.AddRow(cells);
         const TableLayout::Widths widths = layout.ColumnWidths();
         double total = widths.number + 8 + 0.4;
         for (std::size_t column = 0; column < TableLayout::kColumns; ++column) {
-            const UnitWidths::Extent extent = layout.Measure(column, c.row[column]);
+            const UnitWidths::Extent& extent = widest[column];
             total += widths.values[column] + 8;
             EXPECT_LE(widths.values[column], std::max(extent.whole, 45.0) + 1e-9) << column;
             if (std::string(c.name) == "fits") {
                 EXPECT_GE(widths.values[column], extent.whole - 1e-9) << column;
+            } else if (column == c.passed_over) {
+                EXPECT_LT(widths.values[column], extent.longest_word) << column;
             } else if (extent.longest_word < 200) {
                 EXPECT_GE(widths.values[column], extent.longest_word - 1e-9) << column;
             }
