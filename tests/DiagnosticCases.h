@@ -172,7 +172,7 @@ inline const std::vector<DiagnosticCase>& DiagnosticCases()
             kAt + "3:14: warning: what stands here cannot be decoded as Shift_JIS and prints as [0xFF]\n" + kAt
                 + "3:39: error: expected \">\" to end the tag [expected >]\n"
                   "<FOOD><NAME>あ[0xFF]い</NAME><PRICE>3</PRICE x></FOOD>\n"
-                + std::string(43, ' ') + "^\n",
+                + std::string(45, ' ') + "^\n",  // あ and い two columns each
             std::nullopt},
         {"utf16_lone_surrogate_before_an_error",
             "\xFF\xFE" + Encoded("<CATALOG>\n<FOOD><NAME>Żółw", "UTF-16LE") + std::string("\x00\xD8", 2)
@@ -182,6 +182,16 @@ inline const std::vector<DiagnosticCase>& DiagnosticCases()
                 + "2:41: error: expected \">\" to end the tag [expected >]\n"
                   "<FOOD><NAME>Żółw[U+D800]</NAME><PRICE>3</PRICE x></FOOD>\n"
                 + std::string(47, ' ') + "^\n",
+            std::nullopt},
+        // The column counts characters; the caret stands where a terminal
+        // shows the place: Chinese and full-width letters take two columns,
+        // half-width kana one, a combining mark none, and a tab stays one.
+        {"parse_caret_under_wide_characters",
+            Catalog("\t<FOOD><NAME>红楼梦 Ａ ｶﾅ e\u0301</NAME><PRICE x></FOOD>"), 1,
+            "|expected =|></FOOD>\n</CATALOG>\nUnable to open SampleTest.xml",
+            kAt + "2:40: error: expected \"=\" after the attribute's name [expected =]\n"
+                  "\t<FOOD><NAME>红楼梦 Ａ ｶﾅ e\u0301</NAME><PRICE x></FOOD>\n\t"
+                + std::string(41, ' ') + "^\n",
             std::nullopt},
         // Refused before the parse: the declaration that names an unknown
         // encoding, the reference whose entities cannot be expanded.
