@@ -53,6 +53,25 @@ std::size_t Distance(std::string_view a, std::string_view b)
     return std::min<std::size_t>(previous[b.size()], 3);
 }
 
+// The number a day written as digits alone (with blanks around them) holds,
+// as those digits without leading zeros: "0" for zeros alone, empty for a
+// day that is not digits. However long, it is never read into an integer.
+std::string_view DayNumber(std::string_view day)
+{
+    std::size_t begin = 0;
+    std::size_t end = day.size();
+    while (begin < end && IsXmlSpace(day[begin]))
+        ++begin;
+    while (end > begin && IsXmlSpace(day[end - 1]))
+        --end;
+    for (std::size_t i = begin; i < end; ++i)
+        if (day[i] < '0' || day[i] > '9')
+            return std::string_view();
+    while (begin + 1 < end && day[begin] == '0')
+        ++begin;
+    return day.substr(begin, end - begin);
+}
+
 }  // namespace
 
 const char* CatalogDiagnostics::Start(rapidxml::xml_node<char>* node)
@@ -166,9 +185,12 @@ void CatalogDiagnostics::DateNotYearDayMonth(rapidxml::xml_node<char>* date, int
     Diagnostics& diagnostics = Diagnostics::Process();
     std::string problem;
     const auto add = [&problem](const std::string& more) { problem += (problem.empty() ? "" : " and ") + more; };
-    // Written YEAR-MONTH-DAY, the date has a day for a month and a month
-    // for a day.
-    bool swapped = false;
+    // The date as it was likely meant, its parts as written put in the
+    // order YEAR-DAY-MONTH; empty where there is none.
+    std::string meant;
+    const auto in_order = [&diagnostics](std::string_view y, std::string_view d, std::string_view m) {
+        return diagnostics.Quote(y) + "-" + diagnostics.Quote(d) + "-" + diagnostics.Quote(m);
+    };
     if (hyphens == 0) {
         problem = "it has no hyphen";
     } else if (hyphens == 1) {
@@ -176,12 +198,25 @@ void CatalogDiagnostics::DateNotYearDayMonth(rapidxml::xml_node<char>* date, int
     } else {
         if (RomanNumeral::WholeNumber(month, RomanNumeral::kLargestMonth) == 0) {
             add("\"" + diagnostics.Quote(month) + "\" is no month");
-            swapped = RomanNumeral::WholeNumber(month, 31) > RomanNumeral::kLargestMonth
-                && RomanNumeral::WholeNumber(day, RomanNumeral::kLargestMonth) > 0;
+            constexpr unsigned kLargestDay = 31;
+            const bool last_is_year = RomanNumeral::WholeNumber(month, 9999) >= 1000;
+            if (RomanNumeral::WholeNumber(month, kLargestDay) > RomanNumeral::kLargestMonth
+                && RomanNumeral::WholeNumber(day, RomanNumeral::kLargestMonth) > 0) {
+                // Written YEAR-MONTH-DAY: a day for a month, a month for a day.
+                meant = in_order(year, month, day);
+            } else if (last_is_year && RomanNumeral::WholeNumber(year, kLargestDay) > 0
+                && RomanNumeral::WholeNumber(day, RomanNumeral::kLargestMonth) > 0) {
+                // Written DAY-MONTH-YEAR, as most of Europe writes a date.
+                meant = in_order(month, year, day);
+            } else if (last_is_year && RomanNumeral::WholeNumber(year, RomanNumeral::kLargestMonth) > 0
+                && RomanNumeral::WholeNumber(day, kLargestDay) > RomanNumeral::kLargestMonth) {
+                // Written MONTH-DAY-YEAR: the day alone cannot be a month.
+                meant = in_order(month, day, year);
+            }
         }
-        const unsigned day_number = RomanNumeral::WholeNumber(day, 1000000);
-        if (day_number > 31)
-            add("no month has a day " + std::to_string(day_number));
+        if (const std::string_view number = DayNumber(day);
+            number == "0" || number.size() > 2 || (number.size() == 2 && number > "31"))
+            add("no month has a day " + diagnostics.Quote(number));
         if (!left_out.empty())
             add("\"" + diagnostics.Quote(left_out) + "\" after the month is left out");
         if (problem.empty())
@@ -195,9 +230,6 @@ void CatalogDiagnostics::DateNotYearDayMonth(rapidxml::xml_node<char>* date, int
     if (hyphens < 2)
         text += std::string(" [date error ") + (hyphens == 0 ? "1" : "2") + "]";
     diagnostics.Say(Diagnostics::Severity::warning, Start(date), text);
-    if (swapped) {
-        diagnostics.Say(Diagnostics::Severity::note, Start(date),
-            "did you mean " + diagnostics.Quote(year) + "-" + diagnostics.Quote(month) + "-" + diagnostics.Quote(day)
-                + "?");
-    }
+    if (!meant.empty())
+        diagnostics.Say(Diagnostics::Severity::note, Start(date), "did you mean " + meant + "?");
 }

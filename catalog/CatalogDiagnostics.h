@@ -30,9 +30,11 @@ public:
     static void NotARecord(rapidxml::xml_node<char>* child);
 
     // A DATE whose text has no hyphen (`hyphens` 0) or one, whose month or
-    // day is no month or day (with the date its day and month swapped, where
-    // that is one), or with text from a third hyphen on, `left_out`, which
-    // is not printed.
+    // day is no month or day (a day of 0 or past 31), or with text from a
+    // third hyphen on, `left_out`, which is not printed. Where the month is
+    // no month, the date as it was likely meant follows, where it is one:
+    // written year-month-day, or with the year last, day first or month
+    // first.
     static void DateNotYearDayMonth(rapidxml::xml_node<char>* date, int hyphens, std::string_view year,
         std::string_view day, std::string_view month, std::string_view left_out);
 

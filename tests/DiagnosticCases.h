@@ -303,6 +303,45 @@ inline const std::vector<DiagnosticCase>& DiagnosticCases()
 \item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATEtext{11}{20}{2016}}
 )" + kBookTail},
 
+        // The year last, the day first or the month first: the note puts
+        // the parts in their order where they can only be meant so.
+        {"dates_with_the_year_last",
+            Catalog(BookDated("14-09-2024") + "\n" + BookDated("09-14-2024") + "\n" + BookDated("05-06-2024") + "\n"
+                + BookDated("14-20-2024") + "\n" + BookDated("40-09-2024")),
+            0, "",
+            kAt + "2:73: warning: BOOK 1 has DATE \"14-09-2024\": \"2024\" is no month" + kDateHint + "\n" + kAt
+                + "2:73: note: did you mean 2024-14-09?\n" + kAt
+                + "3:73: warning: BOOK 2 has DATE \"09-14-2024\": \"2024\" is no month" + kDateHint + "\n" + kAt
+                + "3:73: note: did you mean 2024-14-09?\n" + kAt
+                + "4:73: warning: BOOK 3 has DATE \"05-06-2024\": \"2024\" is no month" + kDateHint + "\n" + kAt
+                + "4:73: note: did you mean 2024-05-06?\n" + kAt
+                + "5:73: warning: BOOK 4 has DATE \"14-20-2024\": \"2024\" is no month" + kDateHint + "\n" + kAt
+                + "6:73: warning: BOOK 5 has DATE \"40-09-2024\": \"2024\" is no month" + kDateHint + "\n"
+                + "wynik.tex: 0 plants, 0 foods, 5 books; 5 warnings\n",
+            kBookHead + R"(\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATEtext{09}{2024}{14}}
+\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATEtext{14}{2024}{09}}
+\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATEtext{06}{2024}{05}}
+\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATEtext{20}{2024}{14}}
+\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATEtext{09}{2024}{40}}
+)" + kBookTail},
+        // A day of none but zeros is no day, as one past 31 is, however
+        // many digits it has; the month still prints as a numeral.
+        {"dates_with_a_day_of_zero_or_past_31",
+            Catalog(BookDated("2020-0-12") + "\n" + BookDated("2020- 00 -12") + "\n" + BookDated("2020-01-12") + "\n"
+                + BookDated("2020-032-12") + "\n" + BookDated("2020-99999999999-12")),
+            0, "",
+            kAt + "2:73: warning: BOOK 1 has DATE \"2020-0-12\": no month has a day 0" + kDateHint + "\n" + kAt
+                + "3:73: warning: BOOK 2 has DATE \"2020- 00 -12\": no month has a day 0" + kDateHint + "\n" + kAt
+                + "5:73: warning: BOOK 4 has DATE \"2020-032-12\": no month has a day 32" + kDateHint + "\n" + kAt
+                + "6:73: warning: BOOK 5 has DATE \"2020-99999999999-12\": no month has a day 99999999999" + kDateHint
+                + "\n" + "wynik.tex: 0 plants, 0 foods, 5 books; 4 warnings\n",
+            kBookHead + R"(\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATE{0}{12}{2020}}
+\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATE{ 00 }{12}{2020}}
+\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATE{01}{12}{2020}}
+\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATE{032}{12}{2020}}
+\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATE{99999999999}{12}{2020}}
+)" + kBookTail},
+
         // ---- Entities, encodings, later elements ----
         {"undeclared_entities", Catalog("<FOOD><NAME>caf&eacute; &amp; &nbsp;</NAME></FOOD>"), 0,
             "Parser Error 8Parser Error 9Parser Error 10",
