@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "latex/RomanNumeral.h"
 #include "loader/Diagnostics.h"
@@ -51,6 +55,30 @@ std::size_t Distance(std::string_view a, std::string_view b)
         row = oldest;
     }
     return std::min<std::size_t>(previous[b.size()], 3);
+}
+
+// The kinds of record, by the names _CATALOG sorts them by, with their
+// fields.
+struct RecordKind {
+    const char* name;
+    const FieldTable::Row* fields;
+    std::size_t count;
+};
+
+constexpr RecordKind kRecordKinds[] = {
+    {"PLANT", FieldTable::kPlant, std::size(FieldTable::kPlant)},
+    {"FOOD", FieldTable::kFood, std::size(FieldTable::kFood)},
+    {"BOOK", FieldTable::kBook, std::size(FieldTable::kBook)},
+};
+
+// The field of `kind` named `name`, as its index among the kind's fields;
+// `kind.count` for none.
+std::size_t FieldIndex(const RecordKind& kind, std::string_view name)
+{
+    std::size_t index = 0;
+    while (index < kind.count && name != kind.fields[index].element)
+        ++index;
+    return index;
 }
 
 // The number a day written as digits alone (with blanks around them) holds,
@@ -131,6 +159,86 @@ void CatalogDiagnostics::MissingField(rapidxml::xml_node<char>* record, const Fi
         diagnostics.Say(Diagnostics::Severity::note, Start(close),
             "it has " + Element(std::string_view(close->name(), close->name_size())) + ": did you mean "
                 + Element(field.element) + "?");
+}
+
+void CatalogDiagnostics::ReportUnprintedChildren(rapidxml::xml_node<char>* catalog)
+{
+    // One entry for each element name of each kind: where it first stands
+    // unexplained (null while it has not), and in how many records.
+    struct Unprinted {
+        const char* first = nullptr;
+        std::size_t records = 0;
+        std::size_t last_record = 0;
+    };
+    std::unordered_map<std::string_view, Unprinted> unprinted[std::size(kRecordKinds)];
+    std::size_t record_number = 0;
+    for (rapidxml::xml_node<char>* record = catalog->first_node(); record; record = record->next_sibling()) {
+        if (record->type() != rapidxml::node_element)
+            continue;
+        const std::string_view kind_name(record->name(), record->name_size());
+        std::size_t kind = 0;
+        while (kind < std::size(kRecordKinds) && kind_name != kRecordKinds[kind].name)
+            ++kind;
+        if (kind == std::size(kRecordKinds))
+            continue;
+        const RecordKind& fields = kRecordKinds[kind];
+        ++record_number;
+        // Most records hold their fields alone: one walk over the children
+        // finds that.
+        bool found[std::size(FieldTable::kPlant) + 1] = {};
+        static_assert(std::size(FieldTable::kFood) <= std::size(FieldTable::kPlant)
+                && std::size(FieldTable::kBook) <= std::size(FieldTable::kPlant),
+            "no kind has more fields than a plant");
+        bool any_unprinted = false;
+        for (rapidxml::xml_node<char>* child = record->first_node(); child; child = child->next_sibling()) {
+            if (child->type() != rapidxml::node_element)
+                continue;
+            const std::size_t index = FieldIndex(fields, std::string_view(child->name(), child->name_size()));
+            found[index] = true;
+            any_unprinted |= index == fields.count;
+        }
+        if (!any_unprinted)
+            continue;
+        // The children that the notes about the missing fields name, as
+        // MissingField finds them.
+        rapidxml::xml_node<char>* explained[std::size(FieldTable::kPlant)] = {};
+        for (std::size_t index = 0; index < fields.count; ++index)
+            if (!found[index])
+                explained[index] = CloseName(record, fields.fields[index].element, fields.fields, fields.count);
+        for (rapidxml::xml_node<char>* child = record->first_node(); child; child = child->next_sibling()) {
+            if (child->type() != rapidxml::node_element)
+                continue;
+            const std::string_view name(child->name(), child->name_size());
+            if (FieldIndex(fields, name) != fields.count)
+                continue;
+            Unprinted& seen = unprinted[kind][name];
+            if (seen.last_record != record_number) {
+                seen.last_record = record_number;
+                ++seen.records;
+            }
+            if (!seen.first && std::find(std::begin(explained), std::end(explained), child) == std::end(explained))
+                seen.first = Start(child);
+        }
+    }
+    // Held back in the order of their places, so that the first of them
+    // are the ones shown when there are more than the cap.
+    struct Line {
+        const char* where;
+        std::size_t kind;
+        std::string_view name;
+        std::size_t records;
+    };
+    std::vector<Line> lines;
+    for (std::size_t kind = 0; kind < std::size(kRecordKinds); ++kind)
+        for (const auto& [name, seen] : unprinted[kind])
+            if (seen.first)
+                lines.push_back({seen.first, kind, name, seen.records});
+    std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.where < b.where; });
+    Diagnostics& diagnostics = Diagnostics::Process();
+    for (const Line& line : lines)
+        diagnostics.Defer(Diagnostics::kUnprinted, line.where,
+            Element(line.name) + " in " + kRecordKinds[line.kind].name + " is not printed ("
+                + std::to_string(line.records) + (line.records == 1 ? " record has it)" : " records have it)"));
 }
 
 void CatalogDiagnostics::FieldGivenTwice(rapidxml::xml_node<char>* first)

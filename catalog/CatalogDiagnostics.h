@@ -10,9 +10,10 @@
 
 // What the catalog tree explains on standard error while it is built: a
 // record that lacks a field (with a child whose name is close to it), a
-// field given twice, a child of CATALOG that is no record, a date that is
-// not year-day-month. Each names the record by its kind and its number
-// among the records of its kind, as the document numbers them.
+// field given twice, a child of a record that is none of its fields, a
+// child of CATALOG that is no record, a date that is not year-day-month.
+// Each names the record by its kind and its number among the records of
+// its kind, as the document numbers them.
 class CatalogDiagnostics {
 public:
     // The record being built from now on: its kind and its number.
@@ -22,6 +23,14 @@ public:
     // kind's fields, whose names are never offered as a misspelling.
     static void MissingField(rapidxml::xml_node<char>* record, const FieldTable::Row& field,
         const FieldTable::Row* fields, std::size_t count);
+
+    // Before the records are built: each element name that records of one
+    // kind hold as a child but that is none of the kind's fields, and so is
+    // never printed, is held back to be reported once, at its first place,
+    // with how many records of the kind have it. A child that a missing
+    // field's note offers as a misspelling is explained there already, so
+    // it is not the place reported, though its record is counted.
+    static void ReportUnprintedChildren(rapidxml::xml_node<char>* catalog);
 
     // `first` is the field that is used, and a later sibling has its name.
     static void FieldGivenTwice(rapidxml::xml_node<char>* first);

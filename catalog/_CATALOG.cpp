@@ -30,6 +30,7 @@ void AddRecord(TYPE*& slot, const char* title, rapidxml::xml_node<char>* element
 _CATALOG::_CATALOG(rapidxml::xml_node<char>* catalog) : Xnode(catalog), groups {}
 {
     try {
+        CatalogDiagnostics::ReportUnprintedChildren(catalog);
         AddChildren(catalog);
     } catch (...) {
         // A constructor that throws runs no destructor of its own: the

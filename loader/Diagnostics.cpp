@@ -27,6 +27,7 @@ constexpr KindFacts kKindFacts[Diagnostics::kKinds] = {
     {Diagnostics::Severity::warning, "children of CATALOG that are no record"},
     {Diagnostics::Severity::warning, "missing fields"},
     {Diagnostics::Severity::warning, "fields given twice"},
+    {Diagnostics::Severity::warning, "elements in records that are not printed"},
     {Diagnostics::Severity::warning, "dates not in the order YEAR-DAY-MONTH"},
     {Diagnostics::Severity::warning, "elements after the root"},
     {Diagnostics::Severity::warning, "closing tags that name another element"},

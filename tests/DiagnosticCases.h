@@ -233,8 +233,9 @@ inline const std::vector<DiagnosticCase>& DiagnosticCases()
             kAt + "3:1: warning: PLANT 2 has no COMMON; its cell is left empty [Parser Error 1]\n" + kAt
                 + "4:1: note: it has <COMON>: did you mean <COMMON>?\n" + kAt
                 + "5:1: warning: BOOK 1 has no GENER; its place is left empty [Parser Error 13]\n" + kAt
-                + "5:41: note: it has <GENRE>: did you mean <GENER>?\n"
-                + "wynik.tex: 2 plants, 0 foods, 1 book; 2 warnings\n",
+                + "5:41: note: it has <GENRE>: did you mean <GENER>?\n" + kAt
+                + "5:57: warning: <NAME> in BOOK is not printed (1 record has it)\n"
+                + "wynik.tex: 2 plants, 0 foods, 1 book; 3 warnings\n",
             kPlantHead + "1" + kMintRow + R"(2 &  & \BOTANICAL{} & \ZONEtext{} & \LIGHT{} & \PRICEtext{} & \AVAILABILITY{}\\
 )" + kPlantTail + kBookHead
                 + R"(\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{}{\PRICE{1}}{\DATE{24}{12}{2015}}
@@ -242,9 +243,31 @@ inline const std::vector<DiagnosticCase>& DiagnosticCases()
         {"missing_field_with_nothing_close", Catalog("<FOOD><NAME>Tea</NAME><PRICE>3</PRICE><DESCRIPTION>Green"
                                                      "</DESCRIPTION><KCAL>2</KCAL></FOOD>"),
             0, "Parser Error 10",
-            kAt + "2:1: warning: FOOD 1 has no CALORIES; its place is left empty [Parser Error 10]\n"
-                + "wynik.tex: 0 plants, 1 food, 0 books; 1 warning\n",
+            kAt + "2:1: warning: FOOD 1 has no CALORIES; its place is left empty [Parser Error 10]\n" + kAt
+                + "2:71: warning: <KCAL> in FOOD is not printed (1 record has it)\n"
+                + "wynik.tex: 0 plants, 1 food, 0 books; 2 warnings\n",
             kFoodHead + "\\item\\Food{\\NAME{Tea}}{\\PRICE{3}}{\\DESCRIPTION{Green}}{}\n" + kFoodTail},
+        // A child of a record that is none of its kind's fields is never
+        // printed: said once for each name and kind, at its first place
+        // that no note about a missing field names already, with how many
+        // records of the kind have it (a record that has it twice once).
+        {"children_of_records_that_print_nowhere",
+            Catalog(Replaced(kMint, "</PLANT>", "<NOTES>All parts toxic</NOTES><NOTES>Again</NOTES></PLANT>") + "\n"
+                + "<PLANT><COMON>Sage</COMON><BOTANICAL/><ZONE/><LIGHT/><PRICE/><AVAILABILITY/></PLANT>\n"
+                + Replaced(kMint, "</PLANT>", "<COMON>T</COMON><NOTES>n</NOTES></PLANT>") + "\n"
+                + Replaced(BookDated("2015-24-12"), "</BOOK>", "<NOTES>b</NOTES></BOOK>")),
+            0, "Parser Error 1",
+            kAt + "2:149: warning: <NOTES> in PLANT is not printed (2 records have it)\n" + kAt
+                + "3:1: warning: PLANT 2 has no COMMON; its cell is left empty [Parser Error 1]\n" + kAt
+                + "3:8: note: it has <COMON>: did you mean <COMMON>?\n" + kAt
+                + "4:149: warning: <COMON> in PLANT is not printed (2 records have it)\n" + kAt
+                + "5:96: warning: <NOTES> in BOOK is not printed (1 record has it)\n"
+                + "wynik.tex: 3 plants, 0 foods, 1 book; 4 warnings\n",
+            kPlantHead + "1" + kMintRow
+                + R"(2 &  & \BOTANICAL{} & \ZONEtext{} & \LIGHT{} & \PRICEtext{} & \AVAILABILITY{}\\
+)" + "3" + kMintRow + kPlantTail + kBookHead
+                + R"(\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATE{24}{12}{2015}}
+)" + kBookTail},
         {"field_given_twice", Catalog("<FOOD><NAME>Tea</NAME><PRICE>3</PRICE><DESCRIPTION>Green</DESCRIPTION>"
                                       "<CALORIES>2</CALORIES>\n  <NAME>Coffee</NAME></FOOD>"),
             0, "",
