@@ -57,28 +57,68 @@ std::size_t Distance(std::string_view a, std::string_view b)
     return std::min<std::size_t>(previous[b.size()], 3);
 }
 
-// The kinds of record, by the names _CATALOG sorts them by, with their
-// fields.
+constexpr std::size_t kMostFields = std::size(FieldTable::kPlant);
+
+// A kind of record, by the name _CATALOG sorts it by, with its fields and
+// their names, measured once: every child of every record is looked up.
 struct RecordKind {
-    const char* name;
-    const FieldTable::Row* fields;
+    std::string_view name;
+    const FieldTable::Row* rows;
     std::size_t count;
+    std::array<std::string_view, kMostFields> fields;
 };
 
+template <std::size_t N>
+constexpr RecordKind KindOf(std::string_view name, const FieldTable::Row (&rows)[N])
+{
+    static_assert(N <= kMostFields, "no kind has more fields than a plant");
+    RecordKind kind {name, rows, N, {}};
+    for (std::size_t index = 0; index < N; ++index)
+        kind.fields[index] = rows[index].element;
+    return kind;
+}
+
 constexpr RecordKind kRecordKinds[] = {
-    {"PLANT", FieldTable::kPlant, std::size(FieldTable::kPlant)},
-    {"FOOD", FieldTable::kFood, std::size(FieldTable::kFood)},
-    {"BOOK", FieldTable::kBook, std::size(FieldTable::kBook)},
+    KindOf("PLANT", FieldTable::kPlant),
+    KindOf("FOOD", FieldTable::kFood),
+    KindOf("BOOK", FieldTable::kBook),
 };
 
 // The field of `kind` named `name`, as its index among the kind's fields;
-// `kind.count` for none.
-std::size_t FieldIndex(const RecordKind& kind, std::string_view name)
+// `kind.count` for none. Fields mostly stand in the order of the kind's
+// fields: the field at `likely` is tried first.
+std::size_t FieldIndex(const RecordKind& kind, std::string_view name, std::size_t likely = 0)
 {
+    if (likely < kind.count && name == kind.fields[likely])
+        return likely;
     std::size_t index = 0;
-    while (index < kind.count && name != kind.fields[index].element)
+    while (index < kind.count && name != kind.fields[index])
         ++index;
     return index;
+}
+
+// The kind of `node`, or null where it is no record.
+const RecordKind* KindOfRecord(rapidxml::xml_node<char>* node)
+{
+    if (node->type() != rapidxml::node_element)
+        return nullptr;
+    const std::string_view name(node->name(), node->name_size());
+    for (const RecordKind& kind : kRecordKinds)
+        if (name == kind.name)
+            return &kind;
+    return nullptr;
+}
+
+// Marks in `found` which of the fields of `kind` the record holds, and, at
+// kind.count, whether it holds any other element; returns that.
+bool FindFields(rapidxml::xml_node<char>* record, const RecordKind& kind, bool (&found)[kMostFields + 1])
+{
+    std::fill(std::begin(found), std::end(found), false);
+    std::size_t elements = 0;
+    for (rapidxml::xml_node<char>* child = record->first_node(); child; child = child->next_sibling())
+        if (child->type() == rapidxml::node_element)
+            found[FieldIndex(kind, std::string_view(child->name(), child->name_size()), elements++)] = true;
+    return found[kind.count];
 }
 
 // The number a day written as digits alone (with blanks around them) holds,
@@ -161,7 +201,14 @@ void CatalogDiagnostics::MissingField(rapidxml::xml_node<char>* record, const Fi
                 + Element(field.element) + "?");
 }
 
-void CatalogDiagnostics::ReportUnprintedChildren(rapidxml::xml_node<char>* catalog)
+bool CatalogDiagnostics::HoldsUnprintedChild(rapidxml::xml_node<char>* record)
+{
+    const RecordKind* kind = KindOfRecord(record);
+    bool found[kMostFields + 1];
+    return kind && FindFields(record, *kind, found);
+}
+
+void CatalogDiagnostics::ReportUnprintedChildren(rapidxml::xml_node<char>* first)
 {
     // One entry for each element name of each kind: where it first stands
     // unexplained (null while it has not), and in how many records.
@@ -172,44 +219,26 @@ void CatalogDiagnostics::ReportUnprintedChildren(rapidxml::xml_node<char>* catal
     };
     std::unordered_map<std::string_view, Unprinted> unprinted[std::size(kRecordKinds)];
     std::size_t record_number = 0;
-    for (rapidxml::xml_node<char>* record = catalog->first_node(); record; record = record->next_sibling()) {
-        if (record->type() != rapidxml::node_element)
+    for (rapidxml::xml_node<char>* record = first; record; record = record->next_sibling()) {
+        const RecordKind* fields = KindOfRecord(record);
+        if (!fields)
             continue;
-        const std::string_view kind_name(record->name(), record->name_size());
-        std::size_t kind = 0;
-        while (kind < std::size(kRecordKinds) && kind_name != kRecordKinds[kind].name)
-            ++kind;
-        if (kind == std::size(kRecordKinds))
-            continue;
-        const RecordKind& fields = kRecordKinds[kind];
         ++record_number;
-        // Most records hold their fields alone: one walk over the children
-        // finds that.
-        bool found[std::size(FieldTable::kPlant) + 1] = {};
-        static_assert(std::size(FieldTable::kFood) <= std::size(FieldTable::kPlant)
-                && std::size(FieldTable::kBook) <= std::size(FieldTable::kPlant),
-            "no kind has more fields than a plant");
-        bool any_unprinted = false;
-        for (rapidxml::xml_node<char>* child = record->first_node(); child; child = child->next_sibling()) {
-            if (child->type() != rapidxml::node_element)
-                continue;
-            const std::size_t index = FieldIndex(fields, std::string_view(child->name(), child->name_size()));
-            found[index] = true;
-            any_unprinted |= index == fields.count;
-        }
-        if (!any_unprinted)
+        bool found[kMostFields + 1];
+        if (!FindFields(record, *fields, found))
             continue;
         // The children that the notes about the missing fields name, as
         // MissingField finds them.
-        rapidxml::xml_node<char>* explained[std::size(FieldTable::kPlant)] = {};
-        for (std::size_t index = 0; index < fields.count; ++index)
+        rapidxml::xml_node<char>* explained[kMostFields] = {};
+        for (std::size_t index = 0; index < fields->count; ++index)
             if (!found[index])
-                explained[index] = CloseName(record, fields.fields[index].element, fields.fields, fields.count);
+                explained[index] = CloseName(record, fields->fields[index], fields->rows, fields->count);
+        const auto kind = static_cast<std::size_t>(fields - kRecordKinds);
         for (rapidxml::xml_node<char>* child = record->first_node(); child; child = child->next_sibling()) {
             if (child->type() != rapidxml::node_element)
                 continue;
             const std::string_view name(child->name(), child->name_size());
-            if (FieldIndex(fields, name) != fields.count)
+            if (FieldIndex(*fields, name) != fields->count)
                 continue;
             Unprinted& seen = unprinted[kind][name];
             if (seen.last_record != record_number) {
@@ -237,7 +266,7 @@ void CatalogDiagnostics::ReportUnprintedChildren(rapidxml::xml_node<char>* catal
     Diagnostics& diagnostics = Diagnostics::Process();
     for (const Line& line : lines)
         diagnostics.Defer(Diagnostics::kUnprinted, line.where,
-            Element(line.name) + " in " + kRecordKinds[line.kind].name + " is not printed ("
+            Element(line.name) + " in " + std::string(kRecordKinds[line.kind].name) + " is not printed ("
                 + std::to_string(line.records) + (line.records == 1 ? " record has it)" : " records have it)"));
 }
 

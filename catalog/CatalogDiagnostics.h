@@ -24,13 +24,18 @@ public:
     static void MissingField(rapidxml::xml_node<char>* record, const FieldTable::Row& field,
         const FieldTable::Row* fields, std::size_t count);
 
-    // Before the records are built: each element name that records of one
-    // kind hold as a child but that is none of the kind's fields, and so is
-    // never printed, is held back to be reported once, at its first place,
-    // with how many records of the kind have it. A child that a missing
-    // field's note offers as a misspelling is explained there already, so
-    // it is not the place reported, though its record is counted.
-    static void ReportUnprintedChildren(rapidxml::xml_node<char>* catalog);
+    // Whether `record` holds a child element that is none of its kind's
+    // fields, and so is never printed; false for a node that is no record.
+    static bool HoldsUnprintedChild(rapidxml::xml_node<char>* record);
+
+    // Before the record `first` is built, the first that holds such a
+    // child: each element name that records of one kind hold as a child
+    // but that is none of the kind's fields, from `first` to the last
+    // record, is held back to be reported once, at its first place, with
+    // how many records of the kind have it. A child that a missing field's
+    // note offers as a misspelling is explained there already, so it is
+    // not the place reported, though its record is counted.
+    static void ReportUnprintedChildren(rapidxml::xml_node<char>* first);
 
     // `first` is the field that is used, and a later sibling has its name.
     static void FieldGivenTwice(rapidxml::xml_node<char>* first);
