@@ -263,11 +263,18 @@ void CatalogDiagnostics::ReportUnprintedChildren(rapidxml::xml_node<char>* first
             if (seen.first)
                 lines.push_back({seen.first, kind, name, seen.records});
     std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.where < b.where; });
+    // Past the cap a line is only counted: its text is never made.
     Diagnostics& diagnostics = Diagnostics::Process();
-    for (const Line& line : lines)
+    for (std::size_t shown = 0; shown < lines.size(); ++shown) {
+        const Line& line = lines[shown];
+        if (shown >= Diagnostics::kShownPerKind) {
+            diagnostics.Admit(Diagnostics::kUnprinted);
+            continue;
+        }
         diagnostics.Defer(Diagnostics::kUnprinted, line.where,
             Element(line.name) + " in " + std::string(kRecordKinds[line.kind].name) + " is not printed ("
                 + std::to_string(line.records) + (line.records == 1 ? " record has it)" : " records have it)"));
+    }
 }
 
 void CatalogDiagnostics::FieldGivenTwice(rapidxml::xml_node<char>* first)

@@ -54,6 +54,28 @@ inline DiagnosticCase Utf8SecondByteOutOfRange(const char* name, const std::stri
         std::nullopt};
 }
 
+// 101 foods, each with a child of a name of its own that no field has: a
+// hundred lines, at the first places, then how many more; the summary
+// counts them all.
+inline DiagnosticCase UnprintedPastTheCap()
+{
+    std::string foods;
+    std::string err;
+    for (int food = 1; food <= 101; ++food) {
+        const std::string name = "N" + std::to_string(food);
+        foods += Replaced(kTea, "</FOOD>", "<" + name + "/></FOOD>") + "\n";
+        if (food <= 100)
+            err += kAt + std::to_string(food + 1) + ":93: warning: <" + name + "> in FOOD is not printed (1 record has it)\n";
+    }
+    std::string items;
+    for (int food = 1; food <= 101; ++food)
+        items += kTeaItem;
+    return {"children_not_printed_past_the_cap", Catalog(foods), 0, "",
+        err + "SampleTest.xml: note: 1 more elements in records that are not printed not shown\n"
+            + "wynik.tex: 0 plants, 101 foods, 0 books; 101 warnings\n",
+        kFoodHead + items + kFoodTail};
+}
+
 inline const std::vector<DiagnosticCase>& DiagnosticCases()
 {
     static const std::vector<DiagnosticCase> cases = {
@@ -268,6 +290,7 @@ inline const std::vector<DiagnosticCase>& DiagnosticCases()
 )" + "3" + kMintRow + kPlantTail + kBookHead
                 + R"(\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATE{24}{12}{2015}}
 )" + kBookTail},
+        UnprintedPastTheCap(),
         {"field_given_twice", Catalog("<FOOD><NAME>Tea</NAME><PRICE>3</PRICE><DESCRIPTION>Green</DESCRIPTION>"
                                       "<CALORIES>2</CALORIES>\n  <NAME>Coffee</NAME></FOOD>"),
             0, "",
