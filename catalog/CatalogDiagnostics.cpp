@@ -250,31 +250,39 @@ void CatalogDiagnostics::ReportUnprintedChildren(rapidxml::xml_node<char>* first
         }
     }
     // Held back in the order of their places, so that the first of them
-    // are the ones shown when there are more than the cap.
+    // are the ones shown when there are more than the cap: those are kept
+    // in a heap whose top is the latest, and the others are only counted.
     struct Line {
         const char* where;
         std::size_t kind;
         std::string_view name;
         std::size_t records;
     };
+    const auto earlier = [](const Line& a, const Line& b) { return a.where < b.where; };
     std::vector<Line> lines;
-    for (std::size_t kind = 0; kind < std::size(kRecordKinds); ++kind)
-        for (const auto& [name, seen] : unprinted[kind])
-            if (seen.first)
-                lines.push_back({seen.first, kind, name, seen.records});
-    std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.where < b.where; });
-    // Past the cap a line is only counted: its text is never made.
-    Diagnostics& diagnostics = Diagnostics::Process();
-    for (std::size_t shown = 0; shown < lines.size(); ++shown) {
-        const Line& line = lines[shown];
-        if (shown >= Diagnostics::kShownPerKind) {
-            diagnostics.Admit(Diagnostics::kUnprinted);
-            continue;
+    std::size_t more = 0;
+    for (std::size_t kind = 0; kind < std::size(kRecordKinds); ++kind) {
+        for (const auto& [name, seen] : unprinted[kind]) {
+            if (!seen.first)
+                continue;
+            lines.push_back({seen.first, kind, name, seen.records});
+            std::push_heap(lines.begin(), lines.end(), earlier);
+            if (lines.size() > Diagnostics::kShownPerKind) {
+                std::pop_heap(lines.begin(), lines.end(), earlier);
+                lines.pop_back();
+                ++more;
+            }
         }
+    }
+    std::sort_heap(lines.begin(), lines.end(), earlier);
+    Diagnostics& diagnostics = Diagnostics::Process();
+    for (const Line& line : lines)
         diagnostics.Defer(Diagnostics::kUnprinted, line.where,
             Element(line.name) + " in " + std::string(kRecordKinds[line.kind].name) + " is not printed ("
                 + std::to_string(line.records) + (line.records == 1 ? " record has it)" : " records have it)"));
-    }
+    // Past the cap a line is only counted: its text is never made.
+    for (; more > 0; --more)
+        diagnostics.Admit(Diagnostics::kUnprinted);
 }
 
 void CatalogDiagnostics::FieldGivenTwice(rapidxml::xml_node<char>* first)
