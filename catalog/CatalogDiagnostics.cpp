@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "latex/RomanNumeral.h"
 #include "loader/Diagnostics.h"
@@ -51,6 +55,89 @@ std::size_t Distance(std::string_view a, std::string_view b)
         row = oldest;
     }
     return std::min<std::size_t>(previous[b.size()], 3);
+}
+
+constexpr std::size_t kMostFields = std::size(FieldTable::kPlant);
+
+// A kind of record, by the name _CATALOG sorts it by, with its fields and
+// their names, measured once: every child of every record is looked up.
+struct RecordKind {
+    std::string_view name;
+    const FieldTable::Row* rows;
+    std::size_t count;
+    std::array<std::string_view, kMostFields> fields;
+};
+
+template <std::size_t N>
+constexpr RecordKind KindOf(std::string_view name, const FieldTable::Row (&rows)[N])
+{
+    static_assert(N <= kMostFields, "no kind has more fields than a plant");
+    RecordKind kind {name, rows, N, {}};
+    for (std::size_t index = 0; index < N; ++index)
+        kind.fields[index] = rows[index].element;
+    return kind;
+}
+
+constexpr RecordKind kRecordKinds[] = {
+    KindOf("PLANT", FieldTable::kPlant),
+    KindOf("FOOD", FieldTable::kFood),
+    KindOf("BOOK", FieldTable::kBook),
+};
+
+// The field of `kind` named `name`, as its index among the kind's fields;
+// `kind.count` for none. Fields mostly stand in the order of the kind's
+// fields: the field at `likely` is tried first.
+std::size_t FieldIndex(const RecordKind& kind, std::string_view name, std::size_t likely = 0)
+{
+    if (likely < kind.count && name == kind.fields[likely])
+        return likely;
+    std::size_t index = 0;
+    while (index < kind.count && name != kind.fields[index])
+        ++index;
+    return index;
+}
+
+// The kind of `node`, or null where it is no record.
+const RecordKind* KindOfRecord(rapidxml::xml_node<char>* node)
+{
+    if (node->type() != rapidxml::node_element)
+        return nullptr;
+    const std::string_view name(node->name(), node->name_size());
+    for (const RecordKind& kind : kRecordKinds)
+        if (name == kind.name)
+            return &kind;
+    return nullptr;
+}
+
+// Marks in `found` which of the fields of `kind` the record holds, and, at
+// kind.count, whether it holds any other element; returns that.
+bool FindFields(rapidxml::xml_node<char>* record, const RecordKind& kind, bool (&found)[kMostFields + 1])
+{
+    std::fill(std::begin(found), std::end(found), false);
+    std::size_t elements = 0;
+    for (rapidxml::xml_node<char>* child = record->first_node(); child; child = child->next_sibling())
+        if (child->type() == rapidxml::node_element)
+            found[FieldIndex(kind, std::string_view(child->name(), child->name_size()), elements++)] = true;
+    return found[kind.count];
+}
+
+// The number a day written as digits alone (with blanks around them) holds,
+// as those digits without leading zeros: "0" for zeros alone, empty for a
+// day that is not digits. However long, it is never read into an integer.
+std::string_view DayNumber(std::string_view day)
+{
+    std::size_t begin = 0;
+    std::size_t end = day.size();
+    while (begin < end && IsXmlSpace(day[begin]))
+        ++begin;
+    while (end > begin && IsXmlSpace(day[end - 1]))
+        --end;
+    for (std::size_t i = begin; i < end; ++i)
+        if (day[i] < '0' || day[i] > '9')
+            return std::string_view();
+    while (begin + 1 < end && day[begin] == '0')
+        ++begin;
+    return day.substr(begin, end - begin);
 }
 
 }  // namespace
@@ -114,6 +201,90 @@ void CatalogDiagnostics::MissingField(rapidxml::xml_node<char>* record, const Fi
                 + Element(field.element) + "?");
 }
 
+bool CatalogDiagnostics::HoldsUnprintedChild(rapidxml::xml_node<char>* record)
+{
+    const RecordKind* kind = KindOfRecord(record);
+    bool found[kMostFields + 1];
+    return kind && FindFields(record, *kind, found);
+}
+
+void CatalogDiagnostics::ReportUnprintedChildren(rapidxml::xml_node<char>* first)
+{
+    // One entry for each element name of each kind: where it first stands
+    // unexplained (null while it has not), and in how many records.
+    struct Unprinted {
+        const char* first = nullptr;
+        std::size_t records = 0;
+        std::size_t last_record = 0;
+    };
+    std::unordered_map<std::string_view, Unprinted> unprinted[std::size(kRecordKinds)];
+    std::size_t record_number = 0;
+    for (rapidxml::xml_node<char>* record = first; record; record = record->next_sibling()) {
+        const RecordKind* fields = KindOfRecord(record);
+        if (!fields)
+            continue;
+        ++record_number;
+        bool found[kMostFields + 1];
+        if (!FindFields(record, *fields, found))
+            continue;
+        // The children that the notes about the missing fields name, as
+        // MissingField finds them.
+        rapidxml::xml_node<char>* explained[kMostFields] = {};
+        for (std::size_t index = 0; index < fields->count; ++index)
+            if (!found[index])
+                explained[index] = CloseName(record, fields->fields[index], fields->rows, fields->count);
+        const auto kind = static_cast<std::size_t>(fields - kRecordKinds);
+        for (rapidxml::xml_node<char>* child = record->first_node(); child; child = child->next_sibling()) {
+            if (child->type() != rapidxml::node_element)
+                continue;
+            const std::string_view name(child->name(), child->name_size());
+            if (FieldIndex(*fields, name) != fields->count)
+                continue;
+            Unprinted& seen = unprinted[kind][name];
+            if (seen.last_record != record_number) {
+                seen.last_record = record_number;
+                ++seen.records;
+            }
+            if (!seen.first && std::find(std::begin(explained), std::end(explained), child) == std::end(explained))
+                seen.first = Start(child);
+        }
+    }
+    // Held back in the order of their places, so that the first of them
+    // are the ones shown when there are more than the cap: those are kept
+    // in a heap whose top is the latest, and the others are only counted.
+    struct Line {
+        const char* where;
+        std::size_t kind;
+        std::string_view name;
+        std::size_t records;
+    };
+    const auto earlier = [](const Line& a, const Line& b) { return a.where < b.where; };
+    std::vector<Line> lines;
+    std::size_t more = 0;
+    for (std::size_t kind = 0; kind < std::size(kRecordKinds); ++kind) {
+        for (const auto& [name, seen] : unprinted[kind]) {
+            if (!seen.first)
+                continue;
+            lines.push_back({seen.first, kind, name, seen.records});
+            std::push_heap(lines.begin(), lines.end(), earlier);
+            if (lines.size() > Diagnostics::kShownPerKind) {
+                std::pop_heap(lines.begin(), lines.end(), earlier);
+                lines.pop_back();
+                ++more;
+            }
+        }
+    }
+    std::sort_heap(lines.begin(), lines.end(), earlier);
+    Diagnostics& diagnostics = Diagnostics::Process();
+    for (const Line& line : lines)
+        diagnostics.Defer(Diagnostics::kUnprinted, line.where,
+            Element(line.name) + " in " + std::string(kRecordKinds[line.kind].name) + " is not printed ("
+                + std::to_string(line.records) + (line.records == 1 ? " record has it)" : " records have it)"));
+    // Past the cap a line is only counted: its text is never made.
+    for (; more > 0; --more)
+        diagnostics.Admit(Diagnostics::kUnprinted);
+}
+
 void CatalogDiagnostics::FieldGivenTwice(rapidxml::xml_node<char>* first)
 {
     rapidxml::xml_node<char>* second = first->next_sibling(first->name(), first->name_size());
@@ -166,9 +337,12 @@ void CatalogDiagnostics::DateNotYearDayMonth(rapidxml::xml_node<char>* date, int
     Diagnostics& diagnostics = Diagnostics::Process();
     std::string problem;
     const auto add = [&problem](const std::string& more) { problem += (problem.empty() ? "" : " and ") + more; };
-    // Written YEAR-MONTH-DAY, the date has a day for a month and a month
-    // for a day.
-    bool swapped = false;
+    // The date as it was likely meant, its parts as written put in the
+    // order YEAR-DAY-MONTH; empty where there is none.
+    std::string meant;
+    const auto in_order = [&diagnostics](std::string_view y, std::string_view d, std::string_view m) {
+        return diagnostics.Quote(y) + "-" + diagnostics.Quote(d) + "-" + diagnostics.Quote(m);
+    };
     if (hyphens == 0) {
         problem = "it has no hyphen";
     } else if (hyphens == 1) {
@@ -176,12 +350,25 @@ void CatalogDiagnostics::DateNotYearDayMonth(rapidxml::xml_node<char>* date, int
     } else {
         if (RomanNumeral::WholeNumber(month, RomanNumeral::kLargestMonth) == 0) {
             add("\"" + diagnostics.Quote(month) + "\" is no month");
-            swapped = RomanNumeral::WholeNumber(month, 31) > RomanNumeral::kLargestMonth
-                && RomanNumeral::WholeNumber(day, RomanNumeral::kLargestMonth) > 0;
+            constexpr unsigned kLargestDay = 31;
+            const bool last_is_year = RomanNumeral::WholeNumber(month, 9999) >= 1000;
+            if (RomanNumeral::WholeNumber(month, kLargestDay) > RomanNumeral::kLargestMonth
+                && RomanNumeral::WholeNumber(day, RomanNumeral::kLargestMonth) > 0) {
+                // Written YEAR-MONTH-DAY: a day for a month, a month for a day.
+                meant = in_order(year, month, day);
+            } else if (last_is_year && RomanNumeral::WholeNumber(year, kLargestDay) > 0
+                && RomanNumeral::WholeNumber(day, RomanNumeral::kLargestMonth) > 0) {
+                // Written DAY-MONTH-YEAR, as most of Europe writes a date.
+                meant = in_order(month, year, day);
+            } else if (last_is_year && RomanNumeral::WholeNumber(year, RomanNumeral::kLargestMonth) > 0
+                && RomanNumeral::WholeNumber(day, kLargestDay) > RomanNumeral::kLargestMonth) {
+                // Written MONTH-DAY-YEAR: the day alone cannot be a month.
+                meant = in_order(month, day, year);
+            }
         }
-        const unsigned day_number = RomanNumeral::WholeNumber(day, 1000000);
-        if (day_number > 31)
-            add("no month has a day " + std::to_string(day_number));
+        if (const std::string_view number = DayNumber(day);
+            number == "0" || number.size() > 2 || (number.size() == 2 && number > "31"))
+            add("no month has a day " + diagnostics.Quote(number));
         if (!left_out.empty())
             add("\"" + diagnostics.Quote(left_out) + "\" after the month is left out");
         if (problem.empty())
@@ -195,9 +382,6 @@ void CatalogDiagnostics::DateNotYearDayMonth(rapidxml::xml_node<char>* date, int
     if (hyphens < 2)
         text += std::string(" [date error ") + (hyphens == 0 ? "1" : "2") + "]";
     diagnostics.Say(Diagnostics::Severity::warning, Start(date), text);
-    if (swapped) {
-        diagnostics.Say(Diagnostics::Severity::note, Start(date),
-            "did you mean " + diagnostics.Quote(year) + "-" + diagnostics.Quote(month) + "-" + diagnostics.Quote(day)
-                + "?");
-    }
+    if (!meant.empty())
+        diagnostics.Say(Diagnostics::Severity::note, Start(date), "did you mean " + meant + "?");
 }

@@ -42,7 +42,15 @@ _CATALOG::_CATALOG(rapidxml::xml_node<char>* catalog) : Xnode(catalog), groups {
 
 void _CATALOG::AddChildren(rapidxml::xml_node<char>* catalog)
 {
+    // Records hold their fields alone, as a rule: only from the first one
+    // that holds another child is the rest of the catalog looked over for
+    // such children, once, before any line about that record is written.
+    bool unprinted_reported = false;
     for (rapidxml::xml_node<char>* child = catalog->first_node(); child; child = child->next_sibling()) {
+        if (!unprinted_reported && CatalogDiagnostics::HoldsUnprintedChild(child)) {
+            CatalogDiagnostics::ReportUnprintedChildren(child);
+            unprinted_reported = true;
+        }
         const char* name = child->name();
         if (std::strcmp(name, "PLANT") == 0)
             AddRecord<_PLANT>(groups[TYPE::kPlantSlot], "Plants -- Table", child);

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <utility>
 
+#include <utf8proc.h>
+
 #include "loader/EchoedInput.h"
 #include "text/Utf8.h"
 
@@ -25,6 +27,7 @@ constexpr KindFacts kKindFacts[Diagnostics::kKinds] = {
     {Diagnostics::Severity::warning, "children of CATALOG that are no record"},
     {Diagnostics::Severity::warning, "missing fields"},
     {Diagnostics::Severity::warning, "fields given twice"},
+    {Diagnostics::Severity::warning, "elements in records that are not printed"},
     {Diagnostics::Severity::warning, "dates not in the order YEAR-DAY-MONTH"},
     {Diagnostics::Severity::warning, "elements after the root"},
     {Diagnostics::Severity::warning, "closing tags that name another element"},
@@ -42,6 +45,18 @@ constexpr struct {
 };
 
 constexpr std::size_t kQuotedBytes = 80;
+
+// The columns `code` takes on a terminal: two for the wide and full-width
+// characters of East Asian scripts, none for a combining mark or a
+// zero-width character, one for the rest. A control character keeps the
+// one column it has always been given.
+std::size_t TerminalColumns(char32_t code)
+{
+    const auto point = static_cast<utf8proc_int32_t>(code);
+    if (utf8proc_category(point) == UTF8PROC_CATEGORY_CC)
+        return 1;
+    return static_cast<std::size_t>(utf8proc_charwidth(point));
+}
 
 }  // namespace
 
@@ -208,11 +223,19 @@ void Diagnostics::ShowSource(const char* where)
     shown << (cut_before ? "..." : "");
     EchoedInput::Write(shown, std::string_view(around).substr(start, end - start), terminal);
     shown << (cut_after ? "..." : "") << '\n';
-    // The caret stands under the place: a tab where the line has one, a
-    // blank for every other character shown.
+    // The caret stands under the place: a tab where the line has one, and
+    // for every other character shown as many blanks as the columns it
+    // takes on a terminal.
     std::string caret(cut_before ? 3 : 0, ' ');
-    for (std::size_t i = start; i < place && i < around.size(); i += Utf8::CharacterBytes(around, i))
-        caret += around[i] == '\t' ? '\t' : ' ';
+    for (std::size_t i = start; i < place && i < around.size();) {
+        char32_t code = 0xFFFD;
+        const std::size_t size = Utf8::Decode(around, i, code);
+        if (around[i] == '\t')
+            caret += '\t';
+        else
+            caret.append(size == 0 ? 1 : TerminalColumns(code), ' ');
+        i += size == 0 ? 1 : size;
+    }
     shown << caret << "^\n";
     Write(shown.str());
 }

@@ -42,6 +42,7 @@ public:
         kUnknownChild,  // a child of CATALOG that is no record
         kMissingField,  // a record without one of its fields
         kDuplicateField,  // a field given twice in a record
+        kUnprinted,  // a child of records that is none of their kind's fields
         kDate,  // a DATE that is not year-day-month
         kTopLevel,  // an element after the root
         kMarkup,  // a closing tag that names another element

@@ -54,6 +54,28 @@ inline DiagnosticCase Utf8SecondByteOutOfRange(const char* name, const std::stri
         std::nullopt};
 }
 
+// 101 foods, each with a child of a name of its own that no field has: a
+// hundred lines, at the first places, then how many more; the summary
+// counts them all.
+inline DiagnosticCase UnprintedPastTheCap()
+{
+    std::string foods;
+    std::string err;
+    for (int food = 1; food <= 101; ++food) {
+        const std::string name = "N" + std::to_string(food);
+        foods += Replaced(kTea, "</FOOD>", "<" + name + "/></FOOD>") + "\n";
+        if (food <= 100)
+            err += kAt + std::to_string(food + 1) + ":93: warning: <" + name + "> in FOOD is not printed (1 record has it)\n";
+    }
+    std::string items;
+    for (int food = 1; food <= 101; ++food)
+        items += kTeaItem;
+    return {"children_not_printed_past_the_cap", Catalog(foods), 0, "",
+        err + "SampleTest.xml: note: 1 more elements in records that are not printed not shown\n"
+            + "wynik.tex: 0 plants, 101 foods, 0 books; 101 warnings\n",
+        kFoodHead + items + kFoodTail};
+}
+
 inline const std::vector<DiagnosticCase>& DiagnosticCases()
 {
     static const std::vector<DiagnosticCase> cases = {
@@ -172,7 +194,7 @@ inline const std::vector<DiagnosticCase>& DiagnosticCases()
             kAt + "3:14: warning: what stands here cannot be decoded as Shift_JIS and prints as [0xFF]\n" + kAt
                 + "3:39: error: expected \">\" to end the tag [expected >]\n"
                   "<FOOD><NAME>あ[0xFF]い</NAME><PRICE>3</PRICE x></FOOD>\n"
-                + std::string(43, ' ') + "^\n",
+                + std::string(45, ' ') + "^\n",  // あ and い two columns each
             std::nullopt},
         {"utf16_lone_surrogate_before_an_error",
             "\xFF\xFE" + Encoded("<CATALOG>\n<FOOD><NAME>Żółw", "UTF-16LE") + std::string("\x00\xD8", 2)
@@ -182,6 +204,16 @@ inline const std::vector<DiagnosticCase>& DiagnosticCases()
                 + "2:41: error: expected \">\" to end the tag [expected >]\n"
                   "<FOOD><NAME>Żółw[U+D800]</NAME><PRICE>3</PRICE x></FOOD>\n"
                 + std::string(47, ' ') + "^\n",
+            std::nullopt},
+        // The column counts characters; the caret stands where a terminal
+        // shows the place: Chinese and full-width letters take two columns,
+        // half-width kana one, a combining mark none, and a tab stays one.
+        {"parse_caret_under_wide_characters",
+            Catalog("\t<FOOD><NAME>红楼梦 Ａ ｶﾅ e\u0301</NAME><PRICE x></FOOD>"), 1,
+            "|expected =|></FOOD>\n</CATALOG>\nUnable to open SampleTest.xml",
+            kAt + "2:40: error: expected \"=\" after the attribute's name [expected =]\n"
+                  "\t<FOOD><NAME>红楼梦 Ａ ｶﾅ e\u0301</NAME><PRICE x></FOOD>\n\t"
+                + std::string(41, ' ') + "^\n",
             std::nullopt},
         // Refused before the parse: the declaration that names an unknown
         // encoding, the reference whose entities cannot be expanded.
@@ -223,8 +255,9 @@ inline const std::vector<DiagnosticCase>& DiagnosticCases()
             kAt + "3:1: warning: PLANT 2 has no COMMON; its cell is left empty [Parser Error 1]\n" + kAt
                 + "4:1: note: it has <COMON>: did you mean <COMMON>?\n" + kAt
                 + "5:1: warning: BOOK 1 has no GENER; its place is left empty [Parser Error 13]\n" + kAt
-                + "5:41: note: it has <GENRE>: did you mean <GENER>?\n"
-                + "wynik.tex: 2 plants, 0 foods, 1 book; 2 warnings\n",
+                + "5:41: note: it has <GENRE>: did you mean <GENER>?\n" + kAt
+                + "5:57: warning: <NAME> in BOOK is not printed (1 record has it)\n"
+                + "wynik.tex: 2 plants, 0 foods, 1 book; 3 warnings\n",
             kPlantHead + "1" + kMintRow + R"(2 &  & \BOTANICAL{} & \ZONEtext{} & \LIGHT{} & \PRICEtext{} & \AVAILABILITY{}\\
 )" + kPlantTail + kBookHead
                 + R"(\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{}{\PRICE{1}}{\DATE{24}{12}{2015}}
@@ -232,9 +265,32 @@ inline const std::vector<DiagnosticCase>& DiagnosticCases()
         {"missing_field_with_nothing_close", Catalog("<FOOD><NAME>Tea</NAME><PRICE>3</PRICE><DESCRIPTION>Green"
                                                      "</DESCRIPTION><KCAL>2</KCAL></FOOD>"),
             0, "Parser Error 10",
-            kAt + "2:1: warning: FOOD 1 has no CALORIES; its place is left empty [Parser Error 10]\n"
-                + "wynik.tex: 0 plants, 1 food, 0 books; 1 warning\n",
+            kAt + "2:1: warning: FOOD 1 has no CALORIES; its place is left empty [Parser Error 10]\n" + kAt
+                + "2:71: warning: <KCAL> in FOOD is not printed (1 record has it)\n"
+                + "wynik.tex: 0 plants, 1 food, 0 books; 2 warnings\n",
             kFoodHead + "\\item\\Food{\\NAME{Tea}}{\\PRICE{3}}{\\DESCRIPTION{Green}}{}\n" + kFoodTail},
+        // A child of a record that is none of its kind's fields is never
+        // printed: said once for each name and kind, at its first place
+        // that no note about a missing field names already, with how many
+        // records of the kind have it (a record that has it twice once).
+        {"children_of_records_that_print_nowhere",
+            Catalog(Replaced(kMint, "</PLANT>", "<NOTES>All parts toxic</NOTES><NOTES>Again</NOTES></PLANT>") + "\n"
+                + "<PLANT><COMON>Sage</COMON><BOTANICAL/><ZONE/><LIGHT/><PRICE/><AVAILABILITY/></PLANT>\n"
+                + Replaced(kMint, "</PLANT>", "<COMON>T</COMON><NOTES>n</NOTES></PLANT>") + "\n"
+                + Replaced(BookDated("2015-24-12"), "</BOOK>", "<NOTES>b</NOTES></BOOK>")),
+            0, "Parser Error 1",
+            kAt + "2:149: warning: <NOTES> in PLANT is not printed (2 records have it)\n" + kAt
+                + "3:1: warning: PLANT 2 has no COMMON; its cell is left empty [Parser Error 1]\n" + kAt
+                + "3:8: note: it has <COMON>: did you mean <COMMON>?\n" + kAt
+                + "4:149: warning: <COMON> in PLANT is not printed (2 records have it)\n" + kAt
+                + "5:96: warning: <NOTES> in BOOK is not printed (1 record has it)\n"
+                + "wynik.tex: 3 plants, 0 foods, 1 book; 4 warnings\n",
+            kPlantHead + "1" + kMintRow
+                + R"(2 &  & \BOTANICAL{} & \ZONEtext{} & \LIGHT{} & \PRICEtext{} & \AVAILABILITY{}\\
+)" + "3" + kMintRow + kPlantTail + kBookHead
+                + R"(\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATE{24}{12}{2015}}
+)" + kBookTail},
+        UnprintedPastTheCap(),
         {"field_given_twice", Catalog("<FOOD><NAME>Tea</NAME><PRICE>3</PRICE><DESCRIPTION>Green</DESCRIPTION>"
                                       "<CALORIES>2</CALORIES>\n  <NAME>Coffee</NAME></FOOD>"),
             0, "",
@@ -291,6 +347,45 @@ inline const std::vector<DiagnosticCase>& DiagnosticCases()
 \item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATEtext{11}{32}{2016}}
 \item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATE{24}{12}{2015}}
 \item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATEtext{11}{20}{2016}}
+)" + kBookTail},
+
+        // The year last, the day first or the month first: the note puts
+        // the parts in their order where they can only be meant so.
+        {"dates_with_the_year_last",
+            Catalog(BookDated("14-09-2024") + "\n" + BookDated("09-14-2024") + "\n" + BookDated("05-06-2024") + "\n"
+                + BookDated("14-20-2024") + "\n" + BookDated("40-09-2024")),
+            0, "",
+            kAt + "2:73: warning: BOOK 1 has DATE \"14-09-2024\": \"2024\" is no month" + kDateHint + "\n" + kAt
+                + "2:73: note: did you mean 2024-14-09?\n" + kAt
+                + "3:73: warning: BOOK 2 has DATE \"09-14-2024\": \"2024\" is no month" + kDateHint + "\n" + kAt
+                + "3:73: note: did you mean 2024-14-09?\n" + kAt
+                + "4:73: warning: BOOK 3 has DATE \"05-06-2024\": \"2024\" is no month" + kDateHint + "\n" + kAt
+                + "4:73: note: did you mean 2024-05-06?\n" + kAt
+                + "5:73: warning: BOOK 4 has DATE \"14-20-2024\": \"2024\" is no month" + kDateHint + "\n" + kAt
+                + "6:73: warning: BOOK 5 has DATE \"40-09-2024\": \"2024\" is no month" + kDateHint + "\n"
+                + "wynik.tex: 0 plants, 0 foods, 5 books; 5 warnings\n",
+            kBookHead + R"(\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATEtext{09}{2024}{14}}
+\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATEtext{14}{2024}{09}}
+\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATEtext{06}{2024}{05}}
+\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATEtext{20}{2024}{14}}
+\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATEtext{09}{2024}{40}}
+)" + kBookTail},
+        // A day of none but zeros is no day, as one past 31 is, however
+        // many digits it has; the month still prints as a numeral.
+        {"dates_with_a_day_of_zero_or_past_31",
+            Catalog(BookDated("2020-0-12") + "\n" + BookDated("2020- 00 -12") + "\n" + BookDated("2020-01-12") + "\n"
+                + BookDated("2020-032-12") + "\n" + BookDated("2020-99999999999-12")),
+            0, "",
+            kAt + "2:73: warning: BOOK 1 has DATE \"2020-0-12\": no month has a day 0" + kDateHint + "\n" + kAt
+                + "3:73: warning: BOOK 2 has DATE \"2020- 00 -12\": no month has a day 0" + kDateHint + "\n" + kAt
+                + "5:73: warning: BOOK 4 has DATE \"2020-032-12\": no month has a day 32" + kDateHint + "\n" + kAt
+                + "6:73: warning: BOOK 5 has DATE \"2020-99999999999-12\": no month has a day 99999999999" + kDateHint
+                + "\n" + "wynik.tex: 0 plants, 0 foods, 5 books; 4 warnings\n",
+            kBookHead + R"(\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATE{0}{12}{2020}}
+\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATE{ 00 }{12}{2020}}
+\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATE{01}{12}{2020}}
+\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATE{032}{12}{2020}}
+\item[]\Book{\AUTHOR{A}}{\TITLE{T}}{\GENER{G}}{\PRICE{1}}{\DATE{99999999999}{12}{2020}}
 )" + kBookTail},
 
         // ---- Entities, encodings, later elements ----

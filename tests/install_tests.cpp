@@ -229,6 +229,8 @@ const std::vector<std::string> kErrorLines {
     "SampleTest.xml:LINE:COLUMN: note: it has <name>: did you mean <FIELD>?",
     "SampleTest.xml:LINE:COLUMN: warning: KIND N has <FIELD> twice; this one is left out",
     "SampleTest.xml:LINE:COLUMN: note: the first, which is used, is here",
+    "SampleTest.xml:LINE:COLUMN: warning: <name> in KIND is not printed (N records have it)",
+    "SampleTest.xml:LINE:COLUMN: warning: <name> in KIND is not printed (1 record has it)",
     "SampleTest.xml:LINE:COLUMN: warning: <name> is not a record: a child of <CATALOG> is <PLANT>, <FOOD> or <BOOK> "
     "(upper case); it is left out [unknown type]",
     "SampleTest.xml:LINE:COLUMN: warning: text directly in <CATALOG> is no record: \"text\"; it is left out "
@@ -265,8 +267,8 @@ const std::vector<std::string> kErrorLines {
     "it is not a regular file, or it could not be written",
     "SampleTest.xml: note: N more kind not shown",
     "errors reading the catalog, parse errors, errors about the root, warnings about the encoding, undeclared "
-    "entities, children of CATALOG that are no record, missing fields, fields given twice, dates not in the order "
-    "YEAR-DAY-MONTH, elements after the root, closing tags that name another element, errors writing wynik.tex",
+    "entities, children of CATALOG that are no record, missing fields, fields given twice, elements in records that "
+    "are not printed, dates not in the order YEAR-DAY-MONTH, elements after the root, closing tags that name another element, errors writing wynik.tex",
     "wynik.tex: N plants, N foods, N books; N warnings",
 };
 

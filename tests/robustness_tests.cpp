@@ -1116,7 +1116,8 @@ TEST(Terminal, CallerAsksForWhatATerminalGets)
 // ends with status 1, and leaves the previous document and nothing else.
 // The catalog reaches every kind of allocation: the three kinds of record,
 // a field joined from several runs, a placeholder, a wrapped table, a
-// price, a date, a catalog converted by iconv. Requests fail at operator
+// price, a date, a child of a record that is not printed, a catalog
+// converted by iconv. Requests fail at operator
 // new and, in the build without sanitizers, at malloc, calloc and realloc,
 // where the C library's own requests fail too (iconv's, thread storage's).
 TEST(Limits, EveryFailedAllocationIsReported)
@@ -1124,7 +1125,7 @@ TEST(Limits, EveryFailedAllocationIsReported)
     const std::string body = "<CATALOG>" + kFood
         + "<PLANT><COMMON>a<!-- c -->b &#x1F331;</COMMON><ZONE>Annual</ZONE><LIGHT>" + Repeat("long words ", 30)
         + "</LIGHT><PRICE>12 zł</PRICE></PLANT><BOOK><DATE>2015-24-12</DATE><GENER>Poezja łódzka</GENER>"
-          "<PRICE>2.50</PRICE></BOOK><NOTE/></CATALOG>";
+          "<PRICE>2.50</PRICE><NOTES>n</NOTES></BOOK><NOTE/></CATALOG>";
     const struct {
         std::string binary;
         const char* variable;
