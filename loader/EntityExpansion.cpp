@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "loader/DoctypeDeclaration.h"
 #include "text/XmlSpace.h"
 
 namespace {
@@ -109,49 +110,55 @@ void EntityExpansion::ReadDeclarations(const char* text, std::size_t size)
     }
     if (at >= all.size() || all[at] == '>')
         return;
+    // The subset ends at its first "]" outside literals, comments and
+    // processing instructions, and the declaration at the ">" after it,
+    // where the parser begins too; the declarations are read up to there.
+    const char* const subset_end = DoctypeDeclaration::SubsetEnd(all.data() + at + 1);
+    const char* const doctype_end = subset_end ? DoctypeDeclaration::End(subset_end + 1) : nullptr;
+    if (!doctype_end)
+        return;
+    const std::string_view subset = all.substr(0, static_cast<std::size_t>(subset_end - all.data()));
     std::vector<Entity> entities;
     for (++at;;) {
-        at = SkipSpace(all, at);
-        if (at >= all.size())
-            return;
-        if (all[at] == ']')
+        at = SkipSpace(subset, at);
+        if (at >= subset.size())
             break;
-        if (At(all, at, "<!--")) {
-            at = PastOrEnd(all, at + 4, "-->");
-        } else if (At(all, at, "<?")) {
-            at = PastOrEnd(all, at + 2, "?>");
-        } else if (At(all, at, "<!ENTITY") && at + 8 < all.size() && IsXmlSpace(all[at + 8])) {
-            std::size_t p = SkipSpace(all, at + 8);
-            const bool parameter = p < all.size() && all[p] == '%';
+        if (At(subset, at, "<!--")) {
+            at = PastOrEnd(subset, at + 4, "-->");
+        } else if (At(subset, at, "<?")) {
+            at = PastOrEnd(subset, at + 2, "?>");
+        } else if (At(subset, at, "<!ENTITY") && at + 8 < subset.size() && IsXmlSpace(subset[at + 8])) {
+            std::size_t p = SkipSpace(subset, at + 8);
+            const bool parameter = p < subset.size() && subset[p] == '%';
             if (parameter)
-                p = SkipSpace(all, p + 1);
-            const std::size_t name_end = NameEnd(all, p);
-            Entity entity {std::string(all.substr(p, name_end - p)), std::string(), Kind::external};
-            p = SkipSpace(all, name_end);
-            if (p < all.size() && (all[p] == '"' || all[p] == '\'')) {
-                const std::size_t close = all.find(all[p], p + 1);
+                p = SkipSpace(subset, p + 1);
+            const std::size_t name_end = NameEnd(subset, p);
+            Entity entity {std::string(subset.substr(p, name_end - p)), std::string(), Kind::external};
+            p = SkipSpace(subset, name_end);
+            if (p < subset.size() && (subset[p] == '"' || subset[p] == '\'')) {
+                const std::size_t close = subset.find(subset[p], p + 1);
                 if (close == kNone)
                     return;
-                entity.text = std::string(all.substr(p + 1, close - p - 1));
+                entity.text = std::string(subset.substr(p + 1, close - p - 1));
                 entity.kind = entity.text.find('<') == std::string::npos ? Kind::internal : Kind::markup;
             }
             if (parameter)
                 entity.kind = Kind::parameter;
             if (!entity.name.empty())
                 entities.push_back(std::move(entity));
-            at = PastClosingBracket(all, p);
-        } else if (At(all, at, "<!")) {
-            at = PastClosingBracket(all, at + 2);
-        } else if (all[at] == '%') {
+            at = PastClosingBracket(subset, p);
+        } else if (At(subset, at, "<!")) {
+            at = PastClosingBracket(subset, at + 2);
+        } else if (subset[at] == '%') {
             // A parameter entity reference: never expanded.
-            at = PastOrEnd(all, at, ";");
+            at = PastOrEnd(subset, at, ";");
         } else {
             // Not a subset the parser would read either: nothing is taken
             // from it.
             return;
         }
     }
-    body = PastClosingBracket(all, at + 1);
+    body = static_cast<std::size_t>(doctype_end - all.data());
     declared = std::move(entities);
     for (std::size_t i = 0; i < declared.size(); ++i) {
         const Entity& entity = declared[i];

@@ -39,8 +39,10 @@ public:
     };
 
     // Reads the declarations in the prolog of the `size` bytes of UTF-8 at
-    // `text`; the first declaration of a name is the one that counts, as in
-    // XML. Looks no further than the document type declaration.
+    // `text`, which a NUL byte follows; the first declaration of a name is
+    // the one that counts, as in XML. Looks no further than the document
+    // type declaration, whose internal subset ends at its first "]" outside
+    // literals, comments and processing instructions.
     void ReadDeclarations(const char* text, std::size_t size);
 
     // Every entity declared, in the order of the declarations.

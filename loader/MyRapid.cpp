@@ -318,7 +318,11 @@ bool MyRapid::Parse(rapidxml::xml_document<char>& document, char* text, const So
         // the parsed document's memory, and nothing reads them but the
         // walks over the top level and over the first element's children.
         // Element values are set all the same.
-        document.parse<rapidxml::parse_no_data_nodes>(text);
+        // Nothing before the document type declaration makes a node, and
+        // the parser would misread its internal subset: it begins past it.
+        if (scan.doctype_unended)
+            throw rapidxml::parse_error("unexpected end of data", const_cast<char*>(scan.doctype_unended));
+        document.parse<rapidxml::parse_no_data_nodes>(scan.parse_from ? text + (scan.parse_from - text) : text);
     } catch (const rapidxml::parse_error& error) {
         overflowing.Restore();
         std::cout << '|' << error.what() << '|';

@@ -661,6 +661,18 @@ Fresh}}{\CALORIES{90}}
             kFoodHead + R"(\item\Food{\NAME{Ogród \& Żur+Ogród \& Żur}}{\PRICEtext{\&ext;}}{\DESCRIPTION{\&mk; \&nbsp;}})"
                         R"({\CALORIES{\&shop;}}
 )" + kFoodTail},
+        // The internal subset ends at its first "]" outside quoted literals,
+        // comments and processing instructions; a quoted ">" does not end
+        // the declaration either.
+        {"doctype_brackets_in_literals_comments_and_instructions",
+            "<!DOCTYPE CATALOG [<!ENTITY rsqb \"]\"><!ENTITY x '[[x]'><!-- ]] --><?pi ] ?>"
+            "<!ATTLIST CATALOG a CDATA \"]>\">]>\n"
+                + Catalog("<FOOD><NAME>&rsqb;&x;</NAME></FOOD>"),
+            0, "Parser Error 8Parser Error 9Parser Error 10",
+            kFoodHead + "\\item\\Food{\\NAME{][[x]}}{}{}{}\n" + kFoodTail},
+        {"doctype_brackets_with_nothing_to_expand",
+            "<!DOCTYPE CATALOG SYSTEM \"a]b>\" [<!-- ] --><!ENTITY e SYSTEM \"x]\">]>\n" + Catalog(kTea), 0, "",
+            kFoodHead + kTeaItem + kFoodTail},
         // After a parse error the rest is echoed in UTF-8, its references
         // as written.
         {"windows_1250_parse_error_echoes_utf8",

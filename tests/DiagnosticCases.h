@@ -94,6 +94,12 @@ inline const std::vector<DiagnosticCase>& DiagnosticCases()
             "|expected <|x\r\nUnable to open SampleTest.xml",
             kAt + "3:1: error: text outside the root element: only markup may stand there [expected <]\nx\n^\n",
             std::nullopt},
+        // A quoted literal never closed in the document type declaration
+        // runs to the end of the file.
+        {"parse_doctype_literal_never_closed", "<!DOCTYPE CATALOG [<!ENTITY a \"]>\n<CATALOG/>\n", 1,
+            "|unexpected end of data|Unable to open SampleTest.xml",
+            kAt + "3:1: error: the file ends before its markup is complete [unexpected end of data]\n\n^\n",
+            std::nullopt},
         // The first closing tag that closes an element of another name is
         // where the markup went wrong; the end of the file is only noted.
         {"markup_title_never_closed",

@@ -1095,6 +1095,11 @@ TEST(EntityExpansion, ExpandsDeclaredEntitiesInElementText)
         {"subset_with_comments_and_declarations", "<!-- ] > --><!ELEMENT a ANY><!ATTLIST a b CDATA '>'><?pi ]?>"
                                                   "<!ENTITY a \"y\">",
             "<a>&a;</a>", "<a>y</a>"},
+        // The subset ends at its first "]" outside literals, comments and
+        // processing instructions, however many brackets they hold.
+        {"brackets_in_literals_comments_and_instructions",
+            "<!ENTITY rsqb \"]\"><!ENTITY lsqb '[['><!-- ] --><?pi ] ?><!ATTLIST a b CDATA ']>'>",
+            "<a>&rsqb;&lsqb;</a>", "<a>][[</a>"},
         {"recursion", "<!ENTITY a \"x&b;\"><!ENTITY b \"&a;\">", "<a>ok &a; more</a>", "entity &a; refers to itself",
             "&a; more</a>"},
         {"self_reference", "<!ENTITY a \"&a;\">", "<a>&a;</a>", "entity &a; refers to itself", "&a;</a>"},
@@ -1161,7 +1166,8 @@ TEST(EntityExpansion, FindsNothingToExpandWithoutInternalEntities)
 {
     for (const std::string text : {"<a>&a;</a>", "<!DOCTYPE a><a/>", "<!DOCTYPE a SYSTEM \"a[.dtd\"><a/>",
              "<!-- <!DOCTYPE a [<!ENTITY a \"y\">]> --><a/>", "<a/><!DOCTYPE a [<!ENTITY a \"y\">]>",
-             "<!DOCTYPE a [<!ENTITY a SYSTEM \"/etc/hostname\"><!ENTITY % b \"y\">]><a/>"}) {
+             "<!DOCTYPE a [<!ENTITY a SYSTEM \"/etc/hostname\"><!ENTITY % b \"y\">]><a/>",
+             "<!DOCTYPE a [<!ENTITY a \"y\"><!ENTITY b \"]><a>&a;</a>"}) {
         EntityExpansion expansion;
         expansion.ReadDeclarations(text.data(), text.size());
         EXPECT_FALSE(expansion.ExpandsAny()) << text;
