@@ -94,6 +94,11 @@ inline const std::vector<DiagnosticCase>& DiagnosticCases()
             "|expected <|x\r\nUnable to open SampleTest.xml",
             kAt + "3:1: error: text outside the root element: only markup may stand there [expected <]\nx\n^\n",
             std::nullopt},
+        // A closing tag with no element open is no "<" meant as text.
+        {"parse_closing_tag_with_no_element_open", Catalog(kTea) + "</CATALOG>", 1,
+            "|expected element name|/CATALOG>Unable to open SampleTest.xml",
+            kAt + "4:2: error: expected an element name after \"<\" [expected element name]\n</CATALOG>\n ^\n",
+            std::nullopt},
         // A quoted literal never closed in the document type declaration
         // runs to the end of the file.
         {"parse_doctype_literal_never_closed", "<!DOCTYPE CATALOG [<!ENTITY a \"]>\n<CATALOG/>\n", 1,

@@ -1269,6 +1269,11 @@ TEST(SourceCursor, CountsLinesAndCharactersForwardAndBack)
         {"utf8_sequences", "Żółw😀<", {7, 11, 12}, {{1, 5}, {1, 6}, {1, 7}}},
         {"bytes_that_are_no_utf8", "\xAF" "e \xC3 \xC0\x80 \xED\xA0\x80 x", {3, 5, 8, 12}, {{1, 4}, {1, 6}, {1, 9}, {1, 13}}},
         {"tab_is_one_character", "\t\t<", {2}, {{1, 3}}},
+        // A carriage return and line feed, and a character of four bytes,
+        // across the edge of the window read at a time: each is told whole.
+        {"line_end_across_the_read_window", std::string(65535, 'x') + "\r\nab", {65537, 65538}, {{2, 1}, {2, 2}}},
+        {"character_across_the_read_window", std::string(65533, 'x') + "😀ab", {65537, 65538},
+            {{1, 65535}, {1, 65536}}},
         {"same_place_twice", "a\nbc", {3, 3}, {{2, 2}, {2, 2}}},
         {"past_the_end_stops_there", "a\n", {99}, {{2, 1}}},
         // A note before its warning, on one long line: back to the place
