@@ -72,6 +72,60 @@ static_assert(EntityExpansion::kMaxDepth == 40 && EntityExpansion::kGrowth == 5
         && EntityExpansion::kSlack == std::size_t(1) << 20,
     "the messages name the bounds");
 
+// The code of the character reference ("&#60;", "&#x3C;") at `at` and its
+// length; false when none stands there. Codes past U+10FFFF read as
+// 0x110000.
+bool ReadCharacterReference(std::string_view text, std::size_t at, unsigned long& code, std::size_t& length)
+{
+    std::size_t p = at + 2;
+    if (!At(text, at, "&#"))
+        return false;
+    const bool hexadecimal = p < text.size() && text[p] == 'x';
+    if (hexadecimal)
+        ++p;
+    const std::size_t digits = p;
+    code = 0;
+    for (; p < text.size(); ++p) {
+        const char c = text[p];
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (hexadecimal && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (hexadecimal && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            break;
+        code = std::min(code * (hexadecimal ? 16 : 10) + static_cast<unsigned long>(digit), 0x110000ul);
+    }
+    if (p == digits || p >= text.size() || text[p] != ';')
+        return false;
+    length = p + 1 - at;
+    return true;
+}
+
+// An entity's replacement text, from its value as declared: as in XML, a
+// character reference in the value is replaced when the entity is
+// declared, so that "&#60;" is the "<" of markup and "&#38;" the "&" of a
+// reference once the text is expanded. The references to other characters
+// stay for the parser, which reads them as the same characters.
+std::string ReplacementText(std::string_view value)
+{
+    std::string text;
+    text.reserve(value.size());
+    std::size_t copied = 0;
+    for (std::size_t at = value.find("&#"); at != kNone; at = value.find("&#", at + 1)) {
+        unsigned long code;
+        std::size_t length;
+        if (!ReadCharacterReference(value, at, code, length) || (code != '<' && code != '&'))
+            continue;
+        text.append(value.substr(copied, at - copied)).push_back(static_cast<char>(code));
+        copied = at + length;
+        at = copied - 1;
+    }
+    return text.append(value.substr(copied));
+}
+
 bool IsPredefined(std::string_view name)
 {
     return name == "lt" || name == "gt" || name == "amp" || name == "apos" || name == "quot";
@@ -139,8 +193,8 @@ void EntityExpansion::ReadDeclarations(const char* text, std::size_t size)
                 const std::size_t close = subset.find(subset[p], p + 1);
                 if (close == kNone)
                     return;
-                entity.text = std::string(subset.substr(p + 1, close - p - 1));
-                entity.kind = entity.text.find('<') == std::string::npos ? Kind::internal : Kind::markup;
+                entity.text = ReplacementText(subset.substr(p + 1, close - p - 1));
+                entity.kind = Kind::internal;
             }
             if (parameter)
                 entity.kind = Kind::parameter;
@@ -209,16 +263,25 @@ bool EntityExpansion::ExpandEntity(std::size_t index, int depth)
     std::string expansion;
     int height = 1;
     std::size_t copied = 0;
-    for (std::size_t at = text.find('&'); at != kNone; at = text.find('&', at + 1)) {
+    // References in the text's own markup (attribute values, comments,
+    // CDATA sections, processing instructions) stay as written, as they do
+    // in the catalog's.
+    for (std::size_t at = 0; (at = text.find_first_of("<&", at)) != kNone;) {
+        if (text[at] == '<') {
+            at = PastMarkup(text, at);
+            continue;
+        }
         std::size_t child;
         std::size_t length;
-        if (!FindReference(text, at, child, length))
+        if (!FindReference(text, at, child, length)) {
+            ++at;
             continue;
+        }
         if (!ExpandEntity(child, depth + 1))
             return false;
         height = std::max(height, 1 + heights[child]);
         expansion.append(text.substr(copied, at - copied)).append(expansions[child]);
-        copied = at + length;
+        copied = at += length;
         if (cached + expansion.size() > limit) {
             error = kSizeMessage;
             return false;
@@ -264,7 +327,7 @@ bool EntityExpansion::Expand(const char* text, std::size_t size, std::vector<cha
             return false;
         }
         out.insert(out.end(), text + copied, text + at);
-        substitutions.push_back({out.size(), expansion.size(), at, length});
+        substitutions.push_back({out.size(), expansion.size(), at, length, index});
         out.insert(out.end(), expansion.begin(), expansion.end());
         copied = at += length;
     }
@@ -290,6 +353,16 @@ std::size_t EntityExpansion::SourceOffset(std::size_t offset) const
     if (offset < last.out + last.out_size)
         return last.source;
     return last.source + last.source_size + (offset - last.out - last.out_size);
+}
+
+const EntityExpansion::Entity* EntityExpansion::ExpandedAt(std::size_t offset) const
+{
+    const auto after = std::upper_bound(substitutions.begin(), substitutions.end(), offset,
+        [](std::size_t value, const Substitution& substitution) { return value < substitution.out; });
+    if (after == substitutions.begin())
+        return nullptr;
+    const Substitution& last = *(after - 1);
+    return offset < last.out + last.out_size ? &declared[last.entity] : nullptr;
 }
 
 const EntityExpansion::Entity* EntityExpansion::Find(std::string_view name) const

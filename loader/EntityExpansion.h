@@ -12,14 +12,16 @@
 // expansion where element text refers to them, before the text is parsed.
 //
 // Only entities declared with their text are expanded. External entities
-// (SYSTEM, PUBLIC) and parameter entities are never fetched or opened, and
-// an entity whose text holds markup ("<") is not expanded either: a
-// reference to any of them stays as written, like an undeclared one. An
-// entity's text may refer to character references, the five predefined
-// entities (both left to the parser) and other declared entities.
-// Expansion refuses an entity that refers to itself, entities nested
-// deeper than kMaxDepth, and a text that grows past kGrowth times the
-// catalog's size plus kSlack bytes.
+// (SYSTEM, PUBLIC) and parameter entities are never fetched or opened: a
+// reference to one stays as written, like an undeclared one. An entity's
+// text is parsed where it is referred to, as if written there, so it may
+// hold markup (elements, comments, CDATA sections), character references,
+// the five predefined entities (all left to the parser) and references to
+// other declared entities; as in XML, a character reference that stands
+// for "<" or "&" is replaced in the declaration already, and is markup in
+// the expansion. Expansion refuses an entity that refers to itself,
+// entities nested deeper than kMaxDepth, and a text that grows past
+// kGrowth times the catalog's size plus kSlack bytes.
 class EntityExpansion {
 public:
     static constexpr int kMaxDepth = 40;
@@ -28,13 +30,12 @@ public:
 
     enum class Kind {
         internal,  // expanded
-        markup,  // its text holds "<": left as written
         external,  // SYSTEM or PUBLIC: never read, left as written
         parameter,  // "%" entities of the subset: never used
     };
     struct Entity {
         std::string name;
-        std::string text;  // as declared; empty for an external entity
+        std::string text;  // the replacement text; empty for an external entity
         Kind kind;
     };
 
@@ -71,6 +72,10 @@ public:
     // `offset` in the text before expansion; within a reference, where its
     // expansion starts.
     std::size_t ExpandedOffset(std::size_t offset) const;
+    // The entity whose expansion holds the byte at `offset` in the expanded
+    // text (the one referred to in the text before expansion, where they
+    // nest), or null when the byte is the catalog's own.
+    const Entity* ExpandedAt(std::size_t offset) const;
 
 private:
     // A reference replaced in the text: where it was, and where its
@@ -80,6 +85,7 @@ private:
         std::size_t out_size;
         std::size_t source;
         std::size_t source_size;
+        std::size_t entity;  // in declared
     };
     enum class State { unexpanded, expanding, expanded };
 

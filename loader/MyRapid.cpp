@@ -362,11 +362,9 @@ bool MyRapid::ExplainScan(const MarkupScan& scan, const char* text, const Source
         const EntityExpansion::Entity* declared
             = source ? source->entities.Find(name.substr(1, name.size() - 2)) : nullptr;
         const bool external = declared && declared->kind == EntityExpansion::Kind::external;
-        const bool markup = declared && declared->kind == EntityExpansion::Kind::markup;
         diagnostics.Defer(Diagnostics::kEntity, reference,
-            external   ? diagnostics.Quote(name) + " names an external file, which is never read; it is printed as written"
-                : markup ? diagnostics.Quote(name) + " holds markup, which is not expanded; it is printed as written"
-                         : "the entity " + diagnostics.Quote(name) + " is not declared; it is printed as written");
+            external ? diagnostics.Quote(name) + " names an external file, which is never read; it is printed as written"
+                     : "the entity " + diagnostics.Quote(name) + " is not declared; it is printed as written");
     }
     // Past the first hundred only the count is kept: admitting the rest
     // counts them for the line that says how many more there were.
@@ -421,10 +419,12 @@ void MyRapid::ExplainRefusal(const std::string& path)
 namespace {
 
 // The name of the tag whose "<" (or "</") is at `tag`, read from the text as
-// saved: the parse may have ended it with a NUL byte in place.
+// saved: the parse may have ended it with a NUL byte in place. Within an
+// entity's expansion, where it is read as parsed, the "<" itself may be
+// the NUL byte that ends the text before it.
 std::string TagNameAt(Diagnostics& diagnostics, const char* tag)
 {
-    const std::string bytes = diagnostics.SavedFrom(tag, 256);
+    const std::string bytes = '<' + diagnostics.SavedFrom(tag + 1, 255);
     std::size_t start = bytes.size() > 1 && bytes[1] == '/' ? 2 : 1;
     std::size_t end = start;
     while (end < bytes.size() && bytes[end] != '\0' && !IsXmlSpace(bytes[end]) && bytes[end] != '>'

@@ -645,7 +645,8 @@ Fresh}}{\CALORIES{90}}
             kFoodHead + kTeaItem + kFoodTail + kBookHead + kRosesItem + kBookTail},
 
         // Other encodings are read as UTF-8 text; declared entities print
-        // their text, undeclared and external ones stay as written.
+        // their text, markup read as markup, undeclared and external ones
+        // stay as written.
         {"utf16be_catalog_with_lone_surrogate_and_nul",
             Replaced(Encoded("\uFEFF<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n" + Catalog("<FOOD><NAME>Żur|</NAME></FOOD>"),
                          "UTF-16BE"),
@@ -658,7 +659,7 @@ Fresh}}{\CALORIES{90}}
                 + Catalog("<FOOD><NAME>&two;</NAME><PRICE>&ext;</PRICE><DESCRIPTION>&mk; &nbsp;</DESCRIPTION>"
                           "<CALORIES><![CDATA[&shop;]]></CALORIES></FOOD>"),
             0, "",
-            kFoodHead + R"(\item\Food{\NAME{Ogród \& Żur+Ogród \& Żur}}{\PRICEtext{\&ext;}}{\DESCRIPTION{\&mk; \&nbsp;}})"
+            kFoodHead + R"(\item\Food{\NAME{Ogród \& Żur+Ogród \& Żur}}{\PRICEtext{\&ext;}}{\DESCRIPTION{x \&nbsp;}})"
                         R"({\CALORIES{\&shop;}}
 )" + kFoodTail},
         // The internal subset ends at its first "]" outside quoted literals,

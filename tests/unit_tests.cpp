@@ -1088,8 +1088,20 @@ TEST(EntityExpansion, ExpandsDeclaredEntitiesInElementText)
         {"first_declaration_external", "<!ENTITY a SYSTEM \"a.xml\"><!ENTITY a \"two\"><!ENTITY b \"3\">",
             "<a>&a;&b;</a>", "<a>&a;3</a>"},
         {"not_expanded", "<!ENTITY e SYSTEM \"/etc/hostname\"><!ENTITY p PUBLIC \"-//x\" \"/etc/hostname\">"
-                         "<!ENTITY % q \"pe\"><!ENTITY m \"<b>x</b>\"><!ENTITY a \"y\">",
-            "<a>&e;&p;&q;%q;&m;&undeclared;&a</a>", "<a>&e;&p;&q;%q;&m;&undeclared;&a</a>"},
+                         "<!ENTITY % q \"pe\"><!ENTITY a \"y\">",
+            "<a>&e;&p;&q;%q;&undeclared;&a</a>", "<a>&e;&p;&q;%q;&undeclared;&a</a>"},
+        // Markup is expanded as markup; references in the entity's own
+        // attribute values, comments and CDATA sections stay as written.
+        {"markup", "<!ENTITY m \"<b c='&r;'>x&r;<!-- &r; --><![CDATA[&r;]]></b>\"><!ENTITY r \"y\">", "<a>&m;</a>",
+            "<a><b c='&r;'>xy<!-- &r; --><![CDATA[&r;]]></b></a>"},
+        // A character reference to "<" or "&" is replaced in the declaration,
+        // and is markup, or a reference, once expanded; others stay.
+        {"character_references_to_markup",
+            "<!ENTITY e \"&#60;foo>&#38;amp;&#38;r;&#x3C;/foo>&#x03c;!-- &#038;r; -->&#62;&#65;&#38\">"
+            "<!ENTITY r \"y\">",
+            "<a>&e;</a>", "<a><foo>&amp;y</foo><!-- &r; -->&#62;&#65;&#38</a>"},
+        {"markup_referring_to_itself", "<!ENTITY a \"<b>&a;</b>\">", "<a>&a;</a>", "entity &a; refers to itself",
+            "&a;</a>"},
         {"not_in_markup", "<!ENTITY a \"y\">", "<a b=\"&a;\"><!-- &a; --><![CDATA[&a;]]><?pi &a;?>&a;</a>",
             "<a b=\"&a;\"><!-- &a; --><![CDATA[&a;]]><?pi &a;?>y</a>"},
         {"subset_with_comments_and_declarations", "<!-- ] > --><!ELEMENT a ANY><!ATTLIST a b CDATA '>'><?pi ]?>"
@@ -1189,6 +1201,14 @@ TEST(EntityExpansion, MapsExpandedOffsetsBackToTheText)
         const std::size_t offset = expanded.rfind(in_expanded);
         ASSERT_NE(offset, std::string::npos);
         EXPECT_EQ(text.substr(expansion.SourceOffset(offset)), text.substr(text.rfind(in_text))) << in_expanded;
+        // The entity whose text it is, for a byte of an expansion.
+        const EntityExpansion::Entity* entity = expansion.ExpandedAt(offset);
+        if (in_text.rfind("&a;", 0) == 0) {
+            ASSERT_NE(entity, nullptr) << in_expanded;
+            EXPECT_EQ(entity->name, "a");
+        } else {
+            EXPECT_EQ(entity, nullptr) << in_expanded;
+        }
     }
     // And the other way: a place in the text, within a reference or not,
     // lands where its expansion starts or on the same byte.
