@@ -150,7 +150,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // U+10FFFF, not read as the character it wraps around to.
         OverflowingReference overflowing(const_cast<char*>(scan.overflowing_reference));
         try {
-            reference_document.parse<0>(reference_text.data());
+            // Both paths begin past the document type declaration, which
+            // the scan reads as XML does, and end where the text ends in it.
+            if (scan.doctype_unended)
+                throw rapidxml::parse_error("unexpected end of data", const_cast<char*>(scan.doctype_unended));
+            char* const from = reference_text.data();
+            reference_document.parse<0>(scan.parse_from ? from + (scan.parse_from - from) : from);
             overflowing.Restore();
             JoinFieldValues(reference_document);
             parsed = true;

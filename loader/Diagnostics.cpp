@@ -1,6 +1,7 @@
 #include "loader/Diagnostics.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iostream>
 #include <sstream>
 #include <utility>
@@ -109,7 +110,27 @@ std::string Diagnostics::SavedFrom(const char* where, std::size_t length)
 {
     if (!where || !parsed || where < parsed || where > parsed + parsed_size)
         return std::string();
+    if (ExpandedAt(where)) {
+        const std::size_t left = static_cast<std::size_t>(parsed + parsed_size - where);
+        const char* end = static_cast<const char*>(std::memchr(where, '\0', std::min(length, left)));
+        return std::string(where, end ? end : where + std::min(length, left));
+    }
     return std::string(saved.Window(SavedOffset(where), length));
+}
+
+const EntityExpansion::Entity* Diagnostics::ExpandedAt(const char* where) const
+{
+    if (!expansion || !where || !parsed || where < parsed || where > parsed + parsed_size)
+        return nullptr;
+    return expansion->ExpandedAt(static_cast<std::size_t>(where - parsed));
+}
+
+void Diagnostics::NameExpansion(const char* where)
+{
+    const EntityExpansion::Entity* entity = ExpandedAt(where);
+    if (entity)
+        SayAbout(Location(where), Severity::note,
+            "it stands in the text of the entity &" + Quote(entity->name) + ";, referred to here");
 }
 
 std::string Diagnostics::PlaceOf(const char* where)
@@ -189,6 +210,8 @@ void Diagnostics::Say(Severity severity, const char* where, std::string_view tex
     if (severity != Severity::note)
         Release(where);
     SayAbout(Location(where), severity, text);
+    if (severity != Severity::note)
+        NameExpansion(where);
 }
 
 void Diagnostics::ShowSource(const char* where)
@@ -260,6 +283,7 @@ void Diagnostics::Release(const char* where)
         // then on to the line's own place.
         const std::string text = line.also ? line.text + PlaceOf(line.also) + line.text_after : line.text;
         SayAbout(Location(line.where), kKindFacts[line.kind].severity, text);
+        NameExpansion(line.where);
     }
     held.erase(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(released));
 }

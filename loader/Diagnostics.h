@@ -20,9 +20,10 @@
 //
 // Places are pointers into the text the parser parses. Their lines and
 // columns are those of the file as saved, whatever the loader did to the
-// text: a place in an entity's expansion is its reference, and a place in
-// a decoded text counts the characters of the file. One cursor over the
-// saved text moves forward with the reports.
+// text: a place in an entity's expansion is its reference, which a note
+// after the line names, and a place in a decoded text counts the
+// characters of the file. One cursor over the saved text moves forward
+// with the reports.
 //
 // Each kind of problem is shown at most kShownPerKind times (a warning with
 // its notes counts once); Finish then says how many more there were, so a
@@ -112,7 +113,9 @@ public:
     const char* Parsed() const { return parsed; }
     std::size_t ParsedSize() const { return parsed_size; }
     std::size_t SavedSize() const { return saved.Size(); }
-    // Up to `length` bytes of the saved text from the place `where`.
+    // Up to `length` bytes of the saved text from the place `where`; within
+    // an entity's expansion, which the saved text does not hold, of the
+    // expanded text as the parse left it, up to the first NUL byte there.
     std::string SavedFrom(const char* where, std::size_t length);
     // The offset in the saved text of `where`, a place in the parsed text.
     std::size_t SavedOffset(const char* where) const;
@@ -135,6 +138,11 @@ private:
     void Release(const char* where);
     // "file:line:column" for `where`, or the file alone.
     std::string Location(const char* where);
+    // The entity whose expansion holds `where`, or null.
+    const EntityExpansion::Entity* ExpandedAt(const char* where) const;
+    // After a line about `where`: a note naming the entity, where `where`
+    // is in an expansion, whose reference the line's place is.
+    void NameExpansion(const char* where);
     void Write(const std::string& line);
 
     std::ostream* out = nullptr;

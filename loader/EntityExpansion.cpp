@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "loader/DoctypeDeclaration.h"
 #include "text/XmlSpace.h"
 
 namespace {
@@ -71,6 +72,60 @@ static_assert(EntityExpansion::kMaxDepth == 40 && EntityExpansion::kGrowth == 5
         && EntityExpansion::kSlack == std::size_t(1) << 20,
     "the messages name the bounds");
 
+// The code of the character reference ("&#60;", "&#x3C;") at `at` and its
+// length; false when none stands there. Codes past U+10FFFF read as
+// 0x110000.
+bool ReadCharacterReference(std::string_view text, std::size_t at, unsigned long& code, std::size_t& length)
+{
+    std::size_t p = at + 2;
+    if (!At(text, at, "&#"))
+        return false;
+    const bool hexadecimal = p < text.size() && text[p] == 'x';
+    if (hexadecimal)
+        ++p;
+    const std::size_t digits = p;
+    code = 0;
+    for (; p < text.size(); ++p) {
+        const char c = text[p];
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (hexadecimal && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (hexadecimal && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            break;
+        code = std::min(code * (hexadecimal ? 16 : 10) + static_cast<unsigned long>(digit), 0x110000ul);
+    }
+    if (p == digits || p >= text.size() || text[p] != ';')
+        return false;
+    length = p + 1 - at;
+    return true;
+}
+
+// An entity's replacement text, from its value as declared: as in XML, a
+// character reference in the value is replaced when the entity is
+// declared, so that "&#60;" is the "<" of markup and "&#38;" the "&" of a
+// reference once the text is expanded. The references to other characters
+// stay for the parser, which reads them as the same characters.
+std::string ReplacementText(std::string_view value)
+{
+    std::string text;
+    text.reserve(value.size());
+    std::size_t copied = 0;
+    for (std::size_t at = value.find("&#"); at != kNone; at = value.find("&#", at + 1)) {
+        unsigned long code;
+        std::size_t length;
+        if (!ReadCharacterReference(value, at, code, length) || (code != '<' && code != '&'))
+            continue;
+        text.append(value.substr(copied, at - copied)).push_back(static_cast<char>(code));
+        copied = at + length;
+        at = copied - 1;
+    }
+    return text.append(value.substr(copied));
+}
+
 bool IsPredefined(std::string_view name)
 {
     return name == "lt" || name == "gt" || name == "amp" || name == "apos" || name == "quot";
@@ -109,49 +164,55 @@ void EntityExpansion::ReadDeclarations(const char* text, std::size_t size)
     }
     if (at >= all.size() || all[at] == '>')
         return;
+    // The subset ends at its first "]" outside literals, comments and
+    // processing instructions, and the declaration at the ">" after it,
+    // where the parser begins too; the declarations are read up to there.
+    const char* const subset_end = DoctypeDeclaration::SubsetEnd(all.data() + at + 1);
+    const char* const doctype_end = subset_end ? DoctypeDeclaration::End(subset_end + 1) : nullptr;
+    if (!doctype_end)
+        return;
+    const std::string_view subset = all.substr(0, static_cast<std::size_t>(subset_end - all.data()));
     std::vector<Entity> entities;
     for (++at;;) {
-        at = SkipSpace(all, at);
-        if (at >= all.size())
-            return;
-        if (all[at] == ']')
+        at = SkipSpace(subset, at);
+        if (at >= subset.size())
             break;
-        if (At(all, at, "<!--")) {
-            at = PastOrEnd(all, at + 4, "-->");
-        } else if (At(all, at, "<?")) {
-            at = PastOrEnd(all, at + 2, "?>");
-        } else if (At(all, at, "<!ENTITY") && at + 8 < all.size() && IsXmlSpace(all[at + 8])) {
-            std::size_t p = SkipSpace(all, at + 8);
-            const bool parameter = p < all.size() && all[p] == '%';
+        if (At(subset, at, "<!--")) {
+            at = PastOrEnd(subset, at + 4, "-->");
+        } else if (At(subset, at, "<?")) {
+            at = PastOrEnd(subset, at + 2, "?>");
+        } else if (At(subset, at, "<!ENTITY") && at + 8 < subset.size() && IsXmlSpace(subset[at + 8])) {
+            std::size_t p = SkipSpace(subset, at + 8);
+            const bool parameter = p < subset.size() && subset[p] == '%';
             if (parameter)
-                p = SkipSpace(all, p + 1);
-            const std::size_t name_end = NameEnd(all, p);
-            Entity entity {std::string(all.substr(p, name_end - p)), std::string(), Kind::external};
-            p = SkipSpace(all, name_end);
-            if (p < all.size() && (all[p] == '"' || all[p] == '\'')) {
-                const std::size_t close = all.find(all[p], p + 1);
+                p = SkipSpace(subset, p + 1);
+            const std::size_t name_end = NameEnd(subset, p);
+            Entity entity {std::string(subset.substr(p, name_end - p)), std::string(), Kind::external};
+            p = SkipSpace(subset, name_end);
+            if (p < subset.size() && (subset[p] == '"' || subset[p] == '\'')) {
+                const std::size_t close = subset.find(subset[p], p + 1);
                 if (close == kNone)
                     return;
-                entity.text = std::string(all.substr(p + 1, close - p - 1));
-                entity.kind = entity.text.find('<') == std::string::npos ? Kind::internal : Kind::markup;
+                entity.text = ReplacementText(subset.substr(p + 1, close - p - 1));
+                entity.kind = Kind::internal;
             }
             if (parameter)
                 entity.kind = Kind::parameter;
             if (!entity.name.empty())
                 entities.push_back(std::move(entity));
-            at = PastClosingBracket(all, p);
-        } else if (At(all, at, "<!")) {
-            at = PastClosingBracket(all, at + 2);
-        } else if (all[at] == '%') {
+            at = PastClosingBracket(subset, p);
+        } else if (At(subset, at, "<!")) {
+            at = PastClosingBracket(subset, at + 2);
+        } else if (subset[at] == '%') {
             // A parameter entity reference: never expanded.
-            at = PastOrEnd(all, at, ";");
+            at = PastOrEnd(subset, at, ";");
         } else {
             // Not a subset the parser would read either: nothing is taken
             // from it.
             return;
         }
     }
-    body = PastClosingBracket(all, at + 1);
+    body = static_cast<std::size_t>(doctype_end - all.data());
     declared = std::move(entities);
     for (std::size_t i = 0; i < declared.size(); ++i) {
         const Entity& entity = declared[i];
@@ -202,16 +263,25 @@ bool EntityExpansion::ExpandEntity(std::size_t index, int depth)
     std::string expansion;
     int height = 1;
     std::size_t copied = 0;
-    for (std::size_t at = text.find('&'); at != kNone; at = text.find('&', at + 1)) {
+    // References in the text's own markup (attribute values, comments,
+    // CDATA sections, processing instructions) stay as written, as they do
+    // in the catalog's.
+    for (std::size_t at = 0; (at = text.find_first_of("<&", at)) != kNone;) {
+        if (text[at] == '<') {
+            at = PastMarkup(text, at);
+            continue;
+        }
         std::size_t child;
         std::size_t length;
-        if (!FindReference(text, at, child, length))
+        if (!FindReference(text, at, child, length)) {
+            ++at;
             continue;
+        }
         if (!ExpandEntity(child, depth + 1))
             return false;
         height = std::max(height, 1 + heights[child]);
         expansion.append(text.substr(copied, at - copied)).append(expansions[child]);
-        copied = at + length;
+        copied = at += length;
         if (cached + expansion.size() > limit) {
             error = kSizeMessage;
             return false;
@@ -289,12 +359,13 @@ void EntityExpansion::AddSubstitution(std::size_t out, std::size_t source, std::
     substitutions.push_back({out, source, 0, static_cast<std::uint32_t>(entity), 1});
 }
 
-std::size_t EntityExpansion::SourceOffset(std::size_t offset) const
+bool EntityExpansion::ReferenceBefore(
+    std::size_t offset, std::uint32_t& entity, std::size_t& source, std::size_t& out) const
 {
     const auto after = std::upper_bound(substitutions.begin(), substitutions.end(), offset,
         [](std::size_t value, const Substitution& substitution) { return value < substitution.out; });
     if (after == substitutions.begin())
-        return offset;
+        return false;
     const Substitution& run = *(after - 1);
     const std::size_t out_size = expanded_sizes[run.entity];
     const std::size_t source_size = ReferenceSize(run.entity);
@@ -303,11 +374,31 @@ std::size_t EntityExpansion::SourceOffset(std::size_t offset) const
     const std::size_t out_step = run.count > 1 ? out_size + (run.step - source_size) : 0;
     const std::size_t k
         = out_step == 0 ? run.count - 1 : std::min<std::size_t>((offset - run.out) / out_step, run.count - 1);
-    const std::size_t out = run.out + k * out_step;
-    const std::size_t source = run.source + k * run.step;
+    entity = run.entity;
+    out = run.out + k * out_step;
+    source = run.source + k * run.step;
+    return true;
+}
+
+std::size_t EntityExpansion::SourceOffset(std::size_t offset) const
+{
+    std::uint32_t entity;
+    std::size_t source, out;
+    if (!ReferenceBefore(offset, entity, source, out))
+        return offset;
+    const std::size_t out_size = expanded_sizes[entity];
     if (offset < out + out_size)
         return source;
-    return source + source_size + (offset - out - out_size);
+    return source + ReferenceSize(entity) + (offset - out - out_size);
+}
+
+const EntityExpansion::Entity* EntityExpansion::ExpandedAt(std::size_t offset) const
+{
+    std::uint32_t entity;
+    std::size_t source, out;
+    if (!ReferenceBefore(offset, entity, source, out))
+        return nullptr;
+    return offset < out + expanded_sizes[entity] ? &declared[entity] : nullptr;
 }
 
 const EntityExpansion::Entity* EntityExpansion::Find(std::string_view name) const

@@ -13,14 +13,16 @@
 // expansion where element text refers to them, before the text is parsed.
 //
 // Only entities declared with their text are expanded. External entities
-// (SYSTEM, PUBLIC) and parameter entities are never fetched or opened, and
-// an entity whose text holds markup ("<") is not expanded either: a
-// reference to any of them stays as written, like an undeclared one. An
-// entity's text may refer to character references, the five predefined
-// entities (both left to the parser) and other declared entities.
-// Expansion refuses an entity that refers to itself, entities nested
-// deeper than kMaxDepth, and a text that grows past kGrowth times the
-// catalog's size plus kSlack bytes.
+// (SYSTEM, PUBLIC) and parameter entities are never fetched or opened: a
+// reference to one stays as written, like an undeclared one. An entity's
+// text is parsed where it is referred to, as if written there, so it may
+// hold markup (elements, comments, CDATA sections), character references,
+// the five predefined entities (all left to the parser) and references to
+// other declared entities; as in XML, a character reference that stands
+// for "<" or "&" is replaced in the declaration already, and is markup in
+// the expansion. Expansion refuses an entity that refers to itself,
+// entities nested deeper than kMaxDepth, and a text that grows past
+// kGrowth times the catalog's size plus kSlack bytes.
 class EntityExpansion {
 public:
     static constexpr int kMaxDepth = 40;
@@ -29,19 +31,20 @@ public:
 
     enum class Kind {
         internal,  // expanded
-        markup,  // its text holds "<": left as written
         external,  // SYSTEM or PUBLIC: never read, left as written
         parameter,  // "%" entities of the subset: never used
     };
     struct Entity {
         std::string name;
-        std::string text;  // as declared; empty for an external entity
+        std::string text;  // the replacement text; empty for an external entity
         Kind kind;
     };
 
     // Reads the declarations in the prolog of the `size` bytes of UTF-8 at
-    // `text`; the first declaration of a name is the one that counts, as in
-    // XML. Looks no further than the document type declaration.
+    // `text`, which a NUL byte follows; the first declaration of a name is
+    // the one that counts, as in XML. Looks no further than the document
+    // type declaration, whose internal subset ends at its first "]" outside
+    // literals, comments and processing instructions.
     void ReadDeclarations(const char* text, std::size_t size);
 
     // Every entity declared, in the order of the declarations.
@@ -70,6 +73,10 @@ public:
     // `offset` in the text before expansion; within a reference, where its
     // expansion starts.
     std::size_t ExpandedOffset(std::size_t offset) const;
+    // The entity whose expansion holds the byte at `offset` in the expanded
+    // text (the one referred to in the text before expansion, where they
+    // nest), or null when the byte is the catalog's own.
+    const Entity* ExpandedAt(std::size_t offset) const;
 
 private:
     // References to one entity replaced in the text: where the first was,
@@ -87,6 +94,11 @@ private:
     // Records a reference to declared[entity] at `source` whose expansion
     // is at `out`.
     void AddSubstitution(std::size_t out, std::size_t source, std::size_t entity);
+    // The reference, of those before the byte at `offset` in the expanded
+    // text, whose expansion starts last: its entity, where it stands in the
+    // text before expansion and where its expansion starts. False where no
+    // reference comes before the byte.
+    bool ReferenceBefore(std::size_t offset, std::uint32_t& entity, std::size_t& source, std::size_t& out) const;
     // The bytes of a reference to declared[entity].
     std::size_t ReferenceSize(std::uint32_t entity) const { return declared[entity].name.size() + 2; }
     enum class State { unexpanded, expanding, expanded };

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "loader/DoctypeDeclaration.h"
 #include "text/XmlSpace.h"
 
 namespace {
@@ -46,9 +47,9 @@ const char* SkipPast(const char* p, const char* end)
     return found ? found + std::strlen(end) : nullptr;
 }
 
-// Past a document type declaration, whose internal subset in square
-// brackets may hold ">", as parse_doctype() skips it; null when the text
-// ends first.
+// Past a document type declaration after the first element, whose
+// internal subset in square brackets may hold ">", as parse_doctype()
+// skips it, counting brackets; null when the text ends first.
 const char* SkipDoctype(const char* p)
 {
     while (*p != '>') {
@@ -305,8 +306,17 @@ private:
             return ParseComment(p + 3);
         if (std::strncmp(p, "![CDATA[", 8) == 0)
             return ParseCdata(p + 8);
-        if (std::strncmp(p, "!DOCTYPE", 8) == 0 && IsSpace(p[8]))
-            return SkipDoctype(p + 9);
+        if (std::strncmp(p, "!DOCTYPE", 8) == 0 && IsSpace(p[8])) {
+            if (depth > 0 || first_seen)
+                return SkipDoctype(p + 9);
+            // Before the first element: read as XML reads it, and the
+            // parser begins past it.
+            const char* end = DoctypeDeclaration::End(p + 9);
+            if (!end)
+                scan.doctype_unended = p + std::strlen(p);
+            scan.parse_from = end;
+            return end;
+        }
         return SkipPast(p + 1, ">");
     }
 

@@ -78,6 +78,14 @@ struct MarkupScan {
     // or text where the parser expects "<". Null where a construct stopped
     // it first (an error, the nesting limit).
     const char* end = nullptr;
+    // Where the parser is to begin: past the document type declaration
+    // before the first element, whose internal subset the scan reads as XML
+    // does (the parser would end it at a "]" in an entity's value); null
+    // for the start of the text. Where the text ends inside that
+    // declaration instead, its NUL byte is `doctype_unended`: then the
+    // parser is not to run, the text ends too soon.
+    const char* parse_from = nullptr;
+    const char* doctype_unended = nullptr;
     // How many elements and attributes the parser will make nodes for, as
     // far as the scan went: the loader sizes its memory from them.
     std::size_t elements = 0;

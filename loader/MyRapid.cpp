@@ -318,7 +318,11 @@ bool MyRapid::Parse(rapidxml::xml_document<char>& document, char* text, const So
         // the parsed document's memory, and nothing reads them but the
         // walks over the top level and over the first element's children.
         // Element values are set all the same.
-        document.parse<rapidxml::parse_no_data_nodes>(text);
+        // Nothing before the document type declaration makes a node, and
+        // the parser would misread its internal subset: it begins past it.
+        if (scan.doctype_unended)
+            throw rapidxml::parse_error("unexpected end of data", const_cast<char*>(scan.doctype_unended));
+        document.parse<rapidxml::parse_no_data_nodes>(scan.parse_from ? text + (scan.parse_from - text) : text);
     } catch (const rapidxml::parse_error& error) {
         overflowing.Restore();
         std::cout << '|' << error.what() << '|';
@@ -358,11 +362,9 @@ bool MyRapid::ExplainScan(const MarkupScan& scan, const char* text, const Source
         const EntityExpansion::Entity* declared
             = source ? source->entities.Find(name.substr(1, name.size() - 2)) : nullptr;
         const bool external = declared && declared->kind == EntityExpansion::Kind::external;
-        const bool markup = declared && declared->kind == EntityExpansion::Kind::markup;
         diagnostics.Defer(Diagnostics::kEntity, reference,
-            external   ? diagnostics.Quote(name) + " names an external file, which is never read; it is printed as written"
-                : markup ? diagnostics.Quote(name) + " holds markup, which is not expanded; it is printed as written"
-                         : "the entity " + diagnostics.Quote(name) + " is not declared; it is printed as written");
+            external ? diagnostics.Quote(name) + " names an external file, which is never read; it is printed as written"
+                     : "the entity " + diagnostics.Quote(name) + " is not declared; it is printed as written");
     }
     // Past the first hundred only the count is kept: admitting the rest
     // counts them for the line that says how many more there were.
@@ -417,10 +419,12 @@ void MyRapid::ExplainRefusal(const std::string& path)
 namespace {
 
 // The name of the tag whose "<" (or "</") is at `tag`, read from the text as
-// saved: the parse may have ended it with a NUL byte in place.
+// saved: the parse may have ended it with a NUL byte in place. Within an
+// entity's expansion, where it is read as parsed, the "<" itself may be
+// the NUL byte that ends the text before it.
 std::string TagNameAt(Diagnostics& diagnostics, const char* tag)
 {
-    const std::string bytes = diagnostics.SavedFrom(tag, 256);
+    const std::string bytes = '<' + diagnostics.SavedFrom(tag + 1, 255);
     std::size_t start = bytes.size() > 1 && bytes[1] == '/' ? 2 : 1;
     std::size_t end = start;
     while (end < bytes.size() && bytes[end] != '\0' && !IsXmlSpace(bytes[end]) && bytes[end] != '>'

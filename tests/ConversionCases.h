@@ -665,7 +665,8 @@ Fresh}}{\CALORIES{90}}
             kFoodHead + kTeaItem + kFoodTail + kBookHead + kRosesItem + kBookTail},
 
         // Other encodings are read as UTF-8 text; declared entities print
-        // their text, undeclared and external ones stay as written.
+        // their text, markup read as markup, undeclared and external ones
+        // stay as written.
         {"utf16be_catalog_with_lone_surrogate_and_nul",
             Replaced(Encoded("\uFEFF<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n" + Catalog("<FOOD><NAME>Żur|</NAME></FOOD>"),
                          "UTF-16BE"),
@@ -678,9 +679,21 @@ Fresh}}{\CALORIES{90}}
                 + Catalog("<FOOD><NAME>&two;</NAME><PRICE>&ext;</PRICE><DESCRIPTION>&mk; &nbsp;</DESCRIPTION>"
                           "<CALORIES><![CDATA[&shop;]]></CALORIES></FOOD>"),
             0, "",
-            kFoodHead + R"(\item\Food{\NAME{Ogród \& Żur+Ogród \& Żur}}{\PRICEtext{\&ext;}}{\DESCRIPTION{\&mk; \&nbsp;}})"
+            kFoodHead + R"(\item\Food{\NAME{Ogród \& Żur+Ogród \& Żur}}{\PRICEtext{\&ext;}}{\DESCRIPTION{x \&nbsp;}})"
                         R"({\CALORIES{\&shop;}}
 )" + kFoodTail},
+        // The internal subset ends at its first "]" outside quoted literals,
+        // comments and processing instructions; a quoted ">" does not end
+        // the declaration either.
+        {"doctype_brackets_in_literals_comments_and_instructions",
+            "<!DOCTYPE CATALOG [<!ENTITY rsqb \"]\"><!ENTITY x '[[x]'><!-- ]] --><?pi ] ?>"
+            "<!ATTLIST CATALOG a CDATA \"]>\">]>\n"
+                + Catalog("<FOOD><NAME>&rsqb;&x;</NAME></FOOD>"),
+            0, "Parser Error 8Parser Error 9Parser Error 10",
+            kFoodHead + "\\item\\Food{\\NAME{][[x]}}{}{}{}\n" + kFoodTail},
+        {"doctype_brackets_with_nothing_to_expand",
+            "<!DOCTYPE CATALOG SYSTEM \"a]b>\" [<!-- ] --><!ENTITY e SYSTEM \"x]\">]>\n" + Catalog(kTea), 0, "",
+            kFoodHead + kTeaItem + kFoodTail},
         // After a parse error the rest is echoed in UTF-8, its references
         // as written.
         {"windows_1250_parse_error_echoes_utf8",

@@ -116,6 +116,17 @@ inline const std::vector<DiagnosticCase>& DiagnosticCases()
             "|expected <|x\r\nUnable to open SampleTest.xml",
             kAt + "3:1: error: text outside the root element: only markup may stand there [expected <]\nx\n^\n",
             std::nullopt},
+        // A closing tag with no element open is no "<" meant as text.
+        {"parse_closing_tag_with_no_element_open", Catalog(kTea) + "</CATALOG>", 1,
+            "|expected element name|/CATALOG>Unable to open SampleTest.xml",
+            kAt + "4:2: error: expected an element name after \"<\" [expected element name]\n</CATALOG>\n ^\n",
+            std::nullopt},
+        // A quoted literal never closed in the document type declaration
+        // runs to the end of the file.
+        {"parse_doctype_literal_never_closed", "<!DOCTYPE CATALOG [<!ENTITY a \"]>\n<CATALOG/>\n", 1,
+            "|unexpected end of data|Unable to open SampleTest.xml",
+            kAt + "3:1: error: the file ends before its markup is complete [unexpected end of data]\n\n^\n",
+            std::nullopt},
         // The first closing tag that closes an element of another name is
         // where the markup went wrong; the end of the file is only noted.
         {"markup_title_never_closed",
@@ -399,7 +410,8 @@ inline const std::vector<DiagnosticCase>& DiagnosticCases()
                 + "wynik.tex: 0 plants, 1 food, 0 books; 5 warnings\n",
             kFoodHead + "\\item\\Food{\\NAME{caf\\&eacute; \\& \\&nbsp;}}{}{}{}\n" + kFoodTail},
         // An entity in an attribute is never expanded and nothing reads it;
-        // one declared external, or holding markup, is named as such.
+        // one declared external is named as such, one holding markup is
+        // read as markup.
         {"entity_in_an_attribute_says_nothing",
             "<!DOCTYPE CATALOG [<!ENTITY shop \"Ogrod\">]>\n<CATALOG>\n<FOOD kind=\"&shop;\"><NAME>Tea</NAME>"
             "<PRICE>3</PRICE><DESCRIPTION>Green</DESCRIPTION><CALORIES>2</CALORIES></FOOD>\n</CATALOG>\n",
@@ -409,11 +421,41 @@ inline const std::vector<DiagnosticCase>& DiagnosticCases()
             "<FOOD><NAME>Tea &shop; &b;</NAME><PRICE>3</PRICE><DESCRIPTION>Green</DESCRIPTION>"
             "<CALORIES>2</CALORIES></FOOD>\n</CATALOG>\n",
             0, "",
-            kAt + "3:17: warning: &shop; names an external file, which is never read; it is printed as written\n" + kAt
-                + "3:24: warning: &b; holds markup, which is not expanded; it is printed as written\n"
-                + "wynik.tex: 0 plants, 1 food, 0 books; 2 warnings\n",
-            kFoodHead + "\\item\\Food{\\NAME{Tea \\&shop; \\&b;}}{\\PRICE{3}}{\\DESCRIPTION{Green}}{\\CALORIES{2}}\n"
+            kAt + "3:17: warning: &shop; names an external file, which is never read; it is printed as written\n"
+                + "wynik.tex: 0 plants, 1 food, 0 books; 1 warning\n",
+            kFoodHead + "\\item\\Food{\\NAME{Tea \\&shop; x}}{\\PRICE{3}}{\\DESCRIPTION{Green}}{\\CALORIES{2}}\n"
                 + kFoodTail},
+        // Records from entities, a character reference to "<" among them:
+        // each line about a place in an entity's text gives its reference's
+        // place, and a note names the entity.
+        {"entities_holding_records",
+            "<!DOCTYPE CATALOG [<!ENTITY tea \"" + kTea + "\">\n<!ENTITY pie \"<FOOD><NAME>Pie &amp; &nbsp;</NAMEE>"
+                "</FOOD>\"><!ENTITY foo \"&#60;foo></foo>\">]>\n<CATALOG>\n&tea;&tea;\n  &pie; &foo;\n</CATALOG>\n",
+            0, "Parser Error 8Parser Error 9Parser Error 10unknown type: foo\n",
+            kAt + "5:3: warning: FOOD 3 has no PRICE; its place is left empty [Parser Error 8]\n" + kAt
+                + "5:3: note: it stands in the text of the entity &pie;, referred to here\n" + kAt
+                + "5:3: warning: FOOD 3 has no DESCRIPTION; its place is left empty [Parser Error 9]\n" + kAt
+                + "5:3: note: it stands in the text of the entity &pie;, referred to here\n" + kAt
+                + "5:3: warning: FOOD 3 has no CALORIES; its place is left empty [Parser Error 10]\n" + kAt
+                + "5:3: note: it stands in the text of the entity &pie;, referred to here\n" + kAt
+                + "5:3: warning: the entity &nbsp; is not declared; it is printed as written\n" + kAt
+                + "5:3: note: it stands in the text of the entity &pie;, referred to here\n" + kAt
+                + "5:3: warning: </NAMEE> closes <NAME>, opened at 5:3; is </NAME> missing?\n" + kAt
+                + "5:3: note: it stands in the text of the entity &pie;, referred to here\n" + kAt
+                + "5:9: warning: <foo> is not a record: a child of <CATALOG> is <PLANT>, <FOOD> or <BOOK> (upper case); "
+                  "it is left out [unknown type]\n"
+                + kAt + "5:9: note: it stands in the text of the entity &foo;, referred to here\n"
+                + "wynik.tex: 0 plants, 3 foods, 0 books; 6 warnings\n",
+            kFoodHead + kTeaItem + kTeaItem + "\\item\\Food{\\NAME{Pie \\& \\&nbsp;}}{}{}{}\n" + kFoodTail},
+        // Markup in an entity's text that does not parse: the error is at
+        // the reference, and the rest is echoed from there as written.
+        {"parse_error_in_an_entity",
+            "<!DOCTYPE CATALOG [<!ENTITY bad \"<FOOD x>\">]>\n<CATALOG>\n<FOOD></FOOD> &bad;</CATALOG>\n", 1,
+            "|expected =|&bad;</CATALOG>\nUnable to open SampleTest.xml",
+            kAt + "3:15: error: expected \"=\" after the attribute's name [expected =]\n" + kAt
+                + "3:15: note: it stands in the text of the entity &bad;, referred to here\n"
+                  "<FOOD></FOOD> &bad;</CATALOG>\n              ^\n",
+            std::nullopt},
         {"byte_that_is_not_utf8_without_declaration",
             "<CATALOG>\n<BOOK><AUTHOR>\xAF" "eromski</AUTHOR><TITLE>T</TITLE><GENER>G</GENER><PRICE>1</PRICE>"
             "<DATE>2015-24-12</DATE></BOOK>\n</CATALOG>",

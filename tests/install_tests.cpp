@@ -251,7 +251,7 @@ const std::vector<std::string> kErrorLines {
     "SampleTest.xml:LINE:COLUMN: warning: the entity &name; is not declared; it is printed as written",
     "SampleTest.xml:LINE:COLUMN: warning: &name; names an external file, which is never read; it is printed as "
     "written",
-    "SampleTest.xml:LINE:COLUMN: warning: &name; holds markup, which is not expanded; it is printed as written",
+    "SampleTest.xml:LINE:COLUMN: note: it stands in the text of the entity &name;, referred to here",
     "SampleTest.xml:LINE:COLUMN: warning: what stands here cannot be decoded as encoding and prints as [0xNN]; N "
     "places in all cannot be decoded",
     "SampleTest.xml:LINE:COLUMN: warning: byte 0xNN is not UTF-8 and prints as [0xNN]; if the catalog is in another "

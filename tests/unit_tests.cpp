@@ -1137,13 +1137,30 @@ TEST(EntityExpansion, ExpandsDeclaredEntitiesInElementText)
         {"first_declaration_external", "<!ENTITY a SYSTEM \"a.xml\"><!ENTITY a \"two\"><!ENTITY b \"3\">",
             "<a>&a;&b;</a>", "<a>&a;3</a>"},
         {"not_expanded", "<!ENTITY e SYSTEM \"/etc/hostname\"><!ENTITY p PUBLIC \"-//x\" \"/etc/hostname\">"
-                         "<!ENTITY % q \"pe\"><!ENTITY m \"<b>x</b>\"><!ENTITY a \"y\">",
-            "<a>&e;&p;&q;%q;&m;&undeclared;&a</a>", "<a>&e;&p;&q;%q;&m;&undeclared;&a</a>"},
+                         "<!ENTITY % q \"pe\"><!ENTITY a \"y\">",
+            "<a>&e;&p;&q;%q;&undeclared;&a</a>", "<a>&e;&p;&q;%q;&undeclared;&a</a>"},
+        // Markup is expanded as markup; references in the entity's own
+        // attribute values, comments and CDATA sections stay as written.
+        {"markup", "<!ENTITY m \"<b c='&r;'>x&r;<!-- &r; --><![CDATA[&r;]]></b>\"><!ENTITY r \"y\">", "<a>&m;</a>",
+            "<a><b c='&r;'>xy<!-- &r; --><![CDATA[&r;]]></b></a>"},
+        // A character reference to "<" or "&" is replaced in the declaration,
+        // and is markup, or a reference, once expanded; others stay.
+        {"character_references_to_markup",
+            "<!ENTITY e \"&#60;foo>&#38;amp;&#38;r;&#x3C;/foo>&#x03c;!-- &#038;r; -->&#62;&#65;&#38\">"
+            "<!ENTITY r \"y\">",
+            "<a>&e;</a>", "<a><foo>&amp;y</foo><!-- &r; -->&#62;&#65;&#38</a>"},
+        {"markup_referring_to_itself", "<!ENTITY a \"<b>&a;</b>\">", "<a>&a;</a>", "entity &a; refers to itself",
+            "&a;</a>"},
         {"not_in_markup", "<!ENTITY a \"y\">", "<a b=\"&a;\"><!-- &a; --><![CDATA[&a;]]><?pi &a;?>&a;</a>",
             "<a b=\"&a;\"><!-- &a; --><![CDATA[&a;]]><?pi &a;?>y</a>"},
         {"subset_with_comments_and_declarations", "<!-- ] > --><!ELEMENT a ANY><!ATTLIST a b CDATA '>'><?pi ]?>"
                                                   "<!ENTITY a \"y\">",
             "<a>&a;</a>", "<a>y</a>"},
+        // The subset ends at its first "]" outside literals, comments and
+        // processing instructions, however many brackets they hold.
+        {"brackets_in_literals_comments_and_instructions",
+            "<!ENTITY rsqb \"]\"><!ENTITY lsqb '[['><!-- ] --><?pi ] ?><!ATTLIST a b CDATA ']>'>",
+            "<a>&rsqb;&lsqb;</a>", "<a>][[</a>"},
         {"recursion", "<!ENTITY a \"x&b;\"><!ENTITY b \"&a;\">", "<a>ok &a; more</a>", "entity &a; refers to itself",
             "&a; more</a>"},
         {"self_reference", "<!ENTITY a \"&a;\">", "<a>&a;</a>", "entity &a; refers to itself", "&a;</a>"},
@@ -1210,7 +1227,8 @@ TEST(EntityExpansion, FindsNothingToExpandWithoutInternalEntities)
 {
     for (const std::string text : {"<a>&a;</a>", "<!DOCTYPE a><a/>", "<!DOCTYPE a SYSTEM \"a[.dtd\"><a/>",
              "<!-- <!DOCTYPE a [<!ENTITY a \"y\">]> --><a/>", "<a/><!DOCTYPE a [<!ENTITY a \"y\">]>",
-             "<!DOCTYPE a [<!ENTITY a SYSTEM \"/etc/hostname\"><!ENTITY % b \"y\">]><a/>"}) {
+             "<!DOCTYPE a [<!ENTITY a SYSTEM \"/etc/hostname\"><!ENTITY % b \"y\">]><a/>",
+             "<!DOCTYPE a [<!ENTITY a \"y\"><!ENTITY b \"]><a>&a;</a>"}) {
         EntityExpansion expansion;
         expansion.ReadDeclarations(text.data(), text.size());
         EXPECT_FALSE(expansion.ExpandsAny()) << text;
@@ -1232,6 +1250,14 @@ TEST(EntityExpansion, MapsExpandedOffsetsBackToTheText)
         const std::size_t offset = expanded.rfind(in_expanded);
         ASSERT_NE(offset, std::string::npos);
         EXPECT_EQ(text.substr(expansion.SourceOffset(offset)), text.substr(text.rfind(in_text))) << in_expanded;
+        // The entity whose text it is, for a byte of an expansion.
+        const EntityExpansion::Entity* entity = expansion.ExpandedAt(offset);
+        if (in_text.rfind("&a;", 0) == 0) {
+            ASSERT_NE(entity, nullptr) << in_expanded;
+            EXPECT_EQ(entity->name, "a");
+        } else {
+            EXPECT_EQ(entity, nullptr) << in_expanded;
+        }
     }
     // And the other way: a place in the text, within a reference or not,
     // lands where its expansion starts or on the same byte.
@@ -1348,6 +1374,11 @@ TEST(SourceCursor, CountsLinesAndCharactersForwardAndBack)
         {"utf8_sequences", "Żółw😀<", {7, 11, 12}, {{1, 5}, {1, 6}, {1, 7}}},
         {"bytes_that_are_no_utf8", "\xAF" "e \xC3 \xC0\x80 \xED\xA0\x80 x", {3, 5, 8, 12}, {{1, 4}, {1, 6}, {1, 9}, {1, 13}}},
         {"tab_is_one_character", "\t\t<", {2}, {{1, 3}}},
+        // A carriage return and line feed, and a character of four bytes,
+        // across the edge of the window read at a time: each is told whole.
+        {"line_end_across_the_read_window", std::string(65535, 'x') + "\r\nab", {65537, 65538}, {{2, 1}, {2, 2}}},
+        {"character_across_the_read_window", std::string(65533, 'x') + "😀ab", {65537, 65538},
+            {{1, 65535}, {1, 65536}}},
         {"same_place_twice", "a\nbc", {3, 3}, {{2, 2}, {2, 2}}},
         {"past_the_end_stops_there", "a\n", {99}, {{2, 1}}},
         // A note before its warning, on one long line: back to the place
