@@ -58,7 +58,9 @@
 \pdfglyphtounicode{tfm:eufm10/minus}{002D}\pdfglyphtounicode{tfm:eufm7/minus}{002D}\pdfglyphtounicode{tfm:eufm5/minus}{002D}
 \catcode"D3=13 \catcode"F3=13
 \makeatletter
-\IfFileExists{CJKutf8.sty}{\usepackage{CJKutf8}\def\@tempa##1{\IfFileExists{c70##1.fd}{\@namedef{Cjk@##1}{}}{}}\@tempa{gbsn}\@tempa{bsmi}\@tempa{min}}{}
+\def\Cjk@symbols#1{#1\textonequarter#1\textonehalf#1\textthreequarters#1\textonesuperior#1\texttwosuperior#1\textthreesuperior#1\textlnot#1\textpm#1\textmu#1\texttimes#1\textdiv}
+\def\Cjk@keep#1{\expandafter\let\csname Cjk@kept\string#1\endcsname#1}\def\Cjk@restore#1{\expandafter\let\expandafter#1\csname Cjk@kept\string#1\endcsname}
+\IfFileExists{CJKutf8.sty}{\Cjk@symbols\Cjk@keep\usepackage{CJKutf8}\Cjk@symbols\Cjk@restore\def\@tempa##1{\IfFileExists{c70##1.fd}{\@namedef{Cjk@##1}{}}{}}\@tempa{gbsn}\@tempa{bsmi}\@tempa{min}}{}
 \newcommand{\Cjk}[3]{\@ifundefined{Cjk@#1}{#3}{{\fontseries{m}\fontshape{n}\selectfont\begin{CJK}{UTF8}{#1}\let\CJKglue\@empty#2\end{CJK}}}}
 \makeatother
 \makeatletter
@@ -98,7 +100,7 @@
 \makeatother
 \newcommand{\ATmark}{{\fontencoding{T1}\selectfont\char23}}
 \newcount\ATsf
-\newcommand{\AT}[2]{\pdfliteral page{/Span&lt;&lt;/ActualText&lt;FEFF#1&gt;&gt;&gt;BDC}\ATmark#2\ATsf=\spacefactor\ATmark\pdfliteral page{EMC}\spacefactor=\ATsf}
+\newcommand{\AT}[2]{\leavevmode\pdfliteral page{/Span&lt;&lt;/ActualText&lt;FEFF#1&gt;&gt;&gt;BDC}\ATmark\hbox{#2\global\ATsf=\spacefactor}\ATmark\pdfliteral page{EMC}\spacefactor=\ATsf}
 \begin{document}
 </xsl:text>
     <xsl:if test="PLANT">

@@ -12,7 +12,7 @@
 #include <cstdint>
 
 // The hash of what was measured (MeasuredInputs::CjkText).
-inline constexpr std::uint64_t kCjkGlyphsInputsHash = 0x51237564236DC317u;
+inline constexpr std::uint64_t kCjkGlyphsInputsHash = 0xA14D6B9F76B5F23Eu;
 
 // Characters first to last, inclusive, all of one width.
 struct CjkGlyphRange {

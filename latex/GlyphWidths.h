@@ -19,7 +19,7 @@
 #include <cstdint>
 
 // The hash of what was measured (MeasuredInputs).
-inline constexpr std::uint64_t kGlyphWidthsInputsHash = 0x72639C3908CF6429u;
+inline constexpr std::uint64_t kGlyphWidthsInputsHash = 0x425F826DCF260B92u;
 
 struct GlyphWidth {
     char32_t code;

@@ -201,17 +201,20 @@ std::string MakeText(const std::string& field_macros, const std::string& cjk_run
           "\\makeatother\n"
           // A letter that its font builds from an accent and a letter (a
           // Greek capital with a breathing mark, a letter with a comma
-          // below), or a glyph named after another character, reads as the
+          // below, "ō"), a glyph named after another character, or one that
+          // a ligature would join with the next ("‘‘"), reads as the
           // character it is. A PDF reader places the span's text from its
           // first glyph to its last, so the span starts and ends with T1's
           // empty, zero-width glyph on the baseline: an accent drawn first
-          // or last would set the text off its line.
+          // or last would set the text off its line. The character is boxed,
+          // so that no line ends inside the span (after a hyphen's glyph),
+          // which would read its text on the next line.
           "\\newcommand{\\ATmark}{{\\fontencoding{T1}\\selectfont\\char23}}\n"
           // The span keeps the space factor of what it prints, so that a
           // full stop after it is left out as after the character itself.
           "\\newcount\\ATsf\n"
-          "\\newcommand{\\AT}[2]{\\pdfliteral page{/Span<</ActualText<FEFF#1>>>BDC}\\ATmark#2\\ATsf=\\spacefactor"
-          "\\ATmark\\pdfliteral page{EMC}\\spacefactor=\\ATsf}\n";
+          "\\newcommand{\\AT}[2]{\\leavevmode\\pdfliteral page{/Span<</ActualText<FEFF#1>>>BDC}\\ATmark"
+          "\\hbox{#2\\global\\ATsf=\\spacefactor}\\ATmark\\pdfliteral page{EMC}\\spacefactor=\\ATsf}\n";
 }
 
 }  // namespace
@@ -222,7 +225,7 @@ const std::string& Preamble::Text()
     return text;
 }
 
-std::string Preamble::TextWithoutFieldMacros() { return MakeText("", ""); }
+std::string Preamble::TextWithoutFieldMacros() { return MakeText("", CjkRuns()); }
 
 std::string Preamble::CjkRuns()
 {
@@ -238,9 +241,17 @@ std::string Preamble::CjkRuns()
     // bold is the face printed thrice over, which reads back garbled):
     // runs are set medium and upright in every field. Where a line may
     // break the converter says, so the package's own glue between
-    // characters is dropped.
+    // characters is dropped. The package redefines eleven of the text
+    // companion font's symbols as formulas (the fractions, the
+    // superscripts, ¬ ± µ × ÷), whose glyphs read back from the PDF as
+    // other characters ("½" as "12", "²" as "2"): the kernel's definitions
+    // are kept across its loading, and the symbols print as without it.
     return "\\makeatletter\n"
-           "\\IfFileExists{CJKutf8.sty}{\\usepackage{CJKutf8}"
+           "\\def\\Cjk@symbols#1{#1\\textonequarter#1\\textonehalf#1\\textthreequarters#1\\textonesuperior"
+           "#1\\texttwosuperior#1\\textthreesuperior#1\\textlnot#1\\textpm#1\\textmu#1\\texttimes#1\\textdiv}\n"
+           "\\def\\Cjk@keep#1{\\expandafter\\let\\csname Cjk@kept\\string#1\\endcsname#1}"
+           "\\def\\Cjk@restore#1{\\expandafter\\let\\expandafter#1\\csname Cjk@kept\\string#1\\endcsname}\n"
+           "\\IfFileExists{CJKutf8.sty}{\\Cjk@symbols\\Cjk@keep\\usepackage{CJKutf8}\\Cjk@symbols\\Cjk@restore"
            "\\def\\@tempa##1{\\IfFileExists{c70##1.fd}{\\@namedef{Cjk@##1}{}}{}}"
         + families
         + "}{}\n"

@@ -34,8 +34,9 @@ public:
     // The preamble without the fields' macros (FieldTable), which set no
     // glyph of their own: what the glyph tables are measured with, so that
     // adding or changing a field does not call for measuring them again.
-    // The CJK runs' fonts are measured apart (CjkRuns), and their block is
-    // left out of this too.
+    // The CJK runs' block (CjkRuns) is part of it: the CJK package that it
+    // loads redefines text symbols, which must be measured as the document
+    // sets them. Its own fonts are measured apart.
     static std::string TextWithoutFieldMacros();
 
     // The preamble's block that defines \Cjk, which prints a run of Chinese

@@ -109,9 +109,10 @@ for family in families:
         if code in bad or width <= 0:
             continue
         # A blank prints nothing to read back; every other character must
-        # read back as itself, or it is left to its placeholder.
+        # read back exactly as itself, without normalisation, or it is left
+        # to its placeholder.
         blank = unicodedata.category(chr(code)) == 'Zs'
-        if not blank and unicodedata.normalize('NFC', read.get(code, '')) != unicodedata.normalize('NFC', chr(code)):
+        if not blank and read.get(code, '') != chr(code):
             misread += 1
             continue
         printed[code] = width

@@ -171,46 +171,59 @@ result['widths'] = {'%d' % c: [widths[(c, k, s)] for s in ('textrm', 'textit', '
 result['plain_widths'] = {'%d' % c: [widths[(c, 'plain', s)] for s in ('textrm', 'textit', 'textbf')]
                           for c in result['plain']}
 json.dump(result, open(work + '/typeset.json', 'w'))
-# Each script letter alone, to read the PDF's text back.
+# Each character in the contexts a value gives it, to read the PDF's text
+# back: alone, inside a word, between digits, and twice in a row (a script
+# letter in a run of its own script).
 head = open(work + '/known.tex', encoding='utf-8').read().split(r'\begin{document}')[0]
 lines = [head + r'\begin{document}', r'\raggedright\parindent0pt']
+def contexts(write):
+    return r'%s x%sx 1%s1 %s' % (write(1), write(1), write(1), write(2))
 for kind in ('Cyr', 'Grk'):
     for code in result[kind]:
-        lines.append(r'R%X:\%s{%s}{}\par' % (code, kind, chr(code)))
+        lines.append(r'R%X:%s\par' % (code, contexts(lambda n: r'\%s{%s}{}' % (kind, chr(code) * n))))
 for code in result['plain']:
-    lines.append(r'R%X:%s\par' % (code, chr(code)))
-# The Vietnamese letters in T5 too: one that T1 sets and that reads back as
-# itself stays in T1, the others are set through \Viet.
+    lines.append(r'R%X:%s\par' % (code, contexts(lambda n: chr(code) * n)))
+# The Vietnamese letters in T5 too: one that T1 sets stays in T1, the others
+# are set through \Viet.
 for code in result['Viet']:
-    lines.append(r'V%X:\Viet{%s}{}\par' % (code, chr(code)))
+    lines.append(r'V%X:%s\par' % (code, contexts(lambda n: r'\Viet{%s}{}' % (chr(code) * n))))
 lines.append(r'\end{document}')
 open(work + '/readback.tex', 'w', encoding='utf-8').write('\n'.join(lines) + '\n')
 PY
+# Read back in the order of the page's content and in reading order, as a
+# search or a copy of the text may take it.
 (cd "$work" && pdflatex -interaction=nonstopmode -halt-on-error readback.tex >/dev/null \
-  && pdftotext -raw -enc UTF-8 readback.pdf readback.txt)
+  && pdftotext -raw -enc UTF-8 readback.pdf readback-raw.txt && pdftotext -enc UTF-8 readback.pdf readback.txt)
 
 python3 - "$work" "$hash" > "$work/TypesetCharacters.h" <<'PY'
 import sys, json, unicodedata
 work, digest = sys.argv[1], sys.argv[2]
 result = json.load(open(work + '/typeset.json'))
-# A letter whose text does not read back as itself (accent and letter, or
-# a Latin look-alike) gets an ActualText span.
-misread, viet_misread = [], []
-for line in open(work + '/readback.txt', encoding='utf-8'):
-    # The first line of each page after the first follows a form feed.
-    line = line.lstrip('\f')
-    if line[:1] in ('R', 'V') and ':' in line:
-        code_text, text = line[1:].rstrip('\n').split(':', 1)
-        code = int(code_text, 16)
-        # A blank or a format character prints nothing to read.
-        if unicodedata.category(chr(code)) in ('Zs', 'Cf'):
-            continue
-        if unicodedata.normalize('NFC', text.strip()) != unicodedata.normalize('NFC', chr(code)):
-            (misread if line[0] == 'R' else viet_misread).append(code)
-# A Vietnamese letter that T1 sets without T5 and that reads back stays in
-# T1; every other one is set through \Viet, and only there.
+# A character whose text does not read back exactly as itself, without
+# normalisation, in every context and in both orders, blanks aside (a letter
+# and a combining mark where the font builds it from an accent and a
+# letter, a Latin look-alike, a glyph named after another character, two
+# glyphs that a ligature joins) gets an ActualText span. So does one whose
+# line is not found at all. A blank or a format character prints nothing to
+# read.
+read = {}
+for name in ('readback-raw.txt', 'readback.txt'):
+    for line in open(work + '/' + name, encoding='utf-8'):
+        # The first line of each page after the first follows a form feed.
+        line = line.lstrip('\f').rstrip('\n')
+        if line[:1] in ('R', 'V') and ':' in line:
+            code_text, text = line[1:].split(':', 1)
+            read.setdefault((line[0], int(code_text, 16)), []).append(''.join(text.split()))
+def misread_in(kind, codes):
+    return [code for code in codes if unicodedata.category(chr(code)) not in ('Zs', 'Cf')
+            and read.get((kind, code), []) != [(chr(code) + 'x%sx1%s1' + chr(code) * 2) % (chr(code), chr(code))] * 2]
+misread = misread_in('R', result['plain'] + result['Cyr'] + result['Grk'])
+viet_misread = misread_in('V', result['Viet'])
+# A Vietnamese letter that T1 sets without T5 stays in T1, marked like the
+# other letters T1 builds where it does not read back as itself, and prints
+# where TeX lacks T5; every other one is set through \Viet, and only there.
 known_in_t1 = {int(line, 16) for line in open(work + '/known-in-t1.txt')}
-in_t1 = {c for c in result['plain'] if c not in misread and c in known_in_t1}
+in_t1 = {c for c in result['plain'] if c in known_in_t1}
 result['Viet'] = [c for c in result['Viet'] if c not in in_t1]
 viet = set(result['Viet'])
 result['plain'] = [c for c in result['plain'] if c not in viet]

@@ -515,7 +515,7 @@ inline const std::vector<Case>& ConversionCases()
                     "<DESCRIPTION>≤ ≠ ∞ √ ∓ ≡ ∼ ∈ ∉ ∅ ∆ ∑ ⇒ ⇔</DESCRIPTION><CALORIES>2</CALORIES></FOOD>"),
             0, "",
             kFoodHead
-                + R"(\item\Food{\NAME{Sun ≥ 8 h, pH ≈ 4}}{\PRICE{3}}{\DESCRIPTION{≤ \AT{2260}{≠} ∞ \AT{221A}{√} ∓ ≡ ∼ )"
+                + R"(\item\Food{\NAME{Sun ≥ 8 h, pH ≈ 4}}{\PRICE{3}}{\DESCRIPTION{≤ \AT{2260}{≠} ∞ \AT{221A}{√} \AT{2213}{∓} ≡ ∼ )"
                   R"(∈ \AT{2209}{∉} ∅ ∆ \AT{2211}{∑} ⇒ ⇔}}{\CALORIES{2}}
 )" + kFoodTail},
         {"symbols_stars_suits_shapes",

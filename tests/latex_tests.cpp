@@ -21,6 +21,7 @@
 #include "ScratchRun.h"
 #include "latex/Preamble.h"
 #include "latex/TableLayout.h"
+#include "latex/TypesetCharacters.h"
 
 namespace {
 
@@ -1105,17 +1106,16 @@ TEST_F(Scripts, TypesetAsPlaceholdersWhereTeXLacksThem)
     EXPECT_EQ(text.find("Черепаха"), std::string::npos);
 }
 
-// Text as a search of the PDF compares it: NFC-normalised, without blanks
-// (whitespace, Unicode's spaces, and the characters that print nothing: the
-// zero-width space, the word joiner, the soft hyphen, the joiners, variation
-// selectors and tags that shape an emoji or a formula), and, with
-// `join_hyphenated`, without a hyphen that ends a line.
+// Text as an exact search of the PDF compares it: character for character,
+// without normalisation (a letter that reads back as a letter and a
+// combining mark is not found), without blanks (whitespace, Unicode's
+// spaces, and the characters that print nothing: the zero-width space, the
+// word joiner, the soft hyphen, the joiners, variation selectors and tags
+// that shape an emoji or a formula), and, with `join_hyphenated`, without a
+// hyphen that ends a line.
 std::string Searchable(const std::string& text, bool join_hyphenated)
 {
-    utf8proc_uint8_t* normalised = utf8proc_NFC(reinterpret_cast<const utf8proc_uint8_t*>(text.c_str()));
-    EXPECT_NE(normalised, nullptr) << text;
-    const std::string nfc = normalised ? reinterpret_cast<const char*>(normalised) : "";
-    std::free(normalised);
+    const std::string& nfc = text;
     std::string searchable;
     for (std::size_t i = 0; i < nfc.size();) {
         if (join_hyphenated && nfc.compare(i, 2, "-\n") == 0) {
@@ -1304,14 +1304,62 @@ const std::vector<std::string> kReadBackValues = {
     "Why?`", "Oh!`", ",,x''", "``y''", "<<a>> >>b<<", "García", "naïve", "L'Étranger", "ș ț", "Ǆ ǅ ǆ", "Đ đ",
     "part_no_42", "Þór", "ð", "į", "ų", "−5 °C", "5′ 6″", "‹a›", "✓", "₲", "1\u2009000 zł", "«\u202FGéant\u202F»",
     "a\u200Bb", "a\u2060b", "soft\u00ADhyphen", "figure\u2007space", "en\u2002space", "Mi‑ombre", "3‒5", "Soleil…",
-    "₱5", "Po\u0301łcien\u0301", "14.50", "69,99 zł", "!\"#$%&'()*+,-./", ":;<=>?@[\\]^_`{|}~",
+    "₱5", "14.50", "69,99 zł", "!\"#$%&'()*+,-./", ":;<=>?@[\\]^_`{|}~",
     // Symbols, a group a value: relations, operators and arrows; stars,
     // suits and shapes; the vulgar fractions and the degree Fahrenheit.
     "≤ ≥ ≠ ≈ ∞ √ ∓ ≡", "∼ ∈ ∉ ∅ ∆ ∑ ⇒ ⇔", "★ ☆ ♥ ♦ ♣ ♠ ■ □ ● ◆ ⌀", "Sun≥8h", "⅐ ⅑ ⅒ ⅓ ⅔ ⅕ ⅖ ⅗", "⅘ ⅙ ⅚ ⅛ ⅜ ⅝ ⅞ ℉",
     "⅓♥", "40℉",
+    // The text companion font's fractions and superscripts, which the CJK
+    // package would make formulas; letters that T1 builds from a letter and
+    // an accent; curly quotes, two of which a ligature would join.
+    "½ + ¾ = 1¼", "a² + b³ = c¹", "µ ± × ÷ ¬", "Kakuzō", "Ĉu Ĝ Ŝ Ŭ", "Ǎ ǒ Ḃ ẏ", "O’Brien", "‘‘x’’ “y”",
     // Joiners and selectors print nothing.
     "a\u200Db", "x\uFE0Fy", "f\u2061x", "t\U000E0067\U000E007Fg",
 };
+
+// Values written with combining marks, and the one character each mark
+// composes into with the letter before it, which is what prints and reads
+// back: a decomposed "ó" as macOS writes it, and a Vietnamese letter from a
+// precomposed vowel and its tone mark, or from a vowel and both marks.
+const std::vector<std::pair<std::string, std::string>> kComposedValues = {
+    {"Po\u0301łcien\u0301", "Półcień"},
+    {"Vi\u00EA\u0323t", "Việt"},
+    {"Nguye\u0323\u0302n", "Nguyện"},
+    {"\u01A1\u0301t", "ớt"},
+};
+
+// Every character that the measured tables say the fonts print (those that
+// print as blanks or nothing left out): letters in words of eight, other
+// characters in groups of eight between blanks.
+std::vector<std::string> PrintedCharacterGroups()
+{
+    std::vector<std::string> letters, others;
+    std::size_t letter_count = 0, other_count = 0;
+    auto add = [&](const auto& table) {
+        for (const CharacterRange& range : table) {
+            for (char32_t code = range.first; code <= range.last; ++code) {
+                const utf8proc_category_t category = utf8proc_category(static_cast<utf8proc_int32_t>(code));
+                if (category == UTF8PROC_CATEGORY_ZS || category == UTF8PROC_CATEGORY_CF)
+                    continue;
+                const bool letter = category >= UTF8PROC_CATEGORY_LU && category <= UTF8PROC_CATEGORY_LO;
+                std::vector<std::string>& groups = letter ? letters : others;
+                if ((letter ? letter_count++ : other_count++) % 8 == 0)
+                    groups.emplace_back();
+                else if (!letter)
+                    groups.back() += ' ';
+                utf8proc_uint8_t bytes[4];
+                const utf8proc_ssize_t size = utf8proc_encode_char(static_cast<utf8proc_int32_t>(code), bytes);
+                groups.back().append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
+            }
+        }
+    };
+    add(kTypesetCharacters);
+    add(kCyrillicLetters);
+    add(kGreekLetters);
+    add(kVietnameseLetters);
+    letters.insert(letters.end(), others.begin(), others.end());
+    return letters;
+}
 
 // Every letter of Latin-1 Supplement and Latin Extended-A but those that no
 // installed font holds (Ħ ħ ĸ Ŀ ŀ ŉ Ŧ ŧ ſ), in words of eight.
@@ -1376,21 +1424,23 @@ std::vector<std::string> VietnameseLetterWords()
 // (a value longer than 12 bytes in the first only, so that no cell wraps), a food's and a
 // book's lines, the genre in Fraktur. One pdflatex run prints them all, in
 // Type 1 fonts, with no line over the margin, and the PDF's text reads each
-// value as the catalog wrote it in every field, however it was set.
+// value exactly as the catalog wrote it in every field, however it was set
+// (a letter and the marks that compose with it as the one letter printed).
 class ReadBack : public WithPdflatex { };
 
 TEST_F(ReadBack, EveryValueReadsAsWrittenInEveryField)
 {
     if (!OnPath("pdffonts"))
         GTEST_SKIP() << "pdffonts is not installed";
-    std::vector<std::string> values = kReadBackValues;
-    for (const std::string& word : LatinLetterWords())
-        values.push_back(word);
-    for (const std::string& word : VietnameseLetterWords())
-        values.push_back(word);
+    // Each value as written and as it reads back.
+    std::vector<std::pair<std::string, std::string>> values = kComposedValues;
+    for (const std::vector<std::string>& words :
+        {kReadBackValues, LatinLetterWords(), VietnameseLetterWords(), PrintedCharacterGroups()})
+        for (const std::string& word : words)
+            values.emplace_back(word, word);
     std::string catalog = "<CATALOG>";
     std::map<std::string, int> wanted;
-    for (const std::string& value : values) {
+    for (const auto& [value, printed] : values) {
         std::string escaped;
         for (char c : value)
             escaped += c == '<' ? "&lt;" : c == '&' ? "&amp;" : std::string(1, c);
@@ -1404,7 +1454,7 @@ TEST_F(ReadBack, EveryValueReadsAsWrittenInEveryField)
         catalog += Plant({cells > 0 ? escaped : "x", other, other, other, other, other});
         catalog += Record("FOOD", kFoodFields, {escaped, escaped, escaped, escaped});
         catalog += Record("BOOK", kBookFields, {escaped, escaped, escaped, escaped, "2015-24-12"});
-        wanted[Searchable(value, false)] += cells + 4 + 4;
+        wanted[Searchable(printed, false)] += cells + 4 + 4;
     }
     catalog += "</CATALOG>";
     TypesetAndReadBack(catalog, wanted);

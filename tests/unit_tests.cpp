@@ -117,12 +117,20 @@ const EscapeCase kEscapeCases[] = {
     // Glyphs that read back as other characters carry the one they print.
     {"misread_glyphs_read_as_themselves", "Đuro į ș Ǆ ₱5 3‒5 …", "\\AT{0110}{Đ}uro \\AT{012F}{į} \\AT{0219}{ș} "
         "\\AT{01C4}{Ǆ} \\AT{20B1}{₱}5 3\\AT{2012}{‒}5 \\AT{2026}{…}"},
-    {"pasted_symbols_and_spaces", "−5 ✓ ₲ ‹a› 5′ 1\u2009000 a\u200Bb", "−5 ✓ \\AT{20B2}{₲} ‹a› 5′ 1\u2009000 a\u200Bb"},
+    // Letters that T1 builds from a letter and an accent, which read back
+    // as the letter and a combining mark; curly quotes, two of which join
+    // into a double one.
+    {"built_letters_read_as_themselves", "Kakuzō Ĉĉ Ỳỳ Ǎ Ḃ Ŵŷ ‘‘x’’",
+        "Kakuz\\AT{014D}{ō} \\AT{0108}{Ĉ}\\AT{0109}{ĉ} \\AT{1EF2}{Ỳ}\\AT{1EF3}{ỳ} \\AT{01CD}{Ǎ} \\AT{1E02}{Ḃ} "
+        "\\AT{0174}{Ŵ}\\AT{0177}{ŷ} \\AT{2018}{‘}\\AT{2018}{‘}x\\AT{2019}{’}\\AT{2019}{’}"},
+    {"pasted_symbols_and_spaces", "−5 ✓ ₲ ‹a› 5′ 1\u2009000 a\u200Bb", "−5 ✓ \\AT{20B2}{₲} ‹a› 5\\AT{2032}{′} 1\u2009000 a\u200Bb"},
     // A letter followed by combining marks that compose with it is that
     // one letter; marks that compose with nothing stay placeholders.
-    {"combining_marks_composed", "Po\u0301łcien\u0301 e\u0301\u0301 \u0301x A\u030A\u0301", "Półcień é[U+0301] [U+0301]x [U+01FA]"},
+    {"combining_marks_composed", "Po\u0301łcien\u0301 e\u0301\u0301 \u0301x A\u030A\u0301 \u00C5\u0301",
+        "Półcień é[U+0301] [U+0301]x [U+01FA] [U+01FA]"},
     {"script_letters_composed", "\u0438\u0306 \u03B1\u0301\u0301", "\\Cyr{\u0439}{[U+0439]} \\Grk{\u03AC}{[U+03AC]}\\BRK [U+0301]"},
-    {"only_marks_compose", "\u2126\u0301 \u2126 \uF900", "\u2126[U+0301] \u2126 [U+F900]"},
+    {"only_marks_compose", "\u2126\u0301 \u2126 \uF900 \u212B\u0301 a\u0341", "\u2126[U+0301] \u2126 [U+F900] "
+        "[U+212B]\\BRK [U+0301] a[U+0341]"},
     {"fraktur_composed_in_text_font", "Caf\u0065\u0301", "Caf\\textnormal{é}", LetterStyle::fraktur},
     {"composed_in_word_too_wide", "ae\u0301b", "a\\BRK é\\BRK b", LetterStyle::text, 5},
     // A spacing mark (Mc) composes as the other marks do: Bengali U+09C7
@@ -182,8 +190,8 @@ const EscapeCase kEscapeCases[] = {
     {"other_scripts_placeholders", "שלום ♡", "[U+05E9]\\BRK [U+05DC]\\BRK [U+05D5]\\BRK [U+05DD] [U+2661]"},
     // Vietnamese letters that T1 lacks form runs of their own, composed
     // from their marks too; those T1 has stay in the text.
-    {"vietnamese_runs", "Nguyễn người Ỳ Đ e\u0323\u0302", "Nguy\\Viet{ễ}{[U+1EC5]}n ng\\Viet{ườ}{[U+01B0]\\BRK [U+1EDD]}i Ỳ "
-        "\\AT{0110}{Đ} \\Viet{ệ}{[U+1EC7]}"},
+    {"vietnamese_runs", "Nguyễn người Ỳ Đ e\u0323\u0302 Vi\u00EA\u0323t", "Nguy\\Viet{ễ}{[U+1EC5]}n ng\\Viet{ườ}{[U+01B0]\\BRK [U+1EDD]}i "
+        "\\AT{1EF2}{Ỳ} \\AT{0110}{Đ} \\Viet{ệ}{[U+1EC7]} Vi\\Viet{ệ}{[U+1EC7]}t"},
     // Symbols print as themselves, wrapped where they read back as another.
     {"symbols", "≤ ≠ ½ ⅓ ♥ ⌀ ℉", "≤ \\AT{2260}{≠} ½ \\AT{2153}{⅓} ♥ \\AT{2300}{⌀} \\AT{2109}{℉}"},
     // Joiners and selectors print nothing: an emoji sequence leaves its
