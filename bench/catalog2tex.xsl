@@ -32,10 +32,9 @@
 \long\def\IF@value#1#2{\IFblank{#2}{\@secondoftwo}{\@firstoftwo}}
 \long\def\IFdate#1{\IFblank{#1}{\@secondoftwo}{\IF@date#1}}
 \long\def\IF@date#1#2#3#4{\IFblank{#2#3#4}{\@secondoftwo}{\@firstoftwo}}
-\def\STOP{\ifhmode\ifnum\spacefactor&gt;1003 \else.\fi\else.\fi}
-\@tempcnta=`A \loop\sfcode\@tempcnta=1000 \ifnum\@tempcnta&lt;`Z \advance\@tempcnta1 \repeat
+\def\STOP{\LIST@stop}\def\LIST@stop{.}\newcommand{\HASSTOP}{\global\let\LIST@stop\@empty}
 \newif\ifLIST@any
-\long\def\LIST@put#1#2#3#4{#1{#2}{\ifLIST@any\LIST@after\space\fi#3{#2}\LIST@anytrue\def\LIST@after{#4}}{}}
+\long\def\LIST@put#1#2#3#4{#1{#2}{\ifLIST@any\LIST@after\space\fi\gdef\LIST@stop{.}#3{#2}\LIST@anytrue\def\LIST@after{#4}}{}}
 \newcommand{\Food}[4]{\LIST@anyfalse\LIST@put\IFfield{#1}{}{,}\LIST@put\IFfield{#4}{}{,}\LIST@put\IFfield{#2}{Price: }{}\ifLIST@any\STOP\fi\IFfield{#3}{\begin{center}{#3}\end{center}}{}}
 \newcommand{\Book}[5]{$\mkern-25mu$\LIST@anyfalse\LIST@put\IFfield{#1}{}{\IFfield{#2}{,}{\STOP}}\LIST@put\IFfield{#2}{}{\STOP}\LIST@put\IFfield{#3}{Thematic category: }{\STOP}\LIST@put\IFdate{#5}{Purchased on: }{\STOP}\LIST@put\IFfield{#4}{Price: }{}\ifLIST@any\STOP\fi}
 \long\def\DATE@parts#1#2#3{\let\DATE@stop\@empty\DATE@part{#1}\DATE@part{#2}\DATE@part{#3}}
