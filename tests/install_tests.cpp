@@ -643,6 +643,18 @@ void GiveToOrdinaryUser(const std::string& dir)
     ::chown(dir.c_str(), kNobody, kNobody);
 }
 
+// Sets the environment variable `name` to `value` in the run's child,
+// after whatever the run already does there.
+void SetInChild(ScratchRun& run, const char* name, std::string value)
+{
+    const std::function<void()> prepared = run.in_child;
+    run.in_child = [prepared, name, value] {
+        if (prepared)
+            prepared();
+        ::setenv(name, value.c_str(), 1);
+    };
+}
+
 // A stand-in for pdflatex and what one run of catalog2pdf did with it: its
 // calls, their arguments and standard input, the script's standard error,
 // and the temporary directory (TMPDIR), which must be empty again after the
@@ -1223,12 +1235,7 @@ TEST(Catalog2pdf, RemovesItsPrivateDirectoryWhateverTheTemporaryDirectory)
         run.WriteFile("plants.xml", Catalog(kMint));
         fs::create_directory(run.dir + "/tmp");
         tools.Prepare(run);
-        std::function<void()> prepared = run.in_child;
-        const std::string tmpdir = c.tmpdir;
-        run.in_child = [prepared, tmpdir] {
-            prepared();
-            ::setenv("TMPDIR", tmpdir.c_str(), 1);
-        };
+        SetInChild(run, "TMPDIR", c.tmpdir);
         run.Run(Catalog2pdfPath(), {"plants.xml"});
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(tools.Err(), c.err);
@@ -1523,12 +1530,7 @@ TEST(Catalog2pdf, JudgesTheOutputAgainAsItPutsItInPlace)
             run.WriteFile("plants.tex", document);
         }
         tools.Prepare(run);
-        const std::function<void()> prepared = run.in_child;
-        const std::string run_dir = run.dir;
-        run.in_child = [prepared, run_dir] {
-            prepared();
-            ::setenv("RUN_DIR", run_dir.c_str(), 1);
-        };
+        SetInChild(run, "RUN_DIR", run.dir);
         run.Run(script, {"--keep-tex", "plants.xml"});
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.signal, c.status == -1 ? SIGTERM : 0);
@@ -1553,12 +1555,7 @@ TEST(Catalog2pdf, JudgesTheOutputAgainAsItPutsItInPlace)
     run.WriteFile("plants.xml", Catalog(kMint));
     ASSERT_EQ(::mkfifo((run.dir + "/plants.pdf").c_str(), 0600), 0);
     tools.Prepare(run);
-    const std::function<void()> prepared = run.in_child;
-    const std::string run_dir = run.dir;
-    run.in_child = [prepared, run_dir] {
-        prepared();
-        ::setenv("RUN_DIR", run_dir.c_str(), 1);
-    };
+    SetInChild(run, "RUN_DIR", run.dir);
     run.Run(Catalog2pdfPath(), {"plants.xml"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(tools.Err(),
