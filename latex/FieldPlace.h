@@ -26,7 +26,10 @@ struct FieldPlace {
     // could not follow the line's first third needs places to break.
     static constexpr double kListLine = (Preamble::kLineWidth - Preamble::kListIndent) / Preamble::kListToTableSize;
     static constexpr double kListWordRoom = kListLine / 3;
-    static FieldPlace List() { return {kListWordRoom, TextWidth::Font::bold, true, std::numeric_limits<double>::infinity()}; }
+    static FieldPlace List()
+    {
+        return {kListWordRoom, TextWidth::Font::bold, true, std::numeric_limits<double>::infinity()};
+    }
 };
 
 #endif

@@ -181,8 +181,8 @@ TextWidth::Font TableLayout::MeasuredFont(const FieldTable::Row& field) { return
 
 FieldPlace TableLayout::PlaceOf(const FieldTable::Row& field) const
 {
-    FieldPlace place {std::numeric_limits<double>::infinity(), MeasuredFont(field), false,
-        std::numeric_limits<double>::infinity()};
+    FieldPlace place {
+        std::numeric_limits<double>::infinity(), MeasuredFont(field), false, std::numeric_limits<double>::infinity()};
     const bool whole = KeepsPricesWhole();
     for (std::size_t column = 0; column < kColumns; ++column) {
         if (&field != &kColumnFields[column])
