@@ -54,16 +54,23 @@ TableLayout TYPE::PlantLayout(ValueBuffers& buffers) const
     TableLayout layout(buffers);
     std::string_view values[TableLayout::kColumns];
     const std::string_view* cells[TableLayout::kColumns];
-    for (const Xnode* record : children) {
-        for (std::size_t column = 0; column < TableLayout::kColumns; ++column) {
-            const Xnode* field = column < record->children.size() ? record->children[column] : nullptr;
-            cells[column] = nullptr;
-            if (field) {
-                values[column] = field->Value();
-                cells[column] = &values[column];
+    const auto each_row = [&](auto count) {
+        for (const Xnode* record : children) {
+            for (std::size_t column = 0; column < TableLayout::kColumns; ++column) {
+                const Xnode* field = column < record->children.size() ? record->children[column] : nullptr;
+                cells[column] = nullptr;
+                if (field) {
+                    values[column] = field->Value();
+                    cells[column] = &values[column];
+                }
             }
+            count(cells);
         }
-        layout.AddRow(cells);
-    }
+    };
+    each_row([&](const std::string_view* const row[]) { layout.AddRow(row); });
+    // Whether prices that name their currency are kept whole depends on
+    // the lines the rows take either way: counted again, row by row.
+    if (layout.WeighsWholePrices())
+        each_row([&](const std::string_view* const row[]) { layout.CountRow(row); });
     return layout;
 }

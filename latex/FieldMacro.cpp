@@ -102,7 +102,9 @@ void FieldMacro::Write(
     units.Clear(place.font);
     units.AddValue(value, style);
     std::string_view macro = row.element;
-    bool tie_blanks = false;
+    // Where a price that names its currency breaks, its amount and its
+    // currency stay together.
+    PriceForm::Span tied;
     // \PRICE's euro sign is measured with the amount's last word.
     std::string_view after_amount;
     if (row.form == FieldTable::Form::zone) {
@@ -126,21 +128,28 @@ void FieldMacro::Write(
             // A price that names its own keeps its amount and its currency
             // on one line where it fits its place whole.
             macro = "PRICEtext";
-            tie_blanks = !(UnitWidths::Measure(units, 0, value_end).whole > place.word_room);
+            const double whole = UnitWidths::Measure(units, 0, value_end).whole;
+            if (!(whole > place.word_room) && !(whole > place.whole_room)) {
+                tied = {0, value_end};
+            } else {
+                tied = PriceForm::AmountWithCurrency(units, 0, value_end);
+                if (UnitWidths::Measure(units, tied.first, tied.end).whole > place.word_room)
+                    tied = {};
+            }
         }
     }
     WriteMacroStart(out, macro);
     // Plain words that no room is too narrow for go out as they are, as
     // the steps would write them.
     std::size_t longest_word;
-    if (!tie_blanks && PrintedUnits::IsPlainText(value, style, longest_word)
+    if (tied.first == tied.end && PrintedUnits::IsPlainText(value, style, longest_word)
         && !WordBreaks::MayBeTooWide(longest_word + after_amount.size() + glued_after.size(), place.word_room)) {
         WriteBytes(out, value.data(), value.size());
     } else {
         units.AddGlue(after_amount);
         units.AddGlue(glued_after);
         buffers.breaks.Choose(units, place.word_room);
-        WritePrintedUnits(out, units, buffers.breaks, 0, style, tie_blanks);
+        WritePrintedUnits(out, units, buffers.breaks, 0, style, tied.first, tied.end);
     }
     // \PRICE prints its euro sign after the amount.
     if (place.in_list && macro == "PRICEtext")

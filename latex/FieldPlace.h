@@ -15,13 +15,21 @@ struct FieldPlace {
     double word_room = std::numeric_limits<double>::infinity();
     TextWidth::Font font = TextWidth::Font::bold;
     bool in_list = true;
+    // How wide a price that names its currency may be and still be written
+    // whole, its blanks unbreakable: in a table column where keeping such
+    // prices whole would cost the table lines, the column's width, so that
+    // only those that fit it on one line stay whole.
+    double whole_room = std::numeric_limits<double>::infinity();
 
     // A list's line, measured in the bold font, the widest. What precedes
     // a word on its line may leave it less than the line: a word that
     // could not follow the line's first third needs places to break.
     static constexpr double kListLine = (Preamble::kLineWidth - Preamble::kListIndent) / Preamble::kListToTableSize;
     static constexpr double kListWordRoom = kListLine / 3;
-    static FieldPlace List() { return {kListWordRoom, TextWidth::Font::bold, true}; }
+    static FieldPlace List()
+    {
+        return {kListWordRoom, TextWidth::Font::bold, true, std::numeric_limits<double>::infinity()};
+    }
 };
 
 #endif

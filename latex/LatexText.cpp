@@ -195,17 +195,15 @@ public:
             - spans.begin());
     }
 
-    // Writes units[first, end); where `tie_blanks`, the whitespace between
-    // the first and the last word as unbreakable blanks.
-    void Write(std::size_t first, std::size_t end, bool tie_blanks)
+    // Writes units[first, end), the whitespace between the first and the
+    // last word of units[tie_first, tie_end) as unbreakable blanks.
+    void Write(std::size_t first, std::size_t end, std::size_t tie_first, std::size_t tie_end)
     {
-        std::size_t first_word = first, last_word = end;
-        if (tie_blanks) {
-            while (first_word < end && units[first_word].kind == Kind::space)
-                ++first_word;
-            while (last_word > first_word && (units[last_word - 1].kind == Kind::space || units[last_word - 1].glue))
-                --last_word;
-        }
+        std::size_t first_word = std::max(first, tie_first), last_word = std::min(end, tie_end);
+        while (first_word < last_word && units[first_word].kind == Kind::space)
+            ++first_word;
+        while (last_word > first_word && (units[last_word - 1].kind == Kind::space || units[last_word - 1].glue))
+            --last_word;
         for (std::size_t k = first; k < end;) {
             const PrintedUnits::Unit& unit = units[k];
             if (unit.glue) {
@@ -215,7 +213,7 @@ public:
             BreaksAt(k, 0);
             switch (unit.kind) {
             case Kind::space:
-                if (tie_blanks && k > first_word && k < last_word)
+                if (k > first_word && k < last_word)
                     writer.Tie();
                 else
                     writer.Whitespace(unit.source.data(), unit.source.size(), unit.line_breaks, unit.after_line_feed);
@@ -385,5 +383,13 @@ void WritePrintedUnits(std::ostream& out, const PrintedUnits& units, const WordB
 {
     const std::size_t first = units.ValueStart(value);
     const std::size_t end = units.ValueEnd(first, value);
-    UnitWriter(out, units, breaks, first, style).Write(first, end, tie_blanks);
+    UnitWriter(out, units, breaks, first, style).Write(first, end, first, tie_blanks ? end : first);
+}
+
+void WritePrintedUnits(std::ostream& out, const PrintedUnits& units, const WordBreaks& breaks, std::uint32_t value,
+    LetterStyle style, std::size_t tie_first, std::size_t tie_end)
+{
+    const std::size_t first = units.ValueStart(value);
+    const std::size_t end = units.ValueEnd(first, value);
+    UnitWriter(out, units, breaks, first, style).Write(first, end, tie_first, tie_end);
 }

@@ -45,6 +45,10 @@ void WriteLatexText(std::ostream& out, ValueBuffers& buffers, std::string_view t
 // unbreakable blanks ("~").
 void WritePrintedUnits(std::ostream& out, const PrintedUnits& units, const WordBreaks& breaks, std::uint32_t value,
     LetterStyle style, bool tie_blanks = false);
+// The same, the whitespace between the first and the last word of
+// units[tie_first, tie_end) alone written as unbreakable blanks.
+void WritePrintedUnits(std::ostream& out, const PrintedUnits& units, const WordBreaks& breaks, std::uint32_t value,
+    LetterStyle style, std::size_t tie_first, std::size_t tie_end);
 
 // Writes `size` bytes unchanged straight into the stream's buffer, without
 // the per-call setup of formatted output; a short write sets badbit, as the

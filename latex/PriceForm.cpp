@@ -64,3 +64,38 @@ bool PriceForm::IsBareAmount(const PrintedUnits& units, std::size_t first, std::
     }
     return !blank;
 }
+
+PriceForm::Span PriceForm::AmountWithCurrency(const PrintedUnits& units, std::size_t first, std::size_t end)
+{
+    using Kind = PrintedUnits::Kind;
+    // The words of the value, one at a time: the one before, this one.
+    Span before, word;
+    for (std::size_t k = first; k < end;) {
+        while (k < end && units[k].kind == Kind::space)
+            ++k;
+        if (k == end)
+            break;
+        before = word;
+        word.first = k;
+        while (k < end && units[k].kind != Kind::space)
+            ++k;
+        word.end = k;
+        if (!IsBareAmount(units, word.first, word.end))
+            continue;
+        // The first amount: its currency follows it or goes before it.
+        std::size_t next = k;
+        while (next < end && units[next].kind == Kind::space)
+            ++next;
+        if (next < end) {
+            std::size_t next_end = next;
+            while (next_end < end && units[next_end].kind != Kind::space)
+                ++next_end;
+            if (!IsBareAmount(units, next, next_end))
+                return {word.first, next_end};
+        }
+        if (before.end > before.first)
+            return {before.first, word.end};
+        return {};
+    }
+    return {};
+}

@@ -25,6 +25,18 @@ public:
     // UTF-8 names nothing: its placeholder's letters are the converter's.
     static bool IsBareAmount(const PrintedUnits& units, std::size_t first, std::size_t end);
 
+    // Where a price that names its currency may break between its words,
+    // the span of units[first, end) that stays on one line: its first
+    // amount (a word that is a bare amount) with the word beside it that
+    // names the currency, the one after it, else the one before it
+    // ("35,00 zł" of "35,00 zł (80–100 cm)", "EUR 12" of "EUR 12 each").
+    // An empty span (first == end) where there is no such pair.
+    struct Span {
+        std::size_t first = 0;
+        std::size_t end = 0;
+    };
+    static Span AmountWithCurrency(const PrintedUnits& units, std::size_t first, std::size_t end);
+
     // Whether `code` is a letter or a currency sign.
     static bool NamesCurrency(char32_t code);
 };

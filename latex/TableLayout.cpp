@@ -63,6 +63,7 @@ TableLayout::TableLayout(ValueBuffers& buffers) : buffers(&buffers)
     for (std::size_t column = 0; column < kColumns; ++column) {
         label[column] = UprightWidth(kColumnFields[column].header);
         widest[column] = {label[column], label[column], label[column]};
+        broken_word[column] = label[column];
     }
     number_label = UprightWidth(kNumberHeader);
     after_amount = UprightWidth(PriceForm::kAfterAmount);
@@ -77,6 +78,12 @@ double TableLayout::UprightWidth(std::string_view text)
 
 UnitWidths::Extent TableLayout::Measure(std::size_t column, std::string_view text)
 {
+    double broken;
+    return Measure(column, text, broken);
+}
+
+UnitWidths::Extent TableLayout::Measure(std::size_t column, std::string_view text, double& broken_word)
+{
     const FieldTable::Row& field = kColumnFields[column];
     const Font font = MeasuredFont(field);
     std::size_t longest_word;
@@ -85,6 +92,7 @@ UnitWidths::Extent TableLayout::Measure(std::size_t column, std::string_view tex
         extent.whole += kCellSlack;
         extent.longest_word += kCellSlack;
         extent.widest_unit += kCellSlack;
+        broken_word = extent.longest_word;
         return extent;
     }
     PrintedUnits& units = buffers->units;
@@ -119,14 +127,20 @@ UnitWidths::Extent TableLayout::Measure(std::size_t column, std::string_view tex
         // Nor does it break from the amount's last character, a whole
         // placeholder where that is one.
         extent.widest_unit = std::max(extent.widest_unit, UnitWidths::LastPiece(units, start, last) + after_amount);
-    } else if (field.form == FieldTable::Form::price) {
+    }
+    broken_word = extent.longest_word;
+    if (field.form == FieldTable::Form::price && !PriceForm::IsBareAmount(units, 0, units.Size())) {
         // A price that names its currency keeps its words together where
-        // the column can hold them.
+        // the column can hold them; where it breaks, its amount and its
+        // currency stay together.
+        const PriceForm::Span tied = PriceForm::AmountWithCurrency(units, 0, units.Size());
+        broken_word = std::max(broken_word, UnitWidths::Measure(units, tied.first, tied.end).whole);
         extent.longest_word = extent.whole;
     }
     extent.whole += kCellSlack;
     extent.longest_word += kCellSlack;
     extent.widest_unit += kCellSlack;
+    broken_word += kCellSlack;
     return extent;
 }
 
@@ -136,7 +150,9 @@ void TableLayout::AddRow(const std::string_view* const cells[kColumns])
     for (std::size_t column = 0; column < kColumns; ++column) {
         if (!cells[column])
             continue;
-        const UnitWidths::Extent extent = Measure(column, *cells[column]);
+        double broken;
+        const UnitWidths::Extent extent = Measure(column, *cells[column], broken);
+        broken_word[column] = std::max(broken_word[column], broken);
         widest[column].whole = std::max(widest[column].whole, extent.whole);
         widest[column].longest_word = std::max(widest[column].longest_word, extent.longest_word);
         widest[column].widest_unit = std::max(widest[column].widest_unit, extent.widest_unit);
@@ -165,15 +181,109 @@ TextWidth::Font TableLayout::MeasuredFont(const FieldTable::Row& field) { return
 
 FieldPlace TableLayout::PlaceOf(const FieldTable::Row& field) const
 {
-    FieldPlace place {std::numeric_limits<double>::infinity(), MeasuredFont(field), false};
+    FieldPlace place {
+        std::numeric_limits<double>::infinity(), MeasuredFont(field), false, std::numeric_limits<double>::infinity()};
+    const bool whole = KeepsPricesWhole();
     for (std::size_t column = 0; column < kColumns; ++column) {
-        if (&field == &kColumnFields[column] && widest[column].longest_word > widths.values[column])
+        if (&field != &kColumnFields[column])
+            continue;
+        const double longest = whole ? widest[column].longest_word : broken_word[column];
+        if (longest > widths.values[column])
             place.word_room = widths.values[column];
+        // Only the prices that fit the column on one line stay whole.
+        if (!whole)
+            place.whole_room = widths.values[column] - kCellSlack;
     }
     return place;
 }
 
+bool TableLayout::WeighsWholePrices() const
+{
+    double longest[kColumns];
+    for (std::size_t column = 0; column < kColumns; ++column)
+        longest[column] = widest[column].longest_word;
+    const Widths whole = Settle(longest);
+    const Widths broken = Settle(broken_word);
+    return !std::equal(std::begin(whole.values), std::end(whole.values), std::begin(broken.values));
+}
+
+void TableLayout::CountRow(const std::string_view* const cells[kColumns])
+{
+    double longest[kColumns];
+    for (std::size_t column = 0; column < kColumns; ++column)
+        longest[column] = widest[column].longest_word;
+    const Widths whole = Settle(longest);
+    const Widths broken = Settle(broken_word);
+    unsigned long row_whole = 1, row_broken = 1;
+    for (std::size_t column = 0; column < kColumns; ++column) {
+        if (!cells[column])
+            continue;
+        row_whole = std::max(row_whole, CellLines(column, *cells[column], whole.values[column], true));
+        row_broken = std::max(row_broken, CellLines(column, *cells[column], broken.values[column], false));
+    }
+    lines_whole += row_whole;
+    lines_broken += row_broken;
+}
+
+unsigned long TableLayout::CellLines(std::size_t column, std::string_view text, double width, bool whole)
+{
+    using Kind = PrintedUnits::Kind;
+    const FieldTable::Row& field = kColumnFields[column];
+    const Font font = MeasuredFont(field);
+    PrintedUnits& units = buffers->units;
+    units.Clear(font);
+    units.AddValue(text);
+    if (field.form == FieldTable::Form::zone && RomanNumeral::WholeNumber(units, 0, RomanNumeral::kLargestZone) != 0)
+        return 1;
+    // The span of units set as one word, whatever its blanks.
+    PriceForm::Span tied;
+    double after = 0;
+    if (field.form == FieldTable::Form::price) {
+        if (PriceForm::IsBareAmount(units, 0, units.Size()))
+            after = after_amount;
+        else
+            tied = whole ? PriceForm::Span {0, units.Size()} : PriceForm::AmountWithCurrency(units, 0, units.Size());
+    }
+    const double space = units.AsciiWidth(' ') / 1000.0;
+    const double room = std::max(width - kCellSlack, 1.0);
+    unsigned long lines = 1;
+    double line = 0;  // how much of the current line is taken; 0 on a fresh one
+    for (std::size_t k = 0; k < units.Size();) {
+        while (k < units.Size() && units[k].kind == Kind::space)
+            ++k;
+        if (k == units.Size())
+            break;
+        const std::size_t start = k;
+        while (k < units.Size() && (units[k].kind != Kind::space || (k > tied.first && k < tied.end)))
+            ++k;
+        double word = UnitWidths::Measure(units, start, k).whole;
+        if (k == units.Size())
+            word += after;
+        if (line > 0 && line + space + word <= room) {
+            line += space + word;
+            continue;
+        }
+        if (line > 0)
+            ++lines;
+        // A word wider than the column breaks inside, over whole lines.
+        while (word > room) {
+            ++lines;
+            word -= room;
+        }
+        line = std::max(word, 1e-9);
+    }
+    return lines;
+}
+
 TableLayout::Widths TableLayout::ColumnWidths() const
+{
+    double longest[kColumns];
+    for (std::size_t column = 0; column < kColumns; ++column)
+        longest[column] = KeepsPricesWhole() ? widest[column].longest_word : broken_word[column];
+    return Settle(longest);
+}
+
+TableLayout::Widths TableLayout::Settle(const double (&longest_word)[kColumns]) const
 {
     Widths result;
     // Every digit of the upright font is as wide as every other.
@@ -212,9 +322,9 @@ TableLayout::Widths TableLayout::ColumnWidths() const
     for (std::size_t column = 0; column < kColumns; ++column)
         by_word[column] = column;
     std::sort(std::begin(by_word), std::end(by_word),
-        [&](std::size_t a, std::size_t b) { return widest[a].longest_word < widest[b].longest_word; });
+        [&](std::size_t a, std::size_t b) { return longest_word[a] < longest_word[b]; });
     for (std::size_t column : by_word) {
-        const double raised = std::max(floor[column], widest[column].longest_word);
+        const double raised = std::max(floor[column], longest_word[column]);
         if (floors - floor[column] + raised > room)
             continue;
         floors += raised - floor[column];

@@ -125,6 +125,49 @@ std::string PricedLines(Line line)
     return lines;
 }
 
+// A garden centre's first plants, the first priced with its currency and
+// its size, the rest with their currency alone: the catalog of the first
+// `count` of them, and the table's rows, the first plant's price written as
+// `long_price`.
+inline const std::vector<std::vector<std::string>> kGardenPlants = {
+    {"Ostróżka ogrodowa", "Delphinium ×cultorum Magic Fountains Dark Blue", "4", "pełne słońce", "35,00 zł (80–100 cm)",
+        "czerwiec–sierpień"},
+    {"Róża rabatowa", "Rosa Schneewittchen", "5", "pełne słońce", "29,90 zł", "maj–październik"},
+    {"Hortensja bukietowa", "Hydrangea paniculata Vanille Fraise", "4", "półcień", "59,00 zł", "lipiec–wrzesień"},
+    {"Funkia", "Hosta sieboldiana Elegans", "3", "cień, półcień", "24,50 zł", "kwiecień–wrzesień"},
+    {"Lawenda wąskolistna", "Lavandula angustifolia Hidcote Blue", "5", "pełne słońce", "12,00 zł", "czerwiec–sierpień"},
+    {"Tawułka Arendsa", "Astilbe ×arendsii Fanal", "4", "półcień, cień", "18,90 zł", "czerwiec–lipiec"},
+    {"Jeżówka purpurowa", "Echinacea purpurea Magnus", "3", "pełne słońce", "16,50 zł", "lipiec–wrzesień"},
+    {"Piwonia chińska", "Paeonia lactiflora Sarah Bernhardt", "3", "pełne słońce, półcień", "45,00 zł", "maj–czerwiec"},
+};
+
+inline std::string GardenCatalog(std::size_t count)
+{
+    static const char* const elements[] = {"COMMON", "BOTANICAL", "ZONE", "LIGHT", "PRICE", "AVAILABILITY"};
+    std::string plants;
+    for (std::size_t row = 0; row < count; ++row) {
+        plants += "<PLANT>";
+        for (std::size_t field = 0; field < 6; ++field)
+            plants += std::string("<") + elements[field] + ">" + kGardenPlants[row][field] + "</" + elements[field] + ">";
+        plants += "</PLANT>";
+    }
+    return Catalog(plants);
+}
+
+inline std::string GardenRows(std::size_t count, const std::string& long_price)
+{
+    std::string rows;
+    for (std::size_t row = 0; row < count; ++row) {
+        const std::vector<std::string>& plant = kGardenPlants[row];
+        std::string price = plant[4];
+        price.replace(price.find(' '), 1, "~");
+        rows += std::to_string(row + 1) + R"( & \COMMON{)" + plant[0] + R"(} & \BOTANICAL{)" + plant[1] + R"(} & \ZONE{)"
+            + plant[2] + R"(} & \LIGHT{)" + plant[3] + R"(} & \PRICEtext{)" + (row == 0 ? long_price : price)
+            + R"(} & \AVAILABILITY{)" + plant[5] + "}\\\\\n";
+    }
+    return rows;
+}
+
 inline std::string TenPlantRows()
 {
     std::string rows;
@@ -398,6 +441,16 @@ inline const std::vector<Case>& ConversionCases()
 \item[]\Book{\AUTHOR{A}}{\TITLE{\Cjk{gbsn}{你\BRKz 好。}{[U+4F60]\BRK [U+597D]\BRK [U+3002]}\HASSTOP}})"
                   R"({\GENER{\textnormal{«} Fin\textnormal{.} \textnormal{»}\HASSTOP}}{\PRICE{5.}}{\DATEtext{24.\HASSTOP}{}{}}
 )" + kBookTail},
+        // A price that names its currency and its size is kept whole where
+        // the table takes no more lines so; where its width would wrap other
+        // rows, it may break between its words, its amount and its currency
+        // together, and its column is narrower.
+        {"long_price_kept_whole_where_it_costs_no_line", GardenCatalog(7), 0, "",
+            PlantHead({"70.28", "151.85", "20.49", "45.03", "83.75", "72.55"})
+                + GardenRows(7, "35,00~zł~(80–100~cm)") + kPlantTail},
+        {"long_price_breaks_where_whole_costs_lines", GardenCatalog(8), 0, "",
+            PlantHead({"70.18", "151.45", "20.49", "64.73", "64.55", "72.55"})
+                + GardenRows(8, "35,00~zł (80–100 cm)") + kPlantTail},
         // A price that names its own currency, or is empty, is printed as
         // written; only a bare amount is followed by the euro sign.
         {"prices_plant",

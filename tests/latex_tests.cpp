@@ -922,6 +922,47 @@ TEST_F(PlantTable, ColumnsSharedByContentTakeFewerLinesThanOneCommonWidth)
     EXPECT_LT(shared, one_width) << shared << " lines shared by content, " << one_width << " with one common width of " << low << " pt";
 }
 
+// A price that names its currency and its size, kept whole, would make its
+// column so wide that other rows wrap: the garden centre's plants, every
+// price cut to its amount and currency but the first. It breaks between its
+// words instead, its amount and currency together, and the table takes
+// fewer lines than with the same price held whole by no-break spaces.
+TEST_F(PlantTable, APriceKeptWholeCostsNoLinesElsewhere)
+{
+    std::string input = Slurp(TestsPath("layout/garden_centre.xml"));
+    const std::string long_price = "35,00 zł (80–100 cm)";
+    const std::size_t first = input.find(long_price);
+    ASSERT_NE(first, std::string::npos);
+    for (std::size_t at = input.find("<PRICE>", first + long_price.size()); at != std::string::npos;
+         at = input.find("<PRICE>", at + 1)) {
+        const std::size_t end = input.find("</PRICE>", at);
+        const std::size_t size = input.find(" (", at);
+        if (size < end)
+            input.erase(size, end - size);
+    }
+    std::string held = input;
+    held.replace(first, long_price.size(), "35,00\u00A0zł\u00A0(80–100\u00A0cm)");
+    const auto lines = [](const std::string& catalog, const std::string& price, bool& together) {
+        ScratchRun run;
+        const std::vector<Word> words = TypesetWords(run, catalog);
+        EXPECT_NE(run.ReadFile("wynik.tex").value_or("").find(price), std::string::npos) << price;
+        double values_left = 0;
+        for (const Word& word : words)
+            if (word.text == "Nr" && values_left == 0)
+                values_left = word.x_max + 1;
+        together = false;
+        for (std::size_t k = 0; k + 1 < words.size(); ++k)
+            together = together
+                || (words[k].text == "35,00" && words[k + 1].text == "zł" && words[k].y_max == words[k + 1].y_max);
+        return TableLines(words, values_left);
+    };
+    bool together = false, held_together = false;
+    const std::size_t broken = lines(input, "\\PRICEtext{35,00~zł (80–100 cm)}", together);
+    const std::size_t whole = lines(held, "\\PRICEtext{35,00\u00A0zł\u00A0(80–100\u00A0cm)}", held_together);
+    EXPECT_TRUE(together) << "35,00 and zł on one line";
+    EXPECT_LT(broken, whole) << broken << " lines where the price breaks, " << whole << " where it is held whole";
+}
+
 TEST_F(PlantTable, NoTextOverprintsOrLeavesThePaper)
 {
     const std::string cyrillic = "Черепаха";
