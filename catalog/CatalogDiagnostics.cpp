@@ -126,18 +126,13 @@ bool FindFields(rapidxml::xml_node<char>* record, const RecordKind& kind, bool (
 // day that is not digits. However long, it is never read into an integer.
 std::string_view DayNumber(std::string_view day)
 {
-    std::size_t begin = 0;
-    std::size_t end = day.size();
-    while (begin < end && IsXmlSpace(day[begin]))
-        ++begin;
-    while (end > begin && IsXmlSpace(day[end - 1]))
-        --end;
-    for (std::size_t i = begin; i < end; ++i)
-        if (day[i] < '0' || day[i] > '9')
+    std::string_view digits = TrimXmlSpace(day);
+    for (char c : digits)
+        if (c < '0' || c > '9')
             return std::string_view();
-    while (begin + 1 < end && day[begin] == '0')
-        ++begin;
-    return day.substr(begin, end - begin);
+    while (digits.size() > 1 && digits.front() == '0')
+        digits.remove_prefix(1);
+    return digits;
 }
 
 }  // namespace

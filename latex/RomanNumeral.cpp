@@ -4,19 +4,14 @@
 
 unsigned RomanNumeral::WholeNumber(std::string_view text, unsigned largest)
 {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && IsXmlSpace(text[begin]))
-        ++begin;
-    while (end > begin && IsXmlSpace(text[end - 1]))
-        --end;
-    if (begin == end)
+    const std::string_view digits = TrimXmlSpace(text);
+    if (digits.empty())
         return 0;
     unsigned value = 0;
-    for (std::size_t i = begin; i < end; ++i) {
-        if (text[i] < '0' || text[i] > '9')
+    for (char c : digits) {
+        if (c < '0' || c > '9')
             return 0;
-        value = value * 10 + static_cast<unsigned>(text[i] - '0');
+        value = value * 10 + static_cast<unsigned>(c - '0');
         // Stops before the value can overflow, however many digits follow.
         if (value > largest)
             return 0;
