@@ -107,24 +107,22 @@ apt_mirrors() {
       print security
     }' "${files[@]}"
 }
+# The mirror given ($1), else the one the apt sources name ($2), else none,
+# with a message saying what is missing ($3) and which variable to set ($4).
+chosen_mirror() {
+  if [ -n "$1" ] || [ -n "$2" ]; then
+    echo "${1:-$2}"
+    return 0
+  fi
+  echo "fresh-debian.sh: this machine's apt sources name no $3 (looked in" \
+    "/etc/apt/sources.list.d/*.sources, *.list and /etc/apt/sources.list); set $4 to one" >&2
+  return 1
+}
 if [ -z "$mirror" ] || [ -z "$security_mirror" ]; then
   { read -r found_mirror; read -r found_security_mirror; } < <(apt_mirrors)
-  if [ -z "$mirror" ]; then
-    if [ -z "$found_mirror" ]; then
-      echo "fresh-debian.sh: this machine's apt sources name no Debian mirror (looked in" \
-        "/etc/apt/sources.list.d/*.sources, *.list and /etc/apt/sources.list); set DEBIAN_MIRROR to one" >&2
-      exit 1
-    fi
-    mirror=$found_mirror
-  fi
-  if [ -z "$security_mirror" ]; then
-    if [ -z "$found_security_mirror" ]; then
-      echo "fresh-debian.sh: this machine's apt sources name no mirror for security updates (a suite" \
-        "ending in -security); set DEBIAN_SECURITY_MIRROR to one" >&2
-      exit 1
-    fi
-    security_mirror=$found_security_mirror
-  fi
+  mirror=$(chosen_mirror "$mirror" "$found_mirror" "Debian mirror" DEBIAN_MIRROR) || exit 1
+  security_mirror=$(chosen_mirror "$security_mirror" "$found_security_mirror" \
+    "mirror for security updates (a suite ending in -security)" DEBIAN_SECURITY_MIRROR) || exit 1
 fi
 echo "Mirrors: $mirror, and $security_mirror for security updates"
 
