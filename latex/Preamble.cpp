@@ -70,7 +70,10 @@ constexpr const char* kRecordMacros
 // converter measured (fontspec's "Latin Modern Roman" picks a design per
 // size, 2.8 % wider at 9 pt), shaped by HarfBuzz, without TeX's ligatures
 // (which an empty group does not break in LuaTeX: the escapes that keep
-// "''", ",," or "!`" apart for pdfTeX would not), with a fallback chain for
+// "''", ",," or "!`" apart for pdfTeX would not) and without "fi", "fl"
+// and their kin (HarfBuzz names a glyph's text once per font: where a
+// value holds the character "ﬁ", every "fi" would read back as it; the
+// converter measures the letters apart anyway), with a fallback chain for
 // every character they lack (ScriptFonts), one chain for each of the upright,
 // bold, italic and bold italic faces; babel's basic bidirectional algorithm,
 // which sets right-to-left runs right to left and orders words across
@@ -91,7 +94,7 @@ std::string LuaTeXFonts()
           "  end\n"
           "  luaotfload.add_fallback('catalog' .. face, chain)\n"
           "end}\n"
-          "\\setmainfont{lmroman10-regular.otf}[Renderer=HarfBuzz, Ligatures=TeXOff, BoldFont=lmroman10-bold.otf, "
+          "\\setmainfont{lmroman10-regular.otf}[Renderer=HarfBuzz, Ligatures={TeXOff, CommonOff}, BoldFont=lmroman10-bold.otf, "
           "ItalicFont=lmroman10-italic.otf, BoldItalicFont=lmroman10-bolditalic.otf, "
           "SlantedFont=lmromanslant10-regular.otf, BoldSlantedFont=lmromanslant10-bold.otf, "
           "SmallCapsFont=lmromancaps10-regular.otf,\n"
@@ -142,7 +145,7 @@ std::string LuaTeXRuns()
           "\\makeatother\n";
 }
 
-std::string MakeText(const std::string& field_macros, const std::string& cjk_runs)
+std::string MakeText(const std::string& field_macros, const std::string& cjk_runs, bool with_luatex)
 {
     const std::string margin = std::to_string(Preamble::kMarginMillimetres);
     const std::string separation = std::to_string(Preamble::kColumnSeparation);
@@ -158,7 +161,7 @@ std::string MakeText(const std::string& field_macros, const std::string& cjk_run
           // One document for pdflatex and lualatex: what differs between
           // them, the preamble chooses by testing the engine.
           "\\usepackage{iftex}\n"
-        + LuaTeXFonts() + field_macros
+        + (with_luatex ? LuaTeXFonts() : "") + field_macros
         + // The plant table's columns are sized for this type size and
           // these gaps.
           "\\AddToHook{env/longtable/begin}{\\small}\n"
@@ -317,18 +320,18 @@ std::string MakeText(const std::string& field_macros, const std::string& cjk_run
           "\\newcommand{\\AT}[2]{\\leavevmode\\pdfliteral page{/Span<</ActualText<FEFF#1>>>BDC}\\ATmark"
           "\\hbox{#2\\global\\ATsf=\\spacefactor}\\ATmark\\pdfliteral page{EMC}\\spacefactor=\\ATsf}\n"
           "\\else\n"
-        + LuaTeXRuns() + "\\fi\n";
+        + (with_luatex ? LuaTeXRuns() : "") + "\\fi\n";
 }
 
 }  // namespace
 
 const std::string& Preamble::Text()
 {
-    static const std::string text = MakeText(FieldMacros() + kRecordMacros, Preamble::CjkRuns());
+    static const std::string text = MakeText(FieldMacros() + kRecordMacros, Preamble::CjkRuns(), true);
     return text;
 }
 
-std::string Preamble::TextWithoutFieldMacros() { return MakeText("", CjkRuns()); }
+std::string Preamble::TextWithoutFieldMacros() { return MakeText("", CjkRuns(), false); }
 
 std::string Preamble::CjkRuns()
 {

@@ -1654,6 +1654,7 @@ TEST_F(UnderLuaLaTeX, EarlierCatalogsReadBackInOneRun)
     const Typeset typeset = TypesetDocument(run, Engine::lualatex);
     ExpectSoundTypesetting(typeset);
     ExpectReadBack(typeset.raw, wanted);
+    EXPECT_EQ(typeset.raw.find("\uFB01gure"), std::string::npos) << "a ligature read back as one character";
     // The PDF's fonts are Latin Modern's OpenType ones and their fallbacks.
     EXPECT_NE(typeset.fonts.find("LMRoman10-Regular"), std::string::npos) << typeset.fonts;
     EXPECT_NE(typeset.fonts.find("NotoSerif-Regular"), std::string::npos) << typeset.fonts;
