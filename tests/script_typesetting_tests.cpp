@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -293,6 +295,153 @@ TEST_F(ScriptRuns, LongThaiWordBreaksInANarrowColumn)
     run.WriteFile("wynik.tex", DocumentAround(table(ScriptRun(thai))));
     const Typeset unbroken = TypesetDocument(run, Engine::lualatex);
     EXPECT_NE(unbroken.log.find("Overfull \\hbox"), std::string::npos) << "the word fitted without breaking";
+}
+
+// `document` as the converter will write it once it writes \Script runs:
+// each run of placeholders ("[U+AE40]\BRK [U+CE58]", the break places
+// between them included) becomes \Script{letters}{placeholders}, a Thai
+// run's letters with \BRKc between their grapheme clusters.
+std::string WrittenAsScriptRuns(const std::string& document)
+{
+    const std::size_t body = document.find("\\begin{document}");
+    std::string written = document.substr(0, body);
+    for (std::size_t at = body; at < document.size();) {
+        if (document.compare(at, 3, "[U+") != 0) {
+            written += document[at++];
+            continue;
+        }
+        std::string letters;
+        bool thai = false;
+        std::size_t end = at;
+        for (;;) {
+            const std::size_t close = document.find(']', end);
+            const char32_t code = static_cast<char32_t>(std::stoul(document.substr(end + 3, close - end - 3), nullptr, 16));
+            thai = thai || (code >= 0x0E00 && code <= 0x0E7F);
+            utf8proc_uint8_t bytes[4];
+            letters.append(reinterpret_cast<const char*>(bytes),
+                static_cast<std::size_t>(utf8proc_encode_char(static_cast<utf8proc_int32_t>(code), bytes)));
+            end = close + 1;
+            std::size_t next = end;
+            for (const char* place : {"\\BRK ", "\\BRKz ", "\\BRKfil "})
+                if (document.compare(end, std::strlen(place), place) == 0)
+                    next = end + std::strlen(place);
+            if (document.compare(next, 3, "[U+") != 0)
+                break;
+            end = next;
+        }
+        written += "\\Script{" + (thai ? WithClusterBreaks(letters) : letters) + "}{" + document.substr(at, end - at) + "}";
+        at = end;
+    }
+    return written;
+}
+
+// A plant table, a food list and a bookshelf of Korean, Arabic and Thai
+// values, as the converter sizes their columns for the placeholders: under
+// LuaLaTeX every value prints and reads back, and nothing runs past its
+// column or line; pdflatex still sets the same document.
+TEST_F(ScriptRuns, KoreanArabicAndThaiCatalogHoldsItsColumnsUnderBothEngines)
+{
+    Need(Engine::lualatex);
+    if (IsSkipped())
+        return;
+    const std::vector<std::vector<std::string>> plants = {
+        {"배추김치", "Brassica rapa", "5", "햇빛 가득", "3,000", "사계절 내내"},
+        {"نعناع", "Mentha", "5", "شمس كاملة", "2.50", "مايو"},
+        {"ทุเรียนหมอนทอง", "Durio zibethinus", "11", "แดดจัด", "120", "พฤษภาคม"},
+        {"고추", "Capsicum annuum", "9", "양지", "1,500", "여름"},
+        {"ريحان", "Ocimum basilicum", "10", "شمس", "3", "يونيو"},
+        {"มะม่วงน้ำดอกไม้", "Mangifera indica", "11", "แดด", "80", "เมษายน"},
+    };
+    std::string catalog = "<CATALOG>";
+    std::vector<std::string> values;
+    for (const std::vector<std::string>& plant : plants) {
+        catalog += "<PLANT><COMMON>" + plant[0] + "</COMMON><BOTANICAL>" + plant[1] + "</BOTANICAL><ZONE>" + plant[2]
+            + "</ZONE><LIGHT>" + plant[3] + "</LIGHT><PRICE>" + plant[4] + "</PRICE><AVAILABILITY>" + plant[5]
+            + "</AVAILABILITY></PLANT>\n";
+        catalog += "<FOOD><NAME>" + plant[0] + "</NAME><PRICE>" + plant[4] + "</PRICE><DESCRIPTION>" + plant[3] + " "
+            + plant[5] + "</DESCRIPTION><CALORIES>90</CALORIES></FOOD>\n";
+        catalog += "<BOOK><AUTHOR>" + plant[0] + "</AUTHOR><TITLE>" + plant[3] + "</TITLE><GENER>" + plant[5]
+            + "</GENER><PRICE>" + plant[4] + "</PRICE><DATE>2015-24-12</DATE></BOOK>\n";
+        for (std::size_t field : {0, 3, 5})
+            values.push_back(plant[field]);
+    }
+    ScratchRun run;
+    run.WriteFile("SampleTest.xml", catalog + "</CATALOG>");
+    run.Run(ConverterPath());
+    ASSERT_EQ(run.status, 0) << run.out;
+    const std::string document = WrittenAsScriptRuns(run.ReadFile("wynik.tex").value_or(""));
+    ASSERT_NE(document.find("\\Script{"), std::string::npos) << document;
+    run.WriteFile("wynik.tex", document);
+    const Typeset typeset = TypesetDocument(run, Engine::lualatex);
+    ExpectSoundTypesetting(typeset);
+    const std::string text = ReadBackForm(typeset.text);
+    // Each value in the table, the food's and the book's lines.
+    for (const std::string& value : values)
+        EXPECT_GE(CountOf(text, ReadBackForm(value)), 3) << value << " in " << text;
+    EXPECT_EQ(text.find("[U+"), std::string::npos) << text;
+    run.Run("cp", {"wynik.pdf", "lualatex.pdf"});
+
+    if (!MissingForTypesetting(Engine::pdflatex).empty())
+        return;
+    const Typeset placeholders = TypesetDocument(run, Engine::pdflatex);
+    ExpectSoundTypesetting(placeholders);
+    EXPECT_NE(placeholders.text.find("[U+BC30]"), std::string::npos) << placeholders.text;
+}
+
+// A bare amount's currency is the euro sign unless a definition before the
+// document names another, as a shop in Hanoi, London, Seoul or Warsaw gives
+// it: "pdflatex '\def\CatalogCurrency{₫}\input{wynik}'". The document is
+// the same; under both engines the sign reads back after every amount.
+TEST_F(ScriptRuns, CurrencyGivenBeforeTheDocumentFollowsEveryAmount)
+{
+    const std::string body = "\\section{My List of Foods}\n\\begin{enumerate}\n"
+                             "\\item\\Food{\\NAME{Tea}}{\\PRICE{2.50}}{\\DESCRIPTION{Green}}{\\CALORIES{2}}\n"
+                             "\\end{enumerate}\n\\section{My Books}\n\\begin{itemize}\n"
+                             "\\item[]\\Book{\\AUTHOR{Lee}}{\\TITLE{Roses}}{\\GENER{Botany}}{\\textbf{\\PRICE{20}}}"
+                             "{\\DATE{24}{12}{2015}}\n\\end{itemize}\n";
+    for (const Engine engine : {Engine::pdflatex, Engine::lualatex}) {
+        if (!MissingForTypesetting(engine).empty())
+            continue;
+        ScratchRun run;
+        run.WriteFile("wynik.tex", DocumentAround(body));
+        // LuaLaTeX's runs are slower: fewer of them.
+        const std::vector<const char*> currencies
+            = engine == Engine::pdflatex ? std::vector<const char*>{"", "₫", "£", "₩", "zł"} : std::vector<const char*>{"", "₩"};
+        for (const char* currency : currencies) {
+            const Typeset typeset
+                = TypesetDocument(run, engine, "wynik", *currency ? "\\def\\CatalogCurrency{" + std::string(currency) + "}" : "");
+            ExpectSoundTypesetting(typeset);
+            const std::string sign = *currency ? currency : "€";
+            const std::string text = ReadBackForm(typeset.text, false);
+            EXPECT_NE(text.find("Price: 2.50 " + sign + "."), std::string::npos) << EngineName(engine) << ": " << text;
+            EXPECT_NE(text.find("Price: 20 " + sign + "."), std::string::npos) << EngineName(engine) << ": " << text;
+            if (*currency) {
+                EXPECT_EQ(text.find("€"), std::string::npos) << EngineName(engine) << ": " << text;
+            }
+        }
+    }
+}
+
+// With SOURCE_DATE_EPOCH set, LuaLaTeX gives the same PDF bytes for the
+// same document in another directory (catalog2pdf typesets in a private
+// directory of a random name): the trailer's ID comes from the epoch and
+// the document, not from the directory and the time.
+TEST_F(ScriptRuns, SameBytesInAnotherDirectoryUnderLuaLaTeX)
+{
+    Need(Engine::lualatex);
+    if (IsSkipped())
+        return;
+    const std::string document = DocumentAround("Zażółć " + ScriptRun("김치") + " " + ScriptRun("كتاب") + "\n");
+    std::string pdfs[2];
+    for (std::string& pdf : pdfs) {
+        ScratchRun run;
+        run.in_child = [] { setenv("SOURCE_DATE_EPOCH", "1700000000", 1); };
+        run.WriteFile("wynik.tex", document);
+        ExpectSoundTypesetting(TypesetDocument(run, Engine::lualatex));
+        pdf = run.ReadFile("wynik.pdf").value_or("");
+    }
+    EXPECT_FALSE(pdfs[0].empty());
+    EXPECT_TRUE(pdfs[0] == pdfs[1]) << "the PDFs differ";
 }
 
 }  // namespace
