@@ -14,11 +14,59 @@
     <xsl:text>\documentclass{article}
 \usepackage{eurosym} \usepackage{amsmath,amsthm,amssymb} \usepackage{longtable,array} \usepackage[a4paper,margin=15mm]{geometry}
 \usepackage[T1]{polski} \usepackage[utf8]{inputenc}
+\usepackage{iftex}
+\ifPDFTeX\else
+\usepackage{fontspec}
+\directlua{CatalogFonts = {
+{'Noto Serif', 'NotoSerif-Regular.ttf', 'NotoSerif-Bold.ttf', 'NotoSerif-Italic.ttf', 'NotoSerif-BoldItalic.ttf', ''},
+{'Noto Naskh Arabic', 'NotoNaskhArabic-Regular.ttf', 'NotoNaskhArabic-Bold.ttf', 'NotoNaskhArabic-Regular.ttf', 'NotoNaskhArabic-Bold.ttf', 'arab'},
+{'Noto Serif Hebrew', 'NotoSerifHebrew-Regular.ttf', 'NotoSerifHebrew-Bold.ttf', 'NotoSerifHebrew-Regular.ttf', 'NotoSerifHebrew-Bold.ttf', 'hebr'},
+{'Noto Serif Thai', 'NotoSerifThai-Regular.ttf', 'NotoSerifThai-Bold.ttf', 'NotoSerifThai-Regular.ttf', 'NotoSerifThai-Bold.ttf', 'thai'},
+{'Noto Serif Lao', 'NotoSerifLao-Regular.ttf', 'NotoSerifLao-Bold.ttf', 'NotoSerifLao-Regular.ttf', 'NotoSerifLao-Bold.ttf', 'laoo'},
+{'Noto Serif Khmer', 'NotoSerifKhmer-Regular.ttf', 'NotoSerifKhmer-Bold.ttf', 'NotoSerifKhmer-Regular.ttf', 'NotoSerifKhmer-Bold.ttf', 'khmr'},
+{'Noto Serif Myanmar', 'NotoSerifMyanmar-Regular.ttf', 'NotoSerifMyanmar-Bold.ttf', 'NotoSerifMyanmar-Regular.ttf', 'NotoSerifMyanmar-Bold.ttf', 'mymr'},
+{'Noto Serif Devanagari', 'NotoSerifDevanagari-Regular.ttf', 'NotoSerifDevanagari-Bold.ttf', 'NotoSerifDevanagari-Regular.ttf', 'NotoSerifDevanagari-Bold.ttf', 'deva'},
+{'Noto Serif Bengali', 'NotoSerifBengali-Regular.ttf', 'NotoSerifBengali-Bold.ttf', 'NotoSerifBengali-Regular.ttf', 'NotoSerifBengali-Bold.ttf', 'beng'},
+{'Noto Serif Gujarati', 'NotoSerifGujarati-Regular.ttf', 'NotoSerifGujarati-Bold.ttf', 'NotoSerifGujarati-Regular.ttf', 'NotoSerifGujarati-Bold.ttf', 'gujr'},
+{'Noto Serif Gurmukhi', 'NotoSerifGurmukhi-Regular.ttf', 'NotoSerifGurmukhi-Bold.ttf', 'NotoSerifGurmukhi-Regular.ttf', 'NotoSerifGurmukhi-Bold.ttf', 'guru'},
+{'Noto Serif Tamil', 'NotoSerifTamil-Regular.ttf', 'NotoSerifTamil-Bold.ttf', 'NotoSerifTamil-Regular.ttf', 'NotoSerifTamil-Bold.ttf', 'taml'},
+{'Noto Serif Telugu', 'NotoSerifTelugu-Regular.ttf', 'NotoSerifTelugu-Bold.ttf', 'NotoSerifTelugu-Regular.ttf', 'NotoSerifTelugu-Bold.ttf', 'telu'},
+{'Noto Serif Kannada', 'NotoSerifKannada-Regular.ttf', 'NotoSerifKannada-Bold.ttf', 'NotoSerifKannada-Regular.ttf', 'NotoSerifKannada-Bold.ttf', 'knda'},
+{'Noto Serif Malayalam', 'NotoSerifMalayalam-Regular.ttf', 'NotoSerifMalayalam-Bold.ttf', 'NotoSerifMalayalam-Regular.ttf', 'NotoSerifMalayalam-Bold.ttf', 'mlym'},
+{'Noto Serif Sinhala', 'NotoSerifSinhala-Regular.ttf', 'NotoSerifSinhala-Bold.ttf', 'NotoSerifSinhala-Regular.ttf', 'NotoSerifSinhala-Bold.ttf', 'sinh'},
+{'Noto Serif Georgian', 'NotoSerifGeorgian-Regular.ttf', 'NotoSerifGeorgian-Bold.ttf', 'NotoSerifGeorgian-Regular.ttf', 'NotoSerifGeorgian-Bold.ttf', 'geor'},
+{'Noto Serif Armenian', 'NotoSerifArmenian-Regular.ttf', 'NotoSerifArmenian-Bold.ttf', 'NotoSerifArmenian-Regular.ttf', 'NotoSerifArmenian-Bold.ttf', 'armn'},
+{'Noto Serif Ethiopic', 'NotoSerifEthiopic-Regular.ttf', 'NotoSerifEthiopic-Bold.ttf', 'NotoSerifEthiopic-Regular.ttf', 'NotoSerifEthiopic-Bold.ttf', 'ethi'},
+{'Noto Serif CJK KR', 'NotoSerifCJK-Regular.ttc(1)', 'NotoSerifCJK-Bold.ttc(1)', 'NotoSerifCJK-Regular.ttc(1)', 'NotoSerifCJK-Bold.ttc(1)', ''},
+{'Symbola', 'Symbola_hint.ttf', 'Symbola_hint.ttf', 'Symbola_hint.ttf', 'Symbola_hint.ttf', ''},
+}
+for face = 1, 4 do
+  local chain = {}
+  for i, font in ipairs(CatalogFonts) do
+    chain[i] = 'file:' .. font[face + 1] .. ':mode=harf;' .. (font[6] == '' and '' or 'script=' .. font[6] .. ';')
+  end
+  luaotfload.add_fallback('catalog' .. face, chain)
+end}
+\setmainfont{lmroman10-regular.otf}[Renderer=HarfBuzz, Ligatures={TeXOff, CommonOff}, BoldFont=lmroman10-bold.otf, ItalicFont=lmroman10-italic.otf, BoldItalicFont=lmroman10-bolditalic.otf, SlantedFont=lmromanslant10-regular.otf, BoldSlantedFont=lmromanslant10-bold.otf, SmallCapsFont=lmromancaps10-regular.otf,
+  UprightFeatures={RawFeature={fallback=catalog1}}, BoldFeatures={RawFeature={fallback=catalog2}}, ItalicFeatures={RawFeature={fallback=catalog3}}, BoldItalicFeatures={RawFeature={fallback=catalog4}},
+  SlantedFeatures={RawFeature={fallback=catalog3}}, BoldSlantedFeatures={RawFeature={fallback=catalog4}}, SmallCapsFeatures={RawFeature={fallback=catalog1}}]
+\setmonofont{lmmono10-regular.otf}[Renderer=HarfBuzz, RawFeature={fallback=catalog1}]
+\usepackage[bidi=basic]{babel} \babelprovide[import, main]{polish}
+\makeatletter\renewcommand\section{\@startsection{section}{1}{\z@}{-3.5ex \@plus -1ex \@minus -.2ex}{2.3ex \@plus.2ex}{\normalfont\Large\bfseries\addfontfeatures{Ligatures=TeX}}}\makeatother
+\directlua{local epoch = os.getenv('SOURCE_DATE_EPOCH')
+if epoch then
+  local document = io.open(status.filename, 'rb')
+  local text = document and document:read('*a') or ''
+  if document then document:close() end
+  local id = md5.sumhexa(epoch .. text)
+  pdf.settrailerid('[&lt;' .. id .. '&gt; &lt;' .. id .. '&gt;]')
+end}
+\fi
 \newcommand{\COMMON}[1]{#1}
 \newcommand{\BOTANICAL}[1]{{\textit{#1}}}
 \newcommand{\ZONE}[1]{\textbf{\expandafter{\romannumeral #1\relax}}}
 \newcommand{\LIGHT}[1]{{\emph{#1}}}
-\newcommand{\PRICE}[1]{{#1}~\euro}
+\newcommand{\PRICE}[1]{{#1}~\CatalogCurrency}
 \newcommand{\AVAILABILITY}[1]{{#1}}
 \newcommand{\NAME}[1]{\textbf{#1}}
 \newcommand{\DESCRIPTION}[1]{\textit{#1}}
@@ -48,10 +96,14 @@
 \newskip\BRKskip \BRKskip=0pt plus 1pt
 \newcommand{\BRK}{\penalty300\hskip\BRKskip}
 \newcommand{\BRKz}{\penalty0\hskip\BRKskip}
+\ifPDFTeX\newcommand{\BRKc}{\BRK}\else\newcommand{\BRKc}{\discretionary penalty300 {}{}{}}\fi
 \setlength{\emergencystretch}{0.5\linewidth}
 \newskip\BRKfilskip \BRKfilskip=0pt plus 1fil
 \newcommand{\BRKfil}{\hskip\BRKfilskip\penalty0\hskip-\BRKfilskip}
 \newcommand{\PRICEtext}[1]{{#1}}
+\providecommand{\CatalogCurrency}{\euro}
+\ifPDFTeX\newcommand{\Script}[2]{#2}\else\newcommand{\Script}[2]{#1}\fi
+\ifPDFTeX
 \input{glyphtounicode}\pdfgentounicode=1
 \pdfglyphtounicode{tfm:feymr10/e}{20AC}\pdfglyphtounicode{tfm:feybr10/e}{20AC}\pdfglyphtounicode{tfm:feymo10/e}{20AC}\pdfglyphtounicode{tfm:feybo10/e}{20AC}
 \pdfglyphtounicode{tfm:eufm10/minus}{002D}\pdfglyphtounicode{tfm:eufm7/minus}{002D}\pdfglyphtounicode{tfm:eufm5/minus}{002D}
@@ -87,8 +139,10 @@
   \@tempa{m}{n}{vnr}\@tempa{m}{sl}{vnsl}\@tempa{m}{it}{vnti}\@tempa{m}{sc}{vncsc}\@tempa{bx}{n}{vnbx}%
   \@tempa{b}{n}{vnb}\@tempa{bx}{it}{vnbxti}\@tempa{bx}{sl}{vnbxsl}}%
  {\newcommand{\Viet}[2]{##2}}
+\fi
 \newcommand{\SYMding}[1]{{\usefont{U}{pzd}{m}{n}\char#1}}
 \newcommand{\SYMfrac}[2]{\textsuperscript{#1}\textfractionsolidus\textsubscript{#2}}
+\ifPDFTeX
 \def\@tempa#1#2{\DeclareUnicodeCharacter{#1}{\ensuremath{#2}}}
 \@tempa{2264}{\leq}\@tempa{2265}{\geq}\@tempa{2260}{\neq}\@tempa{2248}{\approx}\@tempa{221E}{\infty}\@tempa{221A}{\surd}\@tempa{2213}{\mp}\@tempa{2261}{\equiv}\@tempa{223C}{\sim}\@tempa{2208}{\in}\@tempa{2209}{\notin}\@tempa{2205}{\emptyset}\@tempa{2206}{\Delta}\@tempa{2211}{\sum}\@tempa{21D2}{\Rightarrow}\@tempa{21D4}{\Leftrightarrow}\@tempa{25A0}{\blacksquare}\@tempa{25A1}{\square}
 \def\@tempa#1#2{\DeclareUnicodeCharacter{#1}{\SYMding{#2}}}
@@ -100,6 +154,16 @@
 \newcommand{\ATmark}{{\fontencoding{T1}\selectfont\char23}}
 \newcount\ATsf
 \newcommand{\AT}[2]{\leavevmode\pdfliteral page{/Span&lt;&lt;/ActualText&lt;FEFF#1&gt;&gt;&gt;BDC}\ATmark\hbox{#2\global\ATsf=\spacefactor}\ATmark\pdfliteral page{EMC}\spacefactor=\ATsf}
+\else
+\newcommand{\Cyr}[2]{#1}\newcommand{\Grk}[2]{#1}\newcommand{\Viet}[2]{#1}\newcommand{\AT}[2]{#2}
+\renewcommand{\euro}{\char"20AC\relax}
+\makeatletter
+\newfontfamily{\Cjk@gbsn}{NotoSerifCJK-Regular.ttc}[FontIndex=2]
+\newfontfamily{\Cjk@bsmi}{NotoSerifCJK-Regular.ttc}[FontIndex=3]
+\newfontfamily{\Cjk@min}{NotoSerifCJK-Regular.ttc}[FontIndex=0]
+\newcommand{\Cjk}[3]{{\fontseries{m}\fontshape{n}\selectfont\csname Cjk@#1\endcsname #2}}
+\makeatother
+\fi
 \begin{document}
 </xsl:text>
     <xsl:if test="PLANT">

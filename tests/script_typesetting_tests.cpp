@@ -238,7 +238,8 @@ TEST_F(ScriptRuns, RightToLeftPhrasesAmidLatinReadBackInOrder)
 // Arabic word keeps its joined forms and a Devanagari conjunct stays one
 // glyph, so each is as wide with the break place as without. A penalty (a
 // break place as \BRK makes it) splits the shaping: the same word is
-// wider, which is what the test would see if \BRKc split it.
+// wider, which is what the test would see if \BRKc split it. And Polish
+// words hyphenate by Polish rules.
 TEST_F(ScriptRuns, BreakPlacesKeepArabicJoinedAndIndicConjunctsWhole)
 {
     Need(Engine::lualatex);
@@ -254,6 +255,8 @@ TEST_F(ScriptRuns, BreakPlacesKeepArabicJoinedAndIndicConjunctsWhole)
     measure("conjunct", ScriptRun("क्षमा"));
     measure("conjunct-brkc", ScriptRun("क्षमा", "क्\\BRKc षमा"));
     measure("conjunct-split", ScriptRun("क्षमा", "क्\\BRK षमा"));
+    // Polish words hyphenate by Polish rules, as under pdflatex.
+    body += "\\showhyphens{niebezpieczeństwo przeciwwskazania}\n";
     ScratchRun run;
     run.WriteFile("wynik.tex", DocumentAround(body));
     const Typeset typeset = TypesetDocument(run, Engine::lualatex);
@@ -264,6 +267,9 @@ TEST_F(ScriptRuns, BreakPlacesKeepArabicJoinedAndIndicConjunctsWhole)
         EXPECT_NEAR(LoggedWidth(typeset.log, word + "-brkc"), whole, 0.01) << word;
         EXPECT_GT(std::fabs(LoggedWidth(typeset.log, word + "-split") - whole), 0.5) << word << ": split as joined";
     }
+    // The log's lines wrap at 79 bytes.
+    for (const char* hyphenated : {"nie-bez-pie-czeń-stwo", "prze-ciw-wska-"})
+        EXPECT_NE(typeset.log.find(hyphenated), std::string::npos) << typeset.log;
 }
 
 // A long Thai word breaks between its grapheme clusters in a narrow column
