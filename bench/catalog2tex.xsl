@@ -47,10 +47,10 @@ for face = 1, 4 do
   end
   luaotfload.add_fallback('catalog' .. face, chain)
 end}
-\setmainfont{lmroman10-regular.otf}[Renderer=HarfBuzz, Ligatures={TeXOff, CommonOff}, BoldFont=lmroman10-bold.otf, ItalicFont=lmroman10-italic.otf, BoldItalicFont=lmroman10-bolditalic.otf, SlantedFont=lmromanslant10-regular.otf, BoldSlantedFont=lmromanslant10-bold.otf, SmallCapsFont=lmromancaps10-regular.otf,
+\setmainfont{lmroman10-regular.otf}[Renderer=HarfBuzz, Ligatures=TeXOff, RawFeature=-liga, BoldFont=lmroman10-bold.otf, ItalicFont=lmroman10-italic.otf, BoldItalicFont=lmroman10-bolditalic.otf, SlantedFont=lmromanslant10-regular.otf, BoldSlantedFont=lmromanslant10-bold.otf, SmallCapsFont=lmromancaps10-regular.otf,
   UprightFeatures={RawFeature={fallback=catalog1}}, BoldFeatures={RawFeature={fallback=catalog2}}, ItalicFeatures={RawFeature={fallback=catalog3}}, BoldItalicFeatures={RawFeature={fallback=catalog4}},
   SlantedFeatures={RawFeature={fallback=catalog3}}, BoldSlantedFeatures={RawFeature={fallback=catalog4}}, SmallCapsFeatures={RawFeature={fallback=catalog1}}]
-\setmonofont{lmmono10-regular.otf}[Renderer=HarfBuzz, RawFeature={fallback=catalog1}]
+\setmonofont{lmmono10-regular.otf}[Renderer=HarfBuzz, BoldFont=lmmono10-regular.otf, ItalicFont=lmmono10-regular.otf, BoldItalicFont=lmmono10-regular.otf, RawFeature={fallback=catalog1}]
 \usepackage[bidi=basic]{babel} \babelprovide[import, main]{polish}
 \makeatletter\renewcommand\section{\@startsection{section}{1}{\z@}{-3.5ex \@plus -1ex \@minus -.2ex}{2.3ex \@plus.2ex}{\normalfont\Large\bfseries\addfontfeatures{Ligatures=TeX}}}\makeatother
 \directlua{local epoch = os.getenv('SOURCE_DATE_EPOCH')

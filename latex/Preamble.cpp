@@ -94,7 +94,7 @@ std::string LuaTeXFonts()
           "  end\n"
           "  luaotfload.add_fallback('catalog' .. face, chain)\n"
           "end}\n"
-          "\\setmainfont{lmroman10-regular.otf}[Renderer=HarfBuzz, Ligatures={TeXOff, CommonOff}, BoldFont=lmroman10-bold.otf, "
+          "\\setmainfont{lmroman10-regular.otf}[Renderer=HarfBuzz, Ligatures=TeXOff, RawFeature=-liga, BoldFont=lmroman10-bold.otf, "
           "ItalicFont=lmroman10-italic.otf, BoldItalicFont=lmroman10-bolditalic.otf, "
           "SlantedFont=lmromanslant10-regular.otf, BoldSlantedFont=lmromanslant10-bold.otf, "
           "SmallCapsFont=lmromancaps10-regular.otf,\n"
@@ -102,7 +102,10 @@ std::string LuaTeXFonts()
           "ItalicFeatures={RawFeature={fallback=catalog3}}, BoldItalicFeatures={RawFeature={fallback=catalog4}},\n"
           "  SlantedFeatures={RawFeature={fallback=catalog3}}, BoldSlantedFeatures={RawFeature={fallback=catalog4}}, "
           "SmallCapsFeatures={RawFeature={fallback=catalog1}}]\n"
-          "\\setmonofont{lmmono10-regular.otf}[Renderer=HarfBuzz, RawFeature={fallback=catalog1}]\n"
+          // The typewriter font sets "~" and "^" only, medium and upright in
+          // every field, as pdfTeX's cmtt does.
+          "\\setmonofont{lmmono10-regular.otf}[Renderer=HarfBuzz, BoldFont=lmmono10-regular.otf, "
+          "ItalicFont=lmmono10-regular.otf, BoldItalicFont=lmmono10-regular.otf, RawFeature={fallback=catalog1}]\n"
           "\\usepackage[bidi=basic]{babel} \\babelprovide[import, main]{polish}\n"
           // The section heads' "--" is the en dash.
           "\\makeatletter\\renewcommand\\section{\\@startsection{section}{1}{\\z@}{-3.5ex \\@plus -1ex \\@minus -.2ex}"

@@ -62,6 +62,10 @@ void ExpectSoundTypesetting(const Typeset& typeset)
         const double too_wide = std::strtod(log.c_str() + at + mark.size(), nullptr);
         EXPECT_LE(too_wide, 1.0) << log.substr(at, log.find("\n\n", at) - at).substr(0, 2000);
     }
+    // A face that a font lacks (an italic of a font with upright faces
+    // only) would be substituted with a warning.
+    const std::size_t shape = log.find("Font shape");
+    EXPECT_EQ(shape, std::string::npos) << log.substr(shape == std::string::npos ? 0 : shape, 500);
     const std::size_t missing = log.find("Missing character");
     EXPECT_EQ(missing, std::string::npos) << log.substr(missing == std::string::npos ? 0 : missing, 2000);
     EXPECT_FALSE(typeset.fonts.empty());

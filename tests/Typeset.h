@@ -33,8 +33,9 @@ struct Typeset {
 // empty, and reads the PDF back.
 Typeset TypesetDocument(ScratchRun& run, Engine engine, const std::string& name = "wynik", const std::string& before = "");
 
-// The run ended with status 0; its log holds no overfull box wider than 1 pt
-// and no "Missing character"; the PDF has no Type 3 font.
+// The run ended with status 0; its log holds no overfull box wider than 1 pt,
+// no "Missing character" and no font shape substituted; the PDF has no
+// Type 3 font.
 void ExpectSoundTypesetting(const Typeset& typeset);
 
 // The converter's own preamble (Preamble::Text) around `body`: a whole
