@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "latex/CjkFonts.h"
-#include "latex/LuaFonts.h"
 #include "latex/Preamble.h"
 #include "latex/PrintedForm.h"
+#include "latex/ScriptFonts.h"
 
 std::string MeasuredInputs::Text()
 {
@@ -40,10 +40,9 @@ std::string MeasuredInputs::CjkText()
 
 std::string MeasuredInputs::LuaText()
 {
-    std::string text;
-    for (const LuaFonts::Font& font : LuaFonts::kFonts)
-        text.append(font.name).append("|").append(font.regular).append("|").append(font.bold).append("\n");
-    return text;
+    // The main font, as the preamble's \setmainfont names its upright and
+    // bold files, then the chain it falls back on.
+    return "{'Latin Modern Roman', 'lmroman10-regular.otf', 'lmroman10-bold.otf'},\n" + ScriptFonts::LuaTable();
 }
 
 std::uint64_t MeasuredInputs::Hash(std::string_view bytes)

@@ -25,9 +25,9 @@ public:
     // line as two hexadecimal numbers.
     static std::string CjkText();
 
-    // What the LuaTeX fonts are measured from: one line per font of
-    // LuaFonts, its name, the file of its upright style and that of its
-    // bold, separated by "|".
+    // What the LuaTeX fonts are measured from: the main font's line, then
+    // the fallback chain as the preamble writes it (ScriptFonts::LuaTable),
+    // one font a line: its family, then the files of its faces, quoted.
     static std::string LuaText();
 
     // 64-bit FNV-1a of `bytes`, as the script computes it.
