@@ -705,6 +705,12 @@ TEST(RomanNumeral, AcceptsOnlyWholeNumbersInRange)
         {"99999999999999999999999", 3999, 0}, {"1.5", 3999, 0},
         // Pretty-printed XML: the number on a line of its own, indented.
         {"\n  5\n", 3999, 5}, {"\r\n\t12\r\n", 12, 12}, {"\n  5\n  6\n", 3999, 0},
+        // Decimal digits of every script, each worth its place in its run
+        // of ten: Arabic-Indic, Devanagari, full-width, mathematical bold
+        // (runs of ten side by side), mixed; but no other number form.
+        {"\u0668", 3999, 8}, {"\u0661\u0662", 12, 12}, {"\u0967\u0969", 12, 0}, {"\u096F", 3999, 9},
+        {"\uFF18", 3999, 8}, {" \U0001D7D7\U0001D7E6 ", 3999, 94}, {"1\u0660\u06F0", 3999, 100},
+        {"\u2167", 3999, 0}, {"\u00B2", 3999, 0}, {"\u0668\u066B5", 3999, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -716,6 +722,17 @@ TEST(RomanNumeral, AcceptsOnlyWholeNumbersInRange)
     PrintedUnits units;
     units.AddValue("\n  5\n");
     EXPECT_EQ(RomanNumeral::WholeNumber(units, 0, 3999), 5u);
+    // Digits beyond ASCII are a unit each, read as one number.
+    const struct {
+        const char* text;
+        unsigned number;
+    } decoded[] = {{" \u0661\u0662 ", 12}, {"\uFF11\uFF12", 12}, {"\u0661 \u0662", 0}, {"\u0661x", 0}};
+    for (const auto& c : decoded) {
+        SCOPED_TRACE(c.text);
+        units.Clear(TextWidth::Font::bold);
+        units.AddValue(c.text);
+        EXPECT_EQ(RomanNumeral::WholeNumber(units, 0, 12), c.number);
+    }
 }
 
 // Parses `xml` and captures what building a node from its first element
