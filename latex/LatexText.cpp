@@ -6,6 +6,10 @@
 #include <limits>
 #include <string>
 
+#include <utf8proc.h>
+
+#include "latex/LuaScript.h"
+#include "latex/PlaceholderTally.h"
 #include "latex/PrintedForm.h"
 #include "latex/TypesetCharacters.h"
 #include "text/Utf8.h"
@@ -165,6 +169,8 @@ std::string_view BreakCommand(WordBreaks::Cost cost)
 
 using Kind = PrintedUnits::Kind;
 
+bool IsControl(char32_t code) { return code < 0x20 || (code >= 0x7F && code < 0xA0); }
+
 // The preamble's command that sets a run of letters of `script` in its own
 // font encoding, or prints its placeholders where TeX lacks it.
 std::string_view RunCommand(PrintedUnits::Script script)
@@ -174,6 +180,7 @@ std::string_view RunCommand(PrintedUnits::Script script)
     case PrintedUnits::Script::greek: return "\\Grk{";
     case PrintedUnits::Script::vietnamese: return "\\Viet{";
     case PrintedUnits::Script::none: break;
+    default: return "\\Script{";
     }
     return "{";
 }
@@ -204,6 +211,7 @@ public:
             ++first_word;
         while (last_word > first_word && (units[last_word - 1].kind == Kind::space || units[last_word - 1].glue))
             --last_word;
+        PlaceholderTally::StartValue();
         for (std::size_t k = first; k < end;) {
             const PrintedUnits::Unit& unit = units[k];
             if (unit.glue) {
@@ -231,8 +239,14 @@ public:
                 Copy(unit, from, unit.source.size());
                 break;
             }
-            case Kind::character:
-            case Kind::placeholder: writer.Character(unit.Printed()); break;
+            case Kind::placeholder:
+                // A placeholder for a character, not a control or a byte
+                // that is no UTF-8, is one that no font prints.
+                if (unit.code != 0 && !IsControl(unit.code))
+                    PlaceholderTally::Note(PlaceholderTally::Kind::no_font, unit.code, unit.source.data());
+                writer.Character(unit.Printed());
+                break;
+            case Kind::character: writer.Character(unit.Printed()); break;
             case Kind::letter: k = ScriptRun(k, end); continue;
             case Kind::cjk: k = CjkRun(k, end); continue;
             }
@@ -267,14 +281,34 @@ private:
 
     // The placeholders of units[from] to units[to - 1], the second form of
     // a run, for a TeX that lacks the script's fonts: each is as wide as a
-    // short word, so they may break between any two.
+    // short word, so they may break between any two. A mark or a joiner
+    // that TeX prints as itself, or as nothing, stands between them
+    // unbroken, as it would outside a run.
     void Placeholders(std::size_t from, std::size_t to)
     {
+        bool after_placeholder = false;
         for (std::size_t k = from; k < to; ++k) {
-            if (k > from)
+            const PrintedUnits::Unit& unit = units[k];
+            if (unit.placeholder && after_placeholder)
                 writer.BreakPoint(BreakCommand(WordBreaks::Cost::paid));
-            writer.Character(units[k].Printed());
+            writer.Character(unit.Printed());
+            after_placeholder = unit.placeholder;
         }
+    }
+
+    // Whether the letter form of a run may break before units[letter]:
+    // where its word was found too wide for its room, between grapheme
+    // clusters, and not at all in a script whose letters join.
+    std::string_view LetterBreak(std::size_t letter, LuaScript::Breaks rule, utf8proc_int32_t& state)
+    {
+        while (next_span < spans.size() && spans[next_span].end <= letter)
+            ++next_span;
+        const bool in_span = next_span < spans.size() && spans[next_span].first <= letter;
+        const bool cluster_starts = utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(units[letter - 1].code),
+            static_cast<utf8proc_int32_t>(units[letter].code), &state);
+        if (!in_span || !cluster_starts || rule == LuaScript::Breaks::never)
+            return {};
+        return rule == LuaScript::Breaks::clusters_shaped ? "\\BRKc " : BreakCommand(WordBreaks::Cost::paid);
     }
 
     // Writes the run of Cyrillic, Greek or Vietnamese letters that starts
@@ -292,27 +326,55 @@ private:
             && !units[run_end].glue)
             ++run_end;
         writer.Character(RunCommand(script));
-        for (std::size_t letter = k; letter < run_end; ++letter) {
-            if (letter > k) {
-                BreaksAt(letter, 0);
-                LetterBreakAt(letter);
-            }
-            const PrintedUnits::Unit& unit = units[letter];
-            // The letter as one character, composed with any marks after it.
-            char bytes[4];
-            const std::string_view glyph(bytes, Utf8::Encode(unit.code, bytes));
-            if (InRanges(unit.code, kMisreadCharacters)) {
-                char hex[16];
-                std::snprintf(hex, sizeof hex, "\\AT{%04X}{", static_cast<unsigned>(unit.code));
-                writer.Character(std::string(hex).append(glyph).append("}"));
-            } else {
-                writer.Character(glyph);
+        if (LuaScript::OnlyLua(script)) {
+            LuaLetters(k, run_end, LuaScript::Inside(script));
+        } else {
+            for (std::size_t letter = k; letter < run_end; ++letter) {
+                if (letter > k) {
+                    BreaksAt(letter, 0);
+                    LetterBreakAt(letter);
+                }
+                PdfTexLetter(units[letter]);
             }
         }
         writer.Character("}{");
         Placeholders(k, run_end);
         writer.Character("}");
         return run_end;
+    }
+
+    // The letters of units[k, run_end), the first form of a run of a
+    // script that only LuaTeX's fonts have: each as itself, the marks and
+    // joiners that print nothing under pdfTeX included, for the engine to
+    // shape them together.
+    void LuaLetters(std::size_t k, std::size_t run_end, LuaScript::Breaks rule)
+    {
+        utf8proc_int32_t state = 0;
+        for (std::size_t letter = k; letter < run_end; ++letter) {
+            const std::string_view command = letter > k ? LetterBreak(letter, rule, state) : std::string_view();
+            if (!command.empty())
+                writer.BreakPoint(command);
+            const PrintedUnits::Unit& unit = units[letter];
+            if (unit.placeholder)
+                PlaceholderTally::Note(PlaceholderTally::Kind::lua_prints, unit.code, unit.source.data());
+            char bytes[4];
+            writer.Character(std::string_view(bytes, Utf8::Encode(unit.code, bytes)));
+        }
+    }
+
+    // One Cyrillic, Greek or Vietnamese letter of the first form of a run.
+    void PdfTexLetter(const PrintedUnits::Unit& unit)
+    {
+        // The letter as one character, composed with any marks after it.
+        char bytes[4];
+        const std::string_view glyph(bytes, Utf8::Encode(unit.code, bytes));
+        if (InRanges(unit.code, kMisreadCharacters)) {
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "\\AT{%04X}{", static_cast<unsigned>(unit.code));
+            writer.Character(std::string(hex).append(glyph).append("}"));
+        } else {
+            writer.Character(glyph);
+        }
     }
 
     // Writes the run of Chinese or Japanese characters that starts at

@@ -5,6 +5,7 @@
 #include "latex/CjkFonts.h"
 #include "latex/Preamble.h"
 #include "latex/PrintedForm.h"
+#include "latex/ScriptFonts.h"
 
 std::string MeasuredInputs::Text()
 {
@@ -35,6 +36,13 @@ std::string MeasuredInputs::CjkText()
         text += line;
     }
     return text;
+}
+
+std::string MeasuredInputs::LuaText()
+{
+    // The main font, as the preamble's \setmainfont names its upright and
+    // bold files, then the chain it falls back on.
+    return "{'Latin Modern Roman', 'lmroman10-regular.otf', 'lmroman10-bold.otf'},\n" + ScriptFonts::LuaTable();
 }
 
 std::uint64_t MeasuredInputs::Hash(std::string_view bytes)

@@ -25,6 +25,11 @@ public:
     // line as two hexadecimal numbers.
     static std::string CjkText();
 
+    // What the LuaTeX fonts are measured from: the main font's line, then
+    // the fallback chain as the preamble writes it (ScriptFonts::LuaTable),
+    // one font a line: its family, then the files of its faces, quoted.
+    static std::string LuaText();
+
     // 64-bit FNV-1a of `bytes`, as the script computes it.
     static std::uint64_t Hash(std::string_view bytes);
 };

@@ -16,8 +16,9 @@ public:
     static constexpr unsigned kLargestZone = 3999;
     static constexpr unsigned kLargestMonth = 12;
 
-    // The number that `text` holds when it is digits alone, with optional
-    // whitespace around them, from 1 to `largest`; 0 for anything else.
+    // The number that `text` holds when it is decimal digits alone, of any
+    // script ("12", "١٢", "１２"), with optional whitespace around them, from
+    // 1 to `largest`; 0 for anything else.
     static unsigned WholeNumber(std::string_view text, unsigned largest);
 
     // `n` as a lower-case roman numeral, as \romannumeral writes it.

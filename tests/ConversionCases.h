@@ -507,6 +507,22 @@ inline const std::vector<Case>& ConversionCases()
         // one too), a character no family has as its placeholder. They
         // break freely between any two characters, never before closing
         // punctuation nor after opening punctuation.
+        // Decimal digits of every script count as digits where a number is
+        // read: a zone, and a date's month, with the number's value.
+        {"digits_of_every_script",
+            Catalog("<PLANT><COMMON>A</COMMON><BOTANICAL>B</BOTANICAL><ZONE>\u0668</ZONE><LIGHT>L</LIGHT><PRICE>1</PRICE>"
+                    "<AVAILABILITY>M</AVAILABILITY></PLANT>"
+                    "<PLANT><COMMON>A</COMMON><BOTANICAL>B</BOTANICAL><ZONE> \uFF11\uFF12 </ZONE><LIGHT>L</LIGHT>"
+                    "<PRICE>1</PRICE><AVAILABILITY>M</AVAILABILITY></PLANT>"
+                    "<BOOK><AUTHOR>A</AUTHOR><TITLE>T</TITLE><GENER>G</GENER><PRICE>1</PRICE>"
+                    "<DATE>2015-\u0662\u0664-\u0661\u0662</DATE></BOOK>"),
+            0, "",
+            kLabelPlantHead + R"(1 & \COMMON{A} & \BOTANICAL{B} & \ZONE{8} & \LIGHT{L} & \PRICE{1} & \AVAILABILITY{M}\\
+2 & \COMMON{A} & \BOTANICAL{B} & \ZONE{12} & \LIGHT{L} & \PRICE{1} & \AVAILABILITY{M}\\
+)" + kPlantTail + kBookHead
+                + "\\item[]\\Book{\\AUTHOR{A}}{\\TITLE{T}}{\\GENER{G}}{\\PRICE{1}}{\\DATE{\\Script{\u0662\u0664}{[U+0662]\\BRK "
+                  "[U+0664]}}{12}{2015}}\n"
+                + kBookTail},
         {"cjk_runs_of_each_family",
             Catalog("<PLANT><COMMON>红楼梦 Red</COMMON><BOTANICAL>紅樓夢 Hong</BOTANICAL><ZONE>五区</ZONE>"
                     "<LIGHT>ひ\u304B\u3099り Sun</LIGHT><PRICE>500円</PRICE><AVAILABILITY>「五月」。</AVAILABILITY></PLANT>"
@@ -533,7 +549,7 @@ inline const std::vector<Case>& ConversionCases()
                   R"(の\BRKz 森}{[U+30CE]\BRK [U+30EB]\BRK [U+30A6]\BRK [U+30A7]\BRK [U+30A4]\BRK [U+306E]\BRK )"
                   R"([U+68EE]}}}{\GENER{\textnormal{\Cjk{bsmi}{小\BRKz 說}{[U+5C0F]\BRK [U+8AAA]}} Novel}}{\PRICE{20}})"
                   R"({\DATEtext{24}{\Cjk{gbsn}{五\BRKz 月}{[U+4E94]\BRK [U+6708]}}{2015}}
-\item[]\Book{\AUTHOR{Lee}}{\TITLE{\Cjk{gbsn}{红}{[U+7EA2]}\BRKz [U+4DB5]}}{\GENER{Roman}}{\PRICE{20}})"
+\item[]\Book{\AUTHOR{Lee}}{\TITLE{\Cjk{gbsn}{红}{[U+7EA2]}\BRKz \Script{䶵}{[U+4DB5]}}}{\GENER{Roman}}{\PRICE{20}})"
                   R"({\DATE{24}{12}{2015}}
 )" + kBookTail},
         // Vietnamese letters that T1 lacks are written in both forms, in
