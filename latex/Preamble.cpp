@@ -3,6 +3,7 @@
 #include "latex/CjkFonts.h"
 #include "latex/FieldTable.h"
 #include "latex/LatexText.h"
+#include "latex/ScriptFonts.h"
 
 namespace {
 
@@ -64,6 +65,76 @@ constexpr const char* kRecordMacros
       "\\newcommand{\\DATEtext}[3]{\\DATE@parts{#1}{#2}{#3}}\n"
       "\\makeatother\n";
 
+// LuaTeX's fonts: Latin Modern's OpenType files of the 10 pt design at
+// every size, whose widths are those of the Computer Modern fonts the
+// converter measured (fontspec's "Latin Modern Roman" picks a design per
+// size, 2.8 % wider at 9 pt), shaped by HarfBuzz, with a fallback chain for
+// every character they lack (ScriptFonts), one chain for each of the upright,
+// bold, italic and bold italic faces; babel's basic bidirectional algorithm,
+// which sets right-to-left runs right to left and orders words across
+// blanks; Polish hyphenation. With SOURCE_DATE_EPOCH set, the PDF's trailer
+// ID is made from it and the document, so that the same document gives the
+// same bytes in any directory.
+std::string LuaTeXFonts()
+{
+    return "\\ifPDFTeX\\else\n"
+           "\\usepackage{fontspec}\n"
+           "\\directlua{CatalogFonts = {\n"
+        + ScriptFonts::LuaTable()
+        + "}\n"
+          "for face = 1, 4 do\n"
+          "  local chain = {}\n"
+          "  for i, font in ipairs(CatalogFonts) do\n"
+          "    chain[i] = 'file:' .. font[face + 1] .. ':mode=harf;' .. (font[6] == '' and '' or 'script=' .. font[6] .. ';')\n"
+          "  end\n"
+          "  luaotfload.add_fallback('catalog' .. face, chain)\n"
+          "end}\n"
+          "\\setmainfont{lmroman10-regular.otf}[Renderer=HarfBuzz, BoldFont=lmroman10-bold.otf, "
+          "ItalicFont=lmroman10-italic.otf, BoldItalicFont=lmroman10-bolditalic.otf, "
+          "SlantedFont=lmromanslant10-regular.otf, BoldSlantedFont=lmromanslant10-bold.otf, "
+          "SmallCapsFont=lmromancaps10-regular.otf,\n"
+          "  UprightFeatures={RawFeature={fallback=catalog1}}, BoldFeatures={RawFeature={fallback=catalog2}}, "
+          "ItalicFeatures={RawFeature={fallback=catalog3}}, BoldItalicFeatures={RawFeature={fallback=catalog4}},\n"
+          "  SlantedFeatures={RawFeature={fallback=catalog3}}, BoldSlantedFeatures={RawFeature={fallback=catalog4}}, "
+          "SmallCapsFeatures={RawFeature={fallback=catalog1}}]\n"
+          "\\setmonofont{lmmono10-regular.otf}[Renderer=HarfBuzz, RawFeature={fallback=catalog1}]\n"
+          "\\usepackage[bidi=basic]{babel} \\babelprovide[import, main]{polish}\n"
+          "\\directlua{local epoch = os.getenv('SOURCE_DATE_EPOCH')\n"
+          "if epoch then\n"
+          "  local document = io.open(status.filename, 'rb')\n"
+          "  local text = document and document:read('*a') or ''\n"
+          "  if document then document:close() end\n"
+          "  local id = md5.sumhexa(epoch .. text)\n"
+          "  pdf.settrailerid('[<' .. id .. '> <' .. id .. '>]')\n"
+          "end}\n"
+          "\\fi\n";
+}
+
+// LuaTeX's forms of the runs that pdfTeX sets in fonts of their own or as
+// placeholders: it prints their letters through the main font and its
+// fallbacks, Chinese and Japanese in Noto Serif CJK's simplified Chinese,
+// traditional Chinese and Japanese faces, medium and upright in every field
+// as under pdfTeX; a character that pdfTeX builds or names wrongly as itself,
+// since the OpenType fonts name each glyph's text; and the euro sign as
+// Latin Modern's, which reads back as "€" where eurosym's reads as "e".
+std::string LuaTeXRuns()
+{
+    std::string families;
+    for (CjkFonts::Family family : CjkFonts::kFamilies) {
+        // The collection's faces: 0 Japanese, 2 simplified, 3 traditional
+        // Chinese.
+        const char* index = family == CjkFonts::Family::gbsn ? "2" : family == CjkFonts::Family::bsmi ? "3" : "0";
+        families.append("\\newfontfamily{\\Cjk@").append(CjkFonts::Name(family)).append("}{NotoSerifCJK-Regular.ttc}");
+        families.append("[Renderer=HarfBuzz, FontIndex=").append(index).append("]\n");
+    }
+    return "\\newcommand{\\Cyr}[2]{#1}\\newcommand{\\Grk}[2]{#1}\\newcommand{\\Viet}[2]{#1}\\newcommand{\\AT}[2]{#2}\n"
+           "\\renewcommand{\\euro}{\\char\"20AC\\relax}\n"
+           "\\makeatletter\n"
+        + families
+        + "\\newcommand{\\Cjk}[3]{{\\fontseries{m}\\fontshape{n}\\selectfont\\csname Cjk@#1\\endcsname #2}}\n"
+          "\\makeatother\n";
+}
+
 std::string MakeText(const std::string& field_macros, const std::string& cjk_runs)
 {
     const std::string margin = std::to_string(Preamble::kMarginMillimetres);
@@ -77,7 +148,10 @@ std::string MakeText(const std::string& field_macros, const std::string& cjk_run
           // the accented Latin letters whole: they read back from the PDF as
           // the letters they are, and words holding them still hyphenate.
           "\\usepackage[T1]{polski} \\usepackage[utf8]{inputenc}\n"
-        + field_macros
+          // One document for pdflatex and lualatex: what differs between
+          // them, the preamble chooses by testing the engine.
+          "\\usepackage{iftex}\n"
+        + LuaTeXFonts() + field_macros
         + // The plant table's columns are sized for this type size and
           // these gaps.
           "\\AddToHook{env/longtable/begin}{\\small}\n"
@@ -94,6 +168,12 @@ std::string MakeText(const std::string& field_macros, const std::string& cjk_run
           "\\newskip\\BRKskip \\BRKskip=0pt plus 1pt\n"
           "\\newcommand{\\BRK}{\\penalty300\\hskip\\BRKskip}\n"
           "\\newcommand{\\BRKz}{\\penalty0\\hskip\\BRKskip}\n"
+          // Between the grapheme clusters of a long word that LuaTeX shapes
+          // (Thai, Lao, Khmer, Myanmar), a place to break at the cost of
+          // \\BRK that leaves the word one run: an empty discretionary,
+          // where a penalty or glue would end the shaping. pdfTeX never
+          // sees one (it prints the placeholders).
+          "\\ifPDFTeX\\newcommand{\\BRKc}{\\BRK}\\else\\newcommand{\\BRKc}{\\discretionary penalty300 {}{}{}}\\fi\n"
           // Where a paragraph of the lists holds too few places to break
           // for its lines to fill (a run of placeholders, a word broken
           // only between its characters, a word TeX cannot hyphenate after
@@ -108,6 +188,18 @@ std::string MakeText(const std::string& field_macros, const std::string& cjk_run
           "\\newcommand{\\BRKfil}{\\hskip\\BRKfilskip\\penalty0\\hskip-\\BRKfilskip}\n"
           // A price that names its own currency is printed as written.
           "\\newcommand{\\PRICEtext}[1]{{#1}}\n"
+          // A bare amount's currency, the euro sign unless a definition
+          // given before the document names another
+          // ("\\def\\CatalogCurrency{£}\\input{wynik}").
+          "\\providecommand{\\CatalogCurrency}{\\euro}\n"
+          // A run of letters that pdflatex's fonts lack, written in both
+          // forms, \\Script{letters}{placeholders}: LuaTeX prints the
+          // letters through its fonts, pdfTeX the placeholders.
+          "\\ifPDFTeX\\newcommand{\\Script}[2]{#2}\\else\\newcommand{\\Script}[2]{#1}\\fi\n"
+          // What follows up to its \\fi is pdfTeX's alone: LuaTeX reads
+          // UTF-8 itself, finds every glyph's text in its OpenType fonts, and
+          // has its own \\Cyr, \\Grk, \\Viet, \\Cjk and \\AT (LuaTeXRuns).
+          "\\ifPDFTeX\n"
           // \PRICE's euro sign is the glyph "e" of eurosym's fonts: it is
           // read as the euro sign when the PDF's text is searched or copied.
           "\\input{glyphtounicode}\\pdfgentounicode=1\n"
@@ -177,6 +269,7 @@ std::string MakeText(const std::string& field_macros, const std::string& cjk_run
           "  \\@tempa{m}{n}{vnr}\\@tempa{m}{sl}{vnsl}\\@tempa{m}{it}{vnti}\\@tempa{m}{sc}{vncsc}\\@tempa{bx}{n}{vnbx}%\n"
           "  \\@tempa{b}{n}{vnb}\\@tempa{bx}{it}{vnbxti}\\@tempa{bx}{sl}{vnbxsl}}%\n"
           " {\\newcommand{\\Viet}[2]{##2}}\n"
+          "\\fi\n"
           // Symbols that catalogs paste, from the fonts the document has
           // anyway: relations, operators and arrows from the math fonts,
           // squares from the AMS symbols, stars, card suits, the filled
@@ -185,6 +278,7 @@ std::string MakeText(const std::string& field_macros, const std::string& cjk_run
           // the vulgar fractions built from their parts.
           "\\newcommand{\\SYMding}[1]{{\\usefont{U}{pzd}{m}{n}\\char#1}}\n"
           "\\newcommand{\\SYMfrac}[2]{\\textsuperscript{#1}\\textfractionsolidus\\textsubscript{#2}}\n"
+          "\\ifPDFTeX\n"
           "\\def\\@tempa#1#2{\\DeclareUnicodeCharacter{#1}{\\ensuremath{#2}}}\n"
           "\\@tempa{2264}{\\leq}\\@tempa{2265}{\\geq}\\@tempa{2260}{\\neq}\\@tempa{2248}{\\approx}\\@tempa{221E}{\\infty}"
           "\\@tempa{221A}{\\surd}\\@tempa{2213}{\\mp}\\@tempa{2261}{\\equiv}\\@tempa{223C}{\\sim}\\@tempa{2208}{\\in}"
@@ -214,7 +308,9 @@ std::string MakeText(const std::string& field_macros, const std::string& cjk_run
           // full stop after it is left out as after the character itself.
           "\\newcount\\ATsf\n"
           "\\newcommand{\\AT}[2]{\\leavevmode\\pdfliteral page{/Span<</ActualText<FEFF#1>>>BDC}\\ATmark"
-          "\\hbox{#2\\global\\ATsf=\\spacefactor}\\ATmark\\pdfliteral page{EMC}\\spacefactor=\\ATsf}\n";
+          "\\hbox{#2\\global\\ATsf=\\spacefactor}\\ATmark\\pdfliteral page{EMC}\\spacefactor=\\ATsf}\n"
+          "\\else\n"
+        + LuaTeXRuns() + "\\fi\n";
 }
 
 }  // namespace

@@ -13,9 +13,10 @@ class PrintedUnits;
 // second currency.
 class PriceForm {
 public:
-    // The body of \PRICE: the euro sign tied to the amount, so that a line
-    // never ends between them.
-    static constexpr const char* kAmountMacro = "{#1}~\\euro";
+    // The body of \PRICE: the currency sign tied to the amount, so that a
+    // line never ends between them. The preamble defines it as the euro
+    // sign unless a definition given before the document names another.
+    static constexpr const char* kAmountMacro = "{#1}~\\CatalogCurrency";
     // What that body prints after the amount, as it is measured: a no-break
     // space and the euro sign.
     static constexpr std::string_view kAfterAmount = "\u00A0\u20AC";
