@@ -6,6 +6,9 @@
 #include <limits>
 #include <string>
 
+#include <utf8proc.h>
+
+#include "latex/LuaScript.h"
 #include "latex/PrintedForm.h"
 #include "latex/TypesetCharacters.h"
 #include "text/Utf8.h"
@@ -174,6 +177,7 @@ std::string_view RunCommand(PrintedUnits::Script script)
     case PrintedUnits::Script::greek: return "\\Grk{";
     case PrintedUnits::Script::vietnamese: return "\\Viet{";
     case PrintedUnits::Script::none: break;
+    default: return "\\Script{";
     }
     return "{";
 }
@@ -267,14 +271,34 @@ private:
 
     // The placeholders of units[from] to units[to - 1], the second form of
     // a run, for a TeX that lacks the script's fonts: each is as wide as a
-    // short word, so they may break between any two.
+    // short word, so they may break between any two. A mark or a joiner
+    // that TeX prints as itself, or as nothing, stands between them
+    // unbroken, as it would outside a run.
     void Placeholders(std::size_t from, std::size_t to)
     {
+        bool after_placeholder = false;
         for (std::size_t k = from; k < to; ++k) {
-            if (k > from)
+            const PrintedUnits::Unit& unit = units[k];
+            if (unit.placeholder && after_placeholder)
                 writer.BreakPoint(BreakCommand(WordBreaks::Cost::paid));
-            writer.Character(units[k].Printed());
+            writer.Character(unit.Printed());
+            after_placeholder = unit.placeholder;
         }
+    }
+
+    // Whether the letter form of a run may break before units[letter]:
+    // where its word was found too wide for its room, between grapheme
+    // clusters, and not at all in a script whose letters join.
+    std::string_view LetterBreak(std::size_t letter, LuaScript::Breaks rule, utf8proc_int32_t& state)
+    {
+        while (next_span < spans.size() && spans[next_span].end <= letter)
+            ++next_span;
+        const bool in_span = next_span < spans.size() && spans[next_span].first <= letter;
+        const bool cluster_starts = utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(units[letter - 1].code),
+            static_cast<utf8proc_int32_t>(units[letter].code), &state);
+        if (!in_span || !cluster_starts || rule == LuaScript::Breaks::never)
+            return {};
+        return rule == LuaScript::Breaks::clusters_shaped ? "\\BRKc " : BreakCommand(WordBreaks::Cost::paid);
     }
 
     // Writes the run of Cyrillic, Greek or Vietnamese letters that starts
@@ -292,27 +316,52 @@ private:
             && !units[run_end].glue)
             ++run_end;
         writer.Character(RunCommand(script));
-        for (std::size_t letter = k; letter < run_end; ++letter) {
-            if (letter > k) {
-                BreaksAt(letter, 0);
-                LetterBreakAt(letter);
-            }
-            const PrintedUnits::Unit& unit = units[letter];
-            // The letter as one character, composed with any marks after it.
-            char bytes[4];
-            const std::string_view glyph(bytes, Utf8::Encode(unit.code, bytes));
-            if (InRanges(unit.code, kMisreadCharacters)) {
-                char hex[16];
-                std::snprintf(hex, sizeof hex, "\\AT{%04X}{", static_cast<unsigned>(unit.code));
-                writer.Character(std::string(hex).append(glyph).append("}"));
-            } else {
-                writer.Character(glyph);
+        if (LuaScript::OnlyLua(script)) {
+            LuaLetters(k, run_end, LuaScript::Inside(script));
+        } else {
+            for (std::size_t letter = k; letter < run_end; ++letter) {
+                if (letter > k) {
+                    BreaksAt(letter, 0);
+                    LetterBreakAt(letter);
+                }
+                PdfTexLetter(units[letter]);
             }
         }
         writer.Character("}{");
         Placeholders(k, run_end);
         writer.Character("}");
         return run_end;
+    }
+
+    // The letters of units[k, run_end), the first form of a run of a
+    // script that only LuaTeX's fonts have: each as itself, the marks and
+    // joiners that print nothing under pdfTeX included, for the engine to
+    // shape them together.
+    void LuaLetters(std::size_t k, std::size_t run_end, LuaScript::Breaks rule)
+    {
+        utf8proc_int32_t state = 0;
+        for (std::size_t letter = k; letter < run_end; ++letter) {
+            const std::string_view command = letter > k ? LetterBreak(letter, rule, state) : std::string_view();
+            if (!command.empty())
+                writer.BreakPoint(command);
+            char bytes[4];
+            writer.Character(std::string_view(bytes, Utf8::Encode(units[letter].code, bytes)));
+        }
+    }
+
+    // One Cyrillic, Greek or Vietnamese letter of the first form of a run.
+    void PdfTexLetter(const PrintedUnits::Unit& unit)
+    {
+        // The letter as one character, composed with any marks after it.
+        char bytes[4];
+        const std::string_view glyph(bytes, Utf8::Encode(unit.code, bytes));
+        if (InRanges(unit.code, kMisreadCharacters)) {
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "\\AT{%04X}{", static_cast<unsigned>(unit.code));
+            writer.Character(std::string(hex).append(glyph).append("}"));
+        } else {
+            writer.Character(glyph);
+        }
     }
 
     // Writes the run of Chinese or Japanese characters that starts at

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "latex/CjkFonts.h"
+#include "latex/LuaFonts.h"
 #include "latex/Preamble.h"
 #include "latex/PrintedForm.h"
 
@@ -34,6 +35,14 @@ std::string MeasuredInputs::CjkText()
             static_cast<unsigned>(range.last));
         text += line;
     }
+    return text;
+}
+
+std::string MeasuredInputs::LuaText()
+{
+    std::string text;
+    for (const LuaFonts::Font& font : LuaFonts::kFonts)
+        text.append(font.name).append("|").append(font.regular).append("|").append(font.bold).append("\n");
     return text;
 }
 

@@ -25,6 +25,11 @@ public:
     // line as two hexadecimal numbers.
     static std::string CjkText();
 
+    // What the LuaTeX fonts are measured from: one line per font of
+    // LuaFonts, its name, the file of its upright style and that of its
+    // bold, separated by "|".
+    static std::string LuaText();
+
     // 64-bit FNV-1a of `bytes`, as the script computes it.
     static std::uint64_t Hash(std::string_view bytes);
 };

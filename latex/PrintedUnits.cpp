@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "latex/CanonicalComposition.h"
+#include "latex/LuaScript.h"
 #include "latex/PrintedForm.h"
 #include "latex/TypesetCharacters.h"
 #include "text/Utf8.h"
@@ -68,7 +69,7 @@ bool WordEndsAt(std::string_view text, std::size_t i)
 
 PrintedUnits::Script ScriptOf(char32_t code)
 {
-    if (code < 0x1A0)
+    if (code < 0x80)
         return PrintedUnits::Script::none;
     if (InRanges(code, kCyrillicLetters))
         return PrintedUnits::Script::cyrillic;
@@ -76,6 +77,28 @@ PrintedUnits::Script ScriptOf(char32_t code)
         return PrintedUnits::Script::greek;
     if (InRanges(code, kVietnameseLetters))
         return PrintedUnits::Script::vietnamese;
+    return LuaScript::Of(code);
+}
+
+// The script of the run that a mark or a joiner ending at text[end] joins:
+// that of the character before it, marks and joiners aside, where that is
+// one only a LuaTeX font has; none otherwise.
+PrintedUnits::Script ScriptBefore(std::string_view text, std::size_t end)
+{
+    while (end > 0) {
+        std::size_t start = end - 1;
+        while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+            --start;
+        char32_t code;
+        if (Utf8::Decode(text, start, code) != end - start)
+            return PrintedUnits::Script::none;
+        if (!LuaScript::Attaches(code)) {
+            const PrintedUnits::Script script = ScriptOf(code);
+            return LuaScript::OnlyLua(script) && !PrintedForm::IsTypesetCharacter(code) ? script
+                                                                                       : PrintedUnits::Script::none;
+        }
+        end = start;
+    }
     return PrintedUnits::Script::none;
 }
 
@@ -180,7 +203,12 @@ PrintedUnits::Unit PrintedUnits::CharacterUnit(std::string_view text, std::size_
     const std::size_t start = i;
     const PrintedForm form(text, i);
     unit.code = form.Code();
+    unit.placeholder = form.IsPlaceholder();
     unit.script = form.IsPlaceholder() ? ScriptOf(form.Code()) : Script::none;
+    // A mark or a joiner stays with the letter before it, in its run; one
+    // after anything else starts no run, and stays what it was.
+    if (LuaScript::Attaches(unit.code) && (unit.script == Script::none || LuaScript::OnlyLua(unit.script)))
+        unit.script = ScriptBefore(text, start);
     if (form.IsPlaceholder()) {
         for (char c : form.Text())
             unit.widest += AsciiWidth(c);
@@ -202,7 +230,8 @@ PrintedUnits::Unit PrintedUnits::CharacterUnit(std::string_view text, std::size_
         unit.widest = std::max(unit.widest, cjk_glyph);
     } else if (unit.script != Script::none) {
         unit.kind = Kind::letter;
-        const std::uint32_t glyph = TextWidth::Thousandths(unit.code, font);
+        const std::uint32_t glyph = LuaScript::OnlyLua(unit.script) ? LuaScript::GlyphBound(unit.code)
+                                                                   : TextWidth::Thousandths(unit.code, font);
         unit.width = glyph;
         unit.widest = std::max(unit.widest, glyph);
     } else if (form.IsPlaceholder()) {

@@ -8,6 +8,7 @@
 
 #include "latex/CjkFonts.h"
 #include "latex/TextWidth.h"
+#include "latex/WritingScript.h"
 
 // How a value's letters are set.
 enum class LetterStyle {
@@ -57,20 +58,16 @@ public:
         // that is not UTF-8, printed as the placeholder that names it.
         placeholder,
         // A Cyrillic, Greek or Vietnamese letter that only its own font
-        // encoding has; consecutive letters of one script form a run,
-        // written in both forms, the letters and placeholders.
+        // encoding has, or a character that only a LuaTeX font has, with the
+        // marks and joiners after it; consecutive letters of one script form
+        // a run, written in both forms, the letters and placeholders.
         letter,
         // A Chinese or Japanese character that the value's CJK family
         // prints; consecutive ones form a run, written in both forms, the
         // characters in the family and the placeholders.
         cjk,
     };
-    enum class Script : unsigned char {
-        none,
-        cyrillic,
-        greek,
-        vietnamese,
-    };
+    using Script = WritingScript;
 
     // A line of the document is broken once this many bytes of one value
     // stand on it. A record's line holds at most seven values (a book's four
@@ -86,6 +83,9 @@ public:
         Script script = Script::none;
         // An ascii run of letters and digits, set in Fraktur in the genre.
         bool letters = false;
+        // Whether what the document prints for the character, where TeX
+        // lacks its font, is a placeholder.
+        bool placeholder = false;
         // A cjk unit's family, which is its value's.
         CjkFonts::Family family = CjkFonts::Family::none;
         // Text that the macro prints around the values: measured, never

@@ -1,6 +1,7 @@
 // Prints what the font measurements typeset (MeasuredInputs::Text), or with
 // --cjk what the CJK fonts' do (MeasuredInputs::CjkText), for
-// scripts/measure-fonts.sh.
+// scripts/measure-fonts.sh, or with --lua the LuaTeX fonts
+// (MeasuredInputs::LuaText), for scripts/measure-lua-fonts.sh.
 #include <iostream>
 #include <string_view>
 
@@ -8,7 +9,9 @@
 
 int main(int argc, char** argv)
 {
-    const bool cjk = argc > 1 && std::string_view(argv[1]) == "--cjk";
-    std::cout << (cjk ? MeasuredInputs::CjkText() : MeasuredInputs::Text());
+    const std::string_view option = argc > 1 ? argv[1] : "";
+    std::cout << (option == "--cjk" ? MeasuredInputs::CjkText()
+            : option == "--lua"     ? MeasuredInputs::LuaText()
+                                    : MeasuredInputs::Text());
     return std::cout.good() ? 0 : 1;
 }

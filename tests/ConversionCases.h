@@ -533,7 +533,7 @@ inline const std::vector<Case>& ConversionCases()
                   R"(の\BRKz 森}{[U+30CE]\BRK [U+30EB]\BRK [U+30A6]\BRK [U+30A7]\BRK [U+30A4]\BRK [U+306E]\BRK )"
                   R"([U+68EE]}}}{\GENER{\textnormal{\Cjk{bsmi}{小\BRKz 說}{[U+5C0F]\BRK [U+8AAA]}} Novel}}{\PRICE{20}})"
                   R"({\DATEtext{24}{\Cjk{gbsn}{五\BRKz 月}{[U+4E94]\BRK [U+6708]}}{2015}}
-\item[]\Book{\AUTHOR{Lee}}{\TITLE{\Cjk{gbsn}{红}{[U+7EA2]}\BRKz [U+4DB5]}}{\GENER{Roman}}{\PRICE{20}})"
+\item[]\Book{\AUTHOR{Lee}}{\TITLE{\Cjk{gbsn}{红}{[U+7EA2]}\BRKz \Script{䶵}{[U+4DB5]}}}{\GENER{Roman}}{\PRICE{20}})"
                   R"({\DATE{24}{12}{2015}}
 )" + kBookTail},
         // Vietnamese letters that T1 lacks are written in both forms, in

@@ -26,6 +26,7 @@
 #include "latex/FieldTable.h"
 #include "latex/GlyphWidths.h"
 #include "latex/LatexText.h"
+#include "latex/LuaGlyphs.h"
 #include "latex/MeasuredInputs.h"
 #include "latex/Preamble.h"
 #include "latex/TextWidth.h"
@@ -95,11 +96,13 @@ const EscapeCase kEscapeCases[] = {
     {"command", "\\input{/etc/hostname}", "\\mbox{\\textbackslash}input\\{/etc/hostname\\}"},
     {"mixed_runs", "a$b&&c", "a\\$b\\&\\&c"},
     // What the fonts cannot show becomes a placeholder that names it: control
-    // characters, characters beyond the fonts, and bytes of broken UTF-8.
+    // characters, characters beyond the fonts, and bytes of broken UTF-8;
+    // where only LuaTeX's fonts have a character, written in both forms.
     {"control_bytes", std::string("a\x00" "b\x01\x1F\x7F", 6), "a[U+0000]b[U+0001]\\BRK [U+001F]\\BRK [U+007F]"},
-    {"beyond_the_fonts", "🌱 ⩽ ₹ ₽ ₴ ₪ 한", "[U+1F331] [U+2A7D] [U+20B9] [U+20BD] [U+20B4] [U+20AA] [U+D55C]"},
-    {"letters_no_font_holds", "Ħħ Ŧŧ ĸ ŉ Ŀŀ Ʒ", "[U+0126]\\BRK [U+0127] [U+0166]\\BRK [U+0167] [U+0138] [U+0149] "
-        "[U+013F]\\BRK [U+0140] [U+01B7]"},
+    {"beyond_the_fonts", "🌱 ⩽ ₹ ₽ ₴ ₪ 한", "\\Script{🌱}{[U+1F331]} \\Script{⩽}{[U+2A7D]} "
+        "\\Script{₹}{[U+20B9]} \\Script{₽}{[U+20BD]} \\Script{₴}{[U+20B4]} \\Script{₪}{[U+20AA]} \\Script{한}{[U+D55C]}"},
+    {"letters_only_lua_fonts_hold", "Ħħ Ŧŧ ĸ ŉ Ŀŀ Ʒ", "\\Script{Ħħ}{[U+0126]\\BRK [U+0127]} \\Script{Ŧŧ}{[U+0166]\\BRK "
+        "[U+0167]} \\Script{ĸ}{[U+0138]} \\Script{ŉ}{[U+0149]} \\Script{Ŀŀ}{[U+013F]\\BRK [U+0140]} \\Script{Ʒ}{[U+01B7]}"},
     // Every printable ASCII character prints as itself: no quote turns
     // curly, no ligature joins two characters into another one.
     {"straight_quotes", "O'Brien \"5' 6\"\" `x`", "O{\\textquotesingle}Brien \"5{\\textquotesingle} 6\"\" "
@@ -127,10 +130,10 @@ const EscapeCase kEscapeCases[] = {
     // A letter followed by combining marks that compose with it is that
     // one letter; marks that compose with nothing stay placeholders.
     {"combining_marks_composed", "Po\u0301łcien\u0301 e\u0301\u0301 \u0301x A\u030A\u0301 \u00C5\u0301",
-        "Półcień é[U+0301] [U+0301]x [U+01FA] [U+01FA]"},
+        "Półcień é[U+0301] [U+0301]x \\Script{Ǻ}{[U+01FA]} \\Script{Ǻ}{[U+01FA]}"},
     {"script_letters_composed", "\u0438\u0306 \u03B1\u0301\u0301", "\\Cyr{\u0439}{[U+0439]} \\Grk{\u03AC}{[U+03AC]}\\BRK [U+0301]"},
-    {"only_marks_compose", "\u2126\u0301 \u2126 \uF900 \u212B\u0301 a\u0341", "\u2126[U+0301] \u2126 [U+F900] "
-        "[U+212B]\\BRK [U+0301] a[U+0341]"},
+    {"only_marks_compose", "\u2126\u0301 \u2126 \uF900 \u212B\u0301 a\u0341", "\u2126[U+0301] \u2126 \\Script{\uF900}{[U+F900]} "
+        "\\Script{\u212B\u0301}{[U+212B]\\BRK [U+0301]} a[U+0341]"},
     {"fraktur_composed_in_text_font", "Caf\u0065\u0301", "Caf\\textnormal{é}", LetterStyle::fraktur},
     {"composed_in_word_too_wide", "ae\u0301b", "a\\BRK é\\BRK b", LetterStyle::text, 5},
     // A spacing mark (Mc) composes as the other marks do: Bengali U+09C7
@@ -166,11 +169,11 @@ const EscapeCase kEscapeCases[] = {
     {"fraktur_punctuation", "Children's 1-2: x", "Children\\textnormal{{\\textquotesingle}}s 1\\textnormal{-}2\\textnormal{:} x",
         LetterStyle::fraktur},
     {"fraktur_diacritics", "Poezja łódzka", "Poezja \\textnormal{łó}dzka", LetterStyle::fraktur},
-    {"fraktur_escaped_and_placeholder", "a&b🌱", "a\\textnormal{\\&}b\\textnormal{[U+1F331]}", LetterStyle::fraktur},
+    {"fraktur_escaped_and_placeholder", "a&b🌱", "a\\textnormal{\\&}b\\textnormal{\\Script{🌱}{[U+1F331]}}", LetterStyle::fraktur},
     {"fraktur_ends_in_text_font", "x.", "x\\textnormal{.}", LetterStyle::fraktur},
     // A run of placeholders may break between any two of them; a word wider
     // than its room between any two characters, freely after - / _ and .
-    {"placeholders_break_between", "🌱🌱 x\x01\x02y", "[U+1F331]\\BRK [U+1F331] x[U+0001]\\BRK [U+0002]y"},
+    {"placeholders_break_between", "🌱🌱 x\x01\x02y", "\\Script{🌱🌱}{[U+1F331]\\BRK [U+1F331]} x[U+0001]\\BRK [U+0002]y"},
     {"word_too_wide_breaks", "ab-c/d_e.fł g", "a\\BRK b\\BRK -\\BRKz c\\BRK /\\BRKz d\\BRK \\_\\BRKz e\\BRK .\\BRKz f\\BRK ł g",
         LetterStyle::text, 20},
     {"words_that_fit_stay_whole", "abc de", "abc de", LetterStyle::text, 30},
@@ -186,18 +189,39 @@ const EscapeCase kEscapeCases[] = {
     {"fraktur_script_in_text_font", "Epos Эпос", "Epos \\textnormal{\\Cyr{Эпос}{[U+042D]\\BRK [U+043F]\\BRK "
         "[U+043E]\\BRK [U+0441]}}", LetterStyle::fraktur},
     {"script_word_too_wide", "жж", "\\Cyr{ж\\BRK ж}{[U+0436]\\BRK [U+0436]}", LetterStyle::text, 5},
-    // Other scripts and symbols stay placeholders.
-    {"other_scripts_placeholders", "שלום ♡", "[U+05E9]\\BRK [U+05DC]\\BRK [U+05D5]\\BRK [U+05DD] [U+2661]"},
+    // A run of letters that only LuaTeX's fonts have is written in both
+    // forms too, its placeholders broken as they would be alone. The
+    // letters break between grapheme clusters where the word is too wide,
+    // through \BRKc where the script has no blanks between its words, and
+    // never where a break would stop the letters joining; marks and
+    // joiners stay with the letter before them.
+    {"korean_run", "김치 배추", "\\Script{김치}{[U+AE40]\\BRK [U+CE58]} \\Script{배추}{[U+BC30]\\BRK [U+CD94]}"},
+    {"korean_word_too_wide", "김치", "\\Script{김\\BRK 치}{[U+AE40]\\BRK [U+CE58]}", LetterStyle::text, 5},
+    {"arabic_words_never_break", "مرحبا بالعالم", "\\Script{مرحبا}{[U+0645]\\BRK [U+0631]\\BRK [U+062D]\\BRK [U+0628]\\BRK "
+        "[U+0627]} \\Script{بالعالم}{[U+0628]\\BRK [U+0627]\\BRK [U+0644]\\BRK [U+0639]\\BRK [U+0627]\\BRK [U+0644]\\BRK "
+        "[U+0645]}", LetterStyle::text, 5},
+    {"devanagari_conjunct_never_breaks", "क्ष", "\\Script{क्ष}{[U+0915]\\BRK [U+094D]\\BRK [U+0937]}", LetterStyle::text, 5},
+    {"thai_word_too_wide_breaks_between_clusters", "ทุเรียน", "\\Script{ทุ\\BRKc เ\\BRKc รี\\BRKc ย\\BRKc น}{[U+0E17]\\BRK "
+        "[U+0E38]\\BRK [U+0E40]\\BRK [U+0E23]\\BRK [U+0E35]\\BRK [U+0E22]\\BRK [U+0E19]}", LetterStyle::text, 5},
+    {"thai_word_that_fits_stays_whole", "ทุเรียน", "\\Script{ทุเรียน}{[U+0E17]\\BRK [U+0E38]\\BRK [U+0E40]\\BRK [U+0E23]\\BRK "
+        "[U+0E35]\\BRK [U+0E22]\\BRK [U+0E19]}", LetterStyle::text, 200},
+    {"hebrew_points_stay_with_their_letter", "שָׁלוֹם", "\\Script{שָׁ\\BRK ל\\BRK וֹ\\BRK ם}{[U+05E9]\\BRK [U+05B8]\\BRK "
+        "[U+05C1]\\BRK [U+05DC]\\BRK [U+05D5]\\BRK [U+05B9]\\BRK [U+05DD]}", LetterStyle::text, 5},
+    {"scripts_apart_and_symbols", "שלום ქა ♡", "\\Script{שלום}{[U+05E9]\\BRK [U+05DC]\\BRK [U+05D5]\\BRK [U+05DD]} "
+        "\\Script{ქა}{[U+10E5]\\BRK [U+10D0]} \\Script{♡}{[U+2661]}"},
     // Vietnamese letters that T1 lacks form runs of their own, composed
     // from their marks too; those T1 has stay in the text.
     {"vietnamese_runs", "Nguyễn người Ỳ Đ e\u0323\u0302 Vi\u00EA\u0323t", "Nguy\\Viet{ễ}{[U+1EC5]}n ng\\Viet{ườ}{[U+01B0]\\BRK [U+1EDD]}i "
         "\\AT{1EF2}{Ỳ} \\AT{0110}{Đ} \\Viet{ệ}{[U+1EC7]} Vi\\Viet{ệ}{[U+1EC7]}t"},
     // Symbols print as themselves, wrapped where they read back as another.
     {"symbols", "≤ ≠ ½ ⅓ ♥ ⌀ ℉", "≤ \\AT{2260}{≠} ½ \\AT{2153}{⅓} ♥ \\AT{2300}{⌀} \\AT{2109}{℉}"},
-    // Joiners and selectors print nothing: an emoji sequence leaves its
-    // emoji's placeholders.
-    {"format_characters_print_nothing", "👨\u200D🌾 ☀\uFE0F a\u2061b 🏴\U000E0067\U000E0062\U000E007F",
-        "[U+1F468][U+1F33E] [U+2600] ab [U+1F3F4]"},
+    // Joiners and selectors print nothing under pdfTeX: an emoji sequence
+    // leaves its emoji's placeholders. The letter form keeps them, for
+    // LuaTeX to set the sequence; after a letter TeX prints, they print
+    // nothing.
+    {"format_characters_print_nothing", "👨\u200D🌾 ☀\uFE0F a\u2061b 🏴\U000E0067\U000E0062\U000E007F a\u200D",
+        "\\Script{👨\u200D🌾}{[U+1F468][U+1F33E]} \\Script{☀\uFE0F}{[U+2600]} ab "
+        "\\Script{🏴\U000E0067\U000E0062\U000E007F}{[U+1F3F4]} a"},
     {"fraktur_word_too_wide", "ab-c", "a\\BRK b\\BRK \\textnormal{-\\BRKz }c", LetterStyle::fraktur, 5},
     // Chinese and Japanese break between any two characters, but not
     // before closing punctuation nor after opening punctuation; a run of
@@ -209,7 +233,8 @@ const EscapeCase kEscapeCases[] = {
         "[U+6587]\\BRK [U+FF0C]\\BRK [U+5B57]\\BRK [U+FF01]\\BRK [U+300D]\\BRK [U+3010]\\BRK [U+4E66]\\BRK [U+3011]\\BRK "
         "[U+3002]\\BRK [U+3002]\\BRK [U+3002]\\BRK [U+3002]\\BRK [U+3002]}"},
     {"placeholders_of_punctuation_break", "\uFF70\uFF70\uFF70\uFF70 \uFF61\uFF61\uFF9E",
-        "[U+FF70]\\BRK [U+FF70]\\BRK [U+FF70]\\BRK [U+FF70] [U+FF61]\\BRK [U+FF61]\\BRK [U+FF9E]"},
+        "\\Script{\uFF70\uFF70\uFF70\uFF70}{[U+FF70]\\BRK [U+FF70]\\BRK [U+FF70]\\BRK [U+FF70]} "
+        "\\Script{\uFF61\uFF61\uFF9E}{[U+FF61]\\BRK [U+FF61]\\BRK [U+FF9E]}"},
     // A soft hyphen with nothing after it in its word is no place to
     // break: it prints nothing.
     {"soft_hyphen_at_a_word_end_prints_nothing", "Super\u00AD cali\u00AD\u00AD fra\u00ADgi\u00AD",
@@ -663,6 +688,8 @@ TEST(GlyphTables, MeasuredFromTheCurrentPreambleAndEscapes)
     EXPECT_EQ(hash, kGlyphWidthsInputsHash) << "run scripts/measure-fonts.sh";
     EXPECT_EQ(hash, kTypesetCharactersInputsHash) << "run scripts/measure-fonts.sh";
     EXPECT_EQ(MeasuredInputs::Hash(MeasuredInputs::CjkText()), kCjkGlyphsInputsHash) << "run scripts/measure-fonts.sh";
+    EXPECT_EQ(MeasuredInputs::Hash(MeasuredInputs::LuaText()), kLuaGlyphsInputsHash)
+        << "run scripts/measure-lua-fonts.sh";
 }
 
 TEST(RomanNumeral, AcceptsOnlyWholeNumbersInRange)
