@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -9,8 +11,14 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
+#include <utf8proc.h>
+
+#include "latex/PlaceholderTally.h"
 #include "latex/RomanNumeral.h"
 #include "loader/Diagnostics.h"
+#include "text/Utf8.h"
 #include "text/XmlSpace.h"
 
 namespace {
@@ -379,4 +387,100 @@ void CatalogDiagnostics::DateNotYearDayMonth(rapidxml::xml_node<char>* date, int
     diagnostics.Say(Diagnostics::Severity::warning, Start(date), text);
     if (!meant.empty())
         diagnostics.Say(Diagnostics::Severity::note, Start(date), "did you mean " + meant + "?");
+}
+
+namespace {
+
+// What a LuaLaTeX run needs beyond pdflatex's packages: a file each
+// installs, for the fonts, or the program on PATH.
+struct Needed {
+    const char* package;
+    const char* file;
+};
+constexpr Needed kLuaPackages[] = {
+    {"texlive-luatex", nullptr},
+    {"fonts-noto-core", "/usr/share/fonts/truetype/noto/NotoSerif-Regular.ttf"},
+    {"fonts-noto-cjk", "/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc"},
+    {"fonts-symbola", "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf"},
+};
+
+bool LuaLatexOnPath()
+{
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path ? path : "";
+    while (true) {
+        const std::size_t colon = rest.find(':');
+        std::string directory(rest.substr(0, colon));
+        if (directory.empty())
+            directory = ".";
+        if (access((directory + "/lualatex").c_str(), X_OK) == 0)
+            return true;
+        if (colon == std::string_view::npos)
+            return false;
+        rest.remove_prefix(colon + 1);
+    }
+}
+
+// The packages LuaLaTeX lacks here, separated by commas; empty when none.
+std::string MissingLuaPackages()
+{
+    std::string missing;
+    for (const Needed& needed : kLuaPackages) {
+        const bool present = needed.file ? access(needed.file, R_OK) == 0 : LuaLatexOnPath();
+        if (!present)
+            missing.append(missing.empty() ? "" : ", ").append(needed.package);
+    }
+    return missing;
+}
+
+// "김 U+AE40, 치 U+CE58, ...": each character as itself where it is a
+// letter, a digit, a mark of punctuation or a symbol (quoted as diagnostics
+// quote the catalog), by its code alone where it would print nothing or
+// change the line (a format or a control character).
+std::string Named(const PlaceholderTally::Found& found)
+{
+    std::string named;
+    for (std::size_t k = 0; k < found.shown_count; ++k) {
+        const char32_t code = found.shown[k];
+        if (k > 0)
+            named += ", ";
+        const utf8proc_category_t category = utf8proc_category(static_cast<utf8proc_int32_t>(code));
+        const bool visible = category >= UTF8PROC_CATEGORY_LU && category <= UTF8PROC_CATEGORY_SO
+            && category != UTF8PROC_CATEGORY_MN && category != UTF8PROC_CATEGORY_ME;
+        if (visible) {
+            char bytes[4];
+            named += Diagnostics::Process().Quote(std::string_view(bytes, Utf8::Encode(code, bytes))) + ' ';
+        }
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(code));
+        named += hex;
+    }
+    if (found.more)
+        named += ", ...";
+    return named;
+}
+
+std::string Values(std::uint64_t values)
+{
+    return std::to_string(values) + (values == 1 ? " value holds" : " values hold");
+}
+
+}  // namespace
+
+void CatalogDiagnostics::ReportPlaceholders()
+{
+    Diagnostics& diagnostics = Diagnostics::Process();
+    const PlaceholderTally::Found& lua = PlaceholderTally::Of(PlaceholderTally::Kind::lua_prints);
+    if (lua.values > 0 && diagnostics.Admit(Diagnostics::kPlaceholders)) {
+        const std::string missing = MissingLuaPackages();
+        diagnostics.Say(Diagnostics::Severity::warning, lua.where,
+            Values(lua.values) + " characters pdflatex cannot print (" + Named(lua) + "); catalog2pdf prints them with "
+                + (missing.empty() ? "LuaLaTeX" : "LuaLaTeX once these packages are installed: " + missing));
+    }
+    const PlaceholderTally::Found& none = PlaceholderTally::Of(PlaceholderTally::Kind::no_font);
+    if (none.values > 0 && diagnostics.Admit(Diagnostics::kPlaceholders)) {
+        diagnostics.Say(Diagnostics::Severity::warning, none.where,
+            Values(none.values) + " characters that no font of the document has (" + Named(none)
+                + "); they print as placeholders under LuaLaTeX too");
+    }
 }

@@ -52,6 +52,14 @@ public:
     static void DateNotYearDayMonth(rapidxml::xml_node<char>* date, int hyphens, std::string_view year,
         std::string_view day, std::string_view month, std::string_view left_out);
 
+    // Once the document is written: one warning for the characters it
+    // holds that pdflatex prints as placeholders but LuaLaTeX prints, with
+    // the packages that LuaLaTeX needs where they are not installed, and
+    // one for the characters that no font of the document has. Each says
+    // how many values hold them, names the first few and stands at the
+    // first one.
+    static void ReportPlaceholders();
+
     // Where `node` starts in the parsed text: the "<" of an element or of
     // a CDATA section, the first character of a text run.
     static const char* Start(rapidxml::xml_node<char>* node);

@@ -111,6 +111,8 @@ bool Scrivane::CreateText()
     // left out rather than turning it into a failure.
     try {
         Diagnostics& diagnostics = Diagnostics::Process();
+        if (written)
+            CatalogDiagnostics::ReportPlaceholders();
         if (!written && diagnostics.Admit(Diagnostics::kOutput)) {
             diagnostics.SayAbout("wynik.tex", Diagnostics::Severity::error,
                 "cannot be written: " + file.Failure() + " [Unable to write wynik.tex]");

@@ -19,7 +19,7 @@
 #include <cstdint>
 
 // The hash of what was measured (MeasuredInputs).
-inline constexpr std::uint64_t kGlyphWidthsInputsHash = 0xA8C0A97251747F5Fu;
+inline constexpr std::uint64_t kGlyphWidthsInputsHash = 0x115E1393F8AEFE19u;
 
 struct GlyphWidth {
     char32_t code;

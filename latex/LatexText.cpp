@@ -9,6 +9,7 @@
 #include <utf8proc.h>
 
 #include "latex/LuaScript.h"
+#include "latex/PlaceholderTally.h"
 #include "latex/PrintedForm.h"
 #include "latex/TypesetCharacters.h"
 #include "text/Utf8.h"
@@ -168,6 +169,8 @@ std::string_view BreakCommand(WordBreaks::Cost cost)
 
 using Kind = PrintedUnits::Kind;
 
+bool IsControl(char32_t code) { return code < 0x20 || (code >= 0x7F && code < 0xA0); }
+
 // The preamble's command that sets a run of letters of `script` in its own
 // font encoding, or prints its placeholders where TeX lacks it.
 std::string_view RunCommand(PrintedUnits::Script script)
@@ -208,6 +211,7 @@ public:
             ++first_word;
         while (last_word > first_word && (units[last_word - 1].kind == Kind::space || units[last_word - 1].glue))
             --last_word;
+        PlaceholderTally::StartValue();
         for (std::size_t k = first; k < end;) {
             const PrintedUnits::Unit& unit = units[k];
             if (unit.glue) {
@@ -235,8 +239,14 @@ public:
                 Copy(unit, from, unit.source.size());
                 break;
             }
-            case Kind::character:
-            case Kind::placeholder: writer.Character(unit.Printed()); break;
+            case Kind::placeholder:
+                // A placeholder for a character, not a control or a byte
+                // that is no UTF-8, is one that no font prints.
+                if (unit.code != 0 && !IsControl(unit.code))
+                    PlaceholderTally::Note(PlaceholderTally::Kind::no_font, unit.code, unit.source.data());
+                writer.Character(unit.Printed());
+                break;
+            case Kind::character: writer.Character(unit.Printed()); break;
             case Kind::letter: k = ScriptRun(k, end); continue;
             case Kind::cjk: k = CjkRun(k, end); continue;
             }
@@ -344,8 +354,11 @@ private:
             const std::string_view command = letter > k ? LetterBreak(letter, rule, state) : std::string_view();
             if (!command.empty())
                 writer.BreakPoint(command);
+            const PrintedUnits::Unit& unit = units[letter];
+            if (unit.placeholder)
+                PlaceholderTally::Note(PlaceholderTally::Kind::lua_prints, unit.code, unit.source.data());
             char bytes[4];
-            writer.Character(std::string_view(bytes, Utf8::Encode(units[letter].code, bytes)));
+            writer.Character(std::string_view(bytes, Utf8::Encode(unit.code, bytes)));
         }
     }
 

@@ -68,7 +68,12 @@ constexpr const char* kRecordMacros
 // LuaTeX's fonts: Latin Modern's OpenType files of the 10 pt design at
 // every size, whose widths are those of the Computer Modern fonts the
 // converter measured (fontspec's "Latin Modern Roman" picks a design per
-// size, 2.8 % wider at 9 pt), shaped by HarfBuzz, with a fallback chain for
+// size, 2.8 % wider at 9 pt), shaped by HarfBuzz, without TeX's ligatures
+// (which an empty group does not break in LuaTeX: the escapes that keep
+// "''", ",," or "!`" apart for pdfTeX would not) and without "fi", "fl"
+// and their kin (HarfBuzz names a glyph's text once per font: where a
+// value holds the character "ﬁ", every "fi" would read back as it; the
+// converter measures the letters apart anyway), with a fallback chain for
 // every character they lack (ScriptFonts), one chain for each of the upright,
 // bold, italic and bold italic faces; babel's basic bidirectional algorithm,
 // which sets right-to-left runs right to left and orders words across
@@ -89,7 +94,7 @@ std::string LuaTeXFonts()
           "  end\n"
           "  luaotfload.add_fallback('catalog' .. face, chain)\n"
           "end}\n"
-          "\\setmainfont{lmroman10-regular.otf}[Renderer=HarfBuzz, BoldFont=lmroman10-bold.otf, "
+          "\\setmainfont{lmroman10-regular.otf}[Renderer=HarfBuzz, Ligatures={TeXOff, CommonOff}, BoldFont=lmroman10-bold.otf, "
           "ItalicFont=lmroman10-italic.otf, BoldItalicFont=lmroman10-bolditalic.otf, "
           "SlantedFont=lmromanslant10-regular.otf, BoldSlantedFont=lmromanslant10-bold.otf, "
           "SmallCapsFont=lmromancaps10-regular.otf,\n"
@@ -99,6 +104,9 @@ std::string LuaTeXFonts()
           "SmallCapsFeatures={RawFeature={fallback=catalog1}}]\n"
           "\\setmonofont{lmmono10-regular.otf}[Renderer=HarfBuzz, RawFeature={fallback=catalog1}]\n"
           "\\usepackage[bidi=basic]{babel} \\babelprovide[import, main]{polish}\n"
+          // The section heads' "--" is the en dash.
+          "\\makeatletter\\renewcommand\\section{\\@startsection{section}{1}{\\z@}{-3.5ex \\@plus -1ex \\@minus -.2ex}"
+          "{2.3ex \\@plus.2ex}{\\normalfont\\Large\\bfseries\\addfontfeatures{Ligatures=TeX}}}\\makeatother\n"
           "\\directlua{local epoch = os.getenv('SOURCE_DATE_EPOCH')\n"
           "if epoch then\n"
           "  local document = io.open(status.filename, 'rb')\n"
@@ -114,7 +122,9 @@ std::string LuaTeXFonts()
 // placeholders: it prints their letters through the main font and its
 // fallbacks, Chinese and Japanese in Noto Serif CJK's simplified Chinese,
 // traditional Chinese and Japanese faces, medium and upright in every field
-// as under pdfTeX; a character that pdfTeX builds or names wrongly as itself,
+// as under pdfTeX, in luaotfload's node mode, which names each glyph's text
+// by the character it was set for (HarfBuzz's by the first one: "金" would
+// read back as the compatibility ideograph U+F90A); a character that pdfTeX builds or names wrongly as itself,
 // since the OpenType fonts name each glyph's text; and the euro sign as
 // Latin Modern's, which reads back as "€" where eurosym's reads as "e".
 std::string LuaTeXRuns()
@@ -125,7 +135,7 @@ std::string LuaTeXRuns()
         // Chinese.
         const char* index = family == CjkFonts::Family::gbsn ? "2" : family == CjkFonts::Family::bsmi ? "3" : "0";
         families.append("\\newfontfamily{\\Cjk@").append(CjkFonts::Name(family)).append("}{NotoSerifCJK-Regular.ttc}");
-        families.append("[Renderer=HarfBuzz, FontIndex=").append(index).append("]\n");
+        families.append("[FontIndex=").append(index).append("]\n");
     }
     return "\\newcommand{\\Cyr}[2]{#1}\\newcommand{\\Grk}[2]{#1}\\newcommand{\\Viet}[2]{#1}\\newcommand{\\AT}[2]{#2}\n"
            "\\renewcommand{\\euro}{\\char\"20AC\\relax}\n"
@@ -135,7 +145,7 @@ std::string LuaTeXRuns()
           "\\makeatother\n";
 }
 
-std::string MakeText(const std::string& field_macros, const std::string& cjk_runs)
+std::string MakeText(const std::string& field_macros, const std::string& cjk_runs, bool with_luatex)
 {
     const std::string margin = std::to_string(Preamble::kMarginMillimetres);
     const std::string separation = std::to_string(Preamble::kColumnSeparation);
@@ -151,7 +161,7 @@ std::string MakeText(const std::string& field_macros, const std::string& cjk_run
           // One document for pdflatex and lualatex: what differs between
           // them, the preamble chooses by testing the engine.
           "\\usepackage{iftex}\n"
-        + LuaTeXFonts() + field_macros
+        + (with_luatex ? LuaTeXFonts() : "") + field_macros
         + // The plant table's columns are sized for this type size and
           // these gaps.
           "\\AddToHook{env/longtable/begin}{\\small}\n"
@@ -310,18 +320,18 @@ std::string MakeText(const std::string& field_macros, const std::string& cjk_run
           "\\newcommand{\\AT}[2]{\\leavevmode\\pdfliteral page{/Span<</ActualText<FEFF#1>>>BDC}\\ATmark"
           "\\hbox{#2\\global\\ATsf=\\spacefactor}\\ATmark\\pdfliteral page{EMC}\\spacefactor=\\ATsf}\n"
           "\\else\n"
-        + LuaTeXRuns() + "\\fi\n";
+        + (with_luatex ? LuaTeXRuns() : "") + "\\fi\n";
 }
 
 }  // namespace
 
 const std::string& Preamble::Text()
 {
-    static const std::string text = MakeText(FieldMacros() + kRecordMacros, Preamble::CjkRuns());
+    static const std::string text = MakeText(FieldMacros() + kRecordMacros, Preamble::CjkRuns(), true);
     return text;
 }
 
-std::string Preamble::TextWithoutFieldMacros() { return MakeText("", CjkRuns()); }
+std::string Preamble::TextWithoutFieldMacros() { return MakeText("", CjkRuns(), false); }
 
 std::string Preamble::CjkRuns()
 {

@@ -36,7 +36,10 @@ public:
     // adding or changing a field does not call for measuring them again.
     // The CJK runs' block (CjkRuns) is part of it: the CJK package that it
     // loads redefines text symbols, which must be measured as the document
-    // sets them. Its own fonts are measured apart.
+    // sets them. Its own fonts are measured apart. LuaTeX's fonts and runs,
+    // which pdflatex skips, are left out too: the tables are pdflatex's, and
+    // changing how LuaLaTeX sets the document does not call for measuring
+    // them again.
     static std::string TextWithoutFieldMacros();
 
     // The preamble's block that defines \Cjk, which prints a run of Chinese

@@ -21,7 +21,7 @@
 #include "latex/CharacterRange.h"
 
 // The hash of what was measured (MeasuredInputs).
-inline constexpr std::uint64_t kTypesetCharactersInputsHash = 0xA8C0A97251747F5Fu;
+inline constexpr std::uint64_t kTypesetCharactersInputsHash = 0x115E1393F8AEFE19u;
 
 // Each table is sorted, each range inclusive.
 // Set in the text font as they are.

@@ -32,6 +32,7 @@ constexpr KindFacts kKindFacts[Diagnostics::kKinds] = {
     {Diagnostics::Severity::warning, "dates not in the order YEAR-DAY-MONTH"},
     {Diagnostics::Severity::warning, "elements after the root"},
     {Diagnostics::Severity::warning, "closing tags that name another element"},
+    {Diagnostics::Severity::warning, "warnings about placeholders"},
     {Diagnostics::Severity::error, "errors writing wynik.tex"},
 };
 

@@ -47,6 +47,7 @@ public:
         kDate,  // a DATE that is not year-day-month
         kTopLevel,  // an element after the root
         kMarkup,  // a closing tag that names another element
+        kPlaceholders,  // characters the document prints as placeholders
         kOutput,  // wynik.tex cannot be written
         kKinds
     };

@@ -3,6 +3,9 @@
 // status, the exact standard output and the exact bytes of wynik.tex.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -207,3 +210,70 @@ TEST(Surroundings, UnwritableOutputIsReported)
 }
 
 }  // namespace
+
+namespace {
+
+// Runs the converter on a catalog whose values hold characters pdflatex
+// prints as placeholders, with `path` as PATH.
+ScratchRun& RunWithPath(ScratchRun& run, const std::string& input, const std::string& path)
+{
+    PrepareConversion(run, input);
+    run.in_child = [path] { ::setenv("PATH", path.c_str(), 1); };
+    run.Run(ConverterPath());
+    return run;
+}
+
+}  // namespace
+
+// The characters pdflatex prints as placeholders are counted once per run:
+// those LuaLaTeX prints, with what it lacks where it is not installed, and
+// those no font has. Standard output, the status and the document are as
+// without the warnings.
+TEST(PlaceholderWarnings, CountValuesAndNameTheFirstCharacters)
+{
+    for (const char* font : {"/usr/share/fonts/truetype/noto/NotoSerif-Regular.ttf",
+             "/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc",
+             "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf"})
+        if (!std::filesystem::exists(font))
+            GTEST_SKIP() << font << " is not installed";
+    const std::string input = Catalog("<FOOD><NAME>\xEA\xB9\x80\xEC\xB9\x98 x</NAME><PRICE>1</PRICE>"
+                                      "<DESCRIPTION>\xF0\x9F\x8C\xBB a\xE2\x80\xAE\x01</DESCRIPTION><CALORIES>1</CALORIES></FOOD>\n"
+                                      "<FOOD><NAME>\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D</NAME><PRICE>1</PRICE>"
+                                      "<DESCRIPTION>\xE2\x80\xAE</DESCRIPTION><CALORIES>1</CALORIES></FOOD>");
+    const std::string body = kFoodHead
+        + "\\item\\Food{\\NAME{\\Script{\xEA\xB9\x80\xEC\xB9\x98}{[U+AE40]\\BRK [U+CE58]} x}}{\\PRICE{1}}"
+          "{\\DESCRIPTION{\\Script{\xF0\x9F\x8C\xBB}{[U+1F33B]} a[U+202E]\\BRK [U+0001]}}{\\CALORIES{1}}\n"
+          "\\item\\Food{\\NAME{\\Script{\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D}{[U+05E9]\\BRK [U+05DC]\\BRK [U+05D5]\\BRK "
+          "[U+05DD]}}}{\\PRICE{1}}{\\DESCRIPTION{[U+202E]}}{\\CALORIES{1}}\n"
+        + kFoodTail;
+    const std::string lua = "SampleTest.xml:2:13: warning: 3 values hold characters pdflatex cannot print "
+                            "(\xEA\xB9\x80 U+AE40, \xEC\xB9\x98 U+CE58, \xF0\x9F\x8C\xBB U+1F33B, ...); "
+                            "catalog2pdf prints them with LuaLaTeX";
+    const std::string no_font = "SampleTest.xml:2:56: warning: 2 values hold characters that no font of the "
+                                "document has (U+202E); they print as placeholders under LuaLaTeX too\n"
+                                "wynik.tex: 0 plants, 2 foods, 0 books; 2 warnings\n";
+    ScratchRun installed;
+    installed.WriteFile("lualatex", "");
+    ::chmod((installed.dir + "/lualatex").c_str(), 0755);
+    RunWithPath(installed, input, installed.dir);
+    ExpectOutcome(installed, 0, "", Doc(body));
+    EXPECT_EQ(installed.err, lua + "\n" + no_font);
+
+    ScratchRun missing;
+    RunWithPath(missing, input, "/nonexistent");
+    ExpectOutcome(missing, 0, "", Doc(body));
+    EXPECT_EQ(missing.err, lua + " once these packages are installed: texlive-luatex\n" + no_font);
+
+    // On a terminal, the character that would turn the line around is
+    // named by its code alone, and no control byte of the catalog gets
+    // through.
+    if (!OnPath("script"))
+        GTEST_SKIP() << "script is not installed";
+    ScratchRun terminal;
+    PrepareConversion(terminal, input);
+    terminal.Run("script", {"-qec", ConverterPath(), "/dev/null"});
+    EXPECT_EQ(terminal.status, 0);
+    EXPECT_NE(terminal.out.find("(U+202E)"), std::string::npos) << terminal.out;
+    EXPECT_EQ(terminal.out.find("\xE2\x80\xAE"), std::string::npos) << terminal.out;
+    EXPECT_EQ(terminal.out.find('\x01'), std::string::npos) << terminal.out;
+}

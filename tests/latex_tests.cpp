@@ -19,6 +19,7 @@
 #include "Encoded.h"
 #include "Repeat.h"
 #include "ScratchRun.h"
+#include "Typeset.h"
 #include "latex/Preamble.h"
 #include "latex/TableLayout.h"
 #include "latex/TypesetCharacters.h"
@@ -1469,10 +1470,10 @@ std::vector<std::string> VietnameseLetterWords()
 // (a letter and the marks that compose with it as the one letter printed).
 class ReadBack : public WithPdflatex { };
 
-TEST_F(ReadBack, EveryValueReadsAsWrittenInEveryField)
+// The catalog of every value that must read back as written, in every
+// kind of field, and how often each must read back.
+std::string ReadBackCatalog(std::map<std::string, int>& wanted)
 {
-    if (!OnPath("pdffonts"))
-        GTEST_SKIP() << "pdffonts is not installed";
     // Each value as written and as it reads back.
     std::vector<std::pair<std::string, std::string>> values = kComposedValues;
     for (const std::vector<std::string>& words :
@@ -1480,7 +1481,6 @@ TEST_F(ReadBack, EveryValueReadsAsWrittenInEveryField)
         for (const std::string& word : words)
             values.emplace_back(word, word);
     std::string catalog = "<CATALOG>";
-    std::map<std::string, int> wanted;
     for (const auto& [value, printed] : values) {
         std::string escaped;
         for (char c : value)
@@ -1497,7 +1497,15 @@ TEST_F(ReadBack, EveryValueReadsAsWrittenInEveryField)
         catalog += Record("BOOK", kBookFields, {escaped, escaped, escaped, escaped, "2015-24-12"});
         wanted[Searchable(printed, false)] += cells + 4 + 4;
     }
-    catalog += "</CATALOG>";
+    return catalog + "</CATALOG>";
+}
+
+TEST_F(ReadBack, EveryValueReadsAsWrittenInEveryField)
+{
+    if (!OnPath("pdffonts"))
+        GTEST_SKIP() << "pdffonts is not installed";
+    std::map<std::string, int> wanted;
+    const std::string catalog = ReadBackCatalog(wanted);
     TypesetAndReadBack(catalog, wanted);
 }
 
@@ -1595,6 +1603,62 @@ TEST_F(ReadBack, FrakturHyphenReadsAsAHyphen)
     EXPECT_NE(raw.find("-\n"), std::string::npos) << "no Fraktur word was hyphenated: " << raw;
     EXPECT_EQ(raw.find("\u2212"), std::string::npos) << raw;
     EXPECT_EQ(Occurrences(Searchable(raw, true), word), 12) << raw;
+}
+
+// The catalogs above, typeset in one LuaLaTeX run of the same wynik.tex:
+// Latin and Polish, LaTeX's special characters, prices, Cyrillic, Greek and
+// Vietnamese, Chinese and Japanese, and every value that reads back as
+// written under pdflatex, in every kind of field and in the genre. They
+// read back as written, with no placeholder, no overfull box, no missing
+// character and no Type 3 font.
+class UnderLuaLaTeX : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string missing = MissingForTypesetting(Engine::lualatex);
+        if (!missing.empty())
+            GTEST_SKIP() << "LuaLaTeX cannot typeset here; missing: " << missing;
+    }
+};
+
+std::string Inner(const std::string& catalog)
+{
+    const std::string open = "<CATALOG>", close = "</CATALOG>";
+    return catalog.substr(open.size(), catalog.size() - open.size() - close.size());
+}
+
+TEST_F(UnderLuaLaTeX, EarlierCatalogsReadBackInOneRun)
+{
+    std::map<std::string, int> wanted;
+    std::string catalog = "<CATALOG>" + Inner(ReadBackCatalog(wanted)) + Inner(ScriptsCatalog()) + Inner(CjkCatalog());
+    for (const char* printed : {"Черепаха", "χελώνα", "Зона", "Ὅμηρος", "грн", "Μάιος", "Ἰλιάς", "20€", "Супәө",
+             "ζωμός", "ІванФранко", "Ἄρης", "Эпосἔπος", "24.Ιούνιος.2015", "Rauthơm", "Ngògai", "Cảnăm", "Nửabóng",
+             "ThángTư", "NguyễnDu", "TruyệnKiều", "Tiểuthuyết"})
+        ++wanted[printed];
+    for (const std::string& value : kCjkValues)
+        wanted[Searchable(value, false)] += 10;
+    catalog += Record("PLANT", kPlantFields, {kPolish, kPolish, "3", kPolish, "1", kPolish});
+    catalog += Record("FOOD", kFoodFields, {kPolish, "1", kPolish, "2"});
+    catalog += Record("BOOK", kBookFields, {kPolish, kPolish, "x", "1", "2015-24-12"});
+    wanted[Searchable(kPolish, false)] += 7;
+    catalog += Record("BOOK", kBookFields, {"Lee", "Roses", "Botany", "2.50", "2015-24-12"});
+    catalog += Record("FOOD", kFoodFields, {"Tea", "$2.44", "Green", "2"});
+    wanted["Price:2.50€"] += 1;
+    wanted["Price:$2.44."] += 1;
+    catalog += "</CATALOG>";
+
+    ScratchRun run;
+    run.WriteFile("SampleTest.xml", catalog);
+    run.Run(ConverterPath());
+    ASSERT_EQ(run.status, 0) << run.out;
+    const Typeset typeset = TypesetDocument(run, Engine::lualatex);
+    ExpectSoundTypesetting(typeset);
+    ExpectReadBack(typeset.raw, wanted);
+    EXPECT_EQ(typeset.raw.find("\uFB01gure"), std::string::npos) << "a ligature read back as one character";
+    // The PDF's fonts are Latin Modern's OpenType ones and their fallbacks.
+    EXPECT_NE(typeset.fonts.find("LMRoman10-Regular"), std::string::npos) << typeset.fonts;
+    EXPECT_NE(typeset.fonts.find("NotoSerif-Regular"), std::string::npos) << typeset.fonts;
+    EXPECT_NE(typeset.fonts.find("NotoSerifCJK"), std::string::npos) << typeset.fonts;
 }
 
 }  // namespace
