@@ -25,23 +25,37 @@
 # each peak less the base, the peak with a value of a few bytes, as bytes
 # per byte of value, the time with its ratio to the smallest size's (near 4
 # per 4x of input where time is linear), and the converter's status.
+#
+# With --engines, times catalog2pdf with pdflatex and with LuaLaTeX on one
+# catalog of RECORDS records (2,000 by default) in every script, the
+# records of examples/every-script.xml over and over: each engine's median
+# of three runs (hyperfine, after one run that fills LuaLaTeX's font cache),
+# its peak memory (GNU time), the pages and the PDF's size.
 #   scripts/bench.sh [SIZES_IN_MB...]
 #   scripts/bench.sh --hostile [SIZES_IN_MB...]
 #   scripts/bench.sh --memory [SIZES_IN_MB...]
+#   scripts/bench.sh --engines [RECORDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 hostile=false
 memory=false
+engines=false
 if [ "${1:-}" = --hostile ]; then
   hostile=true
   shift
 elif [ "${1:-}" = --memory ]; then
   memory=true
   shift
+elif [ "${1:-}" = --engines ]; then
+  engines=true
+  shift
 fi
 sizes=("$@")
 
-if $hostile || $memory; then
+if $engines; then
+  mapfile -t latex_packages < <(grep -v '^#' packaging/latex-packages.txt)
+  scripts/install-deps.sh g++ cmake make librapidxml-dev libutf8proc-dev hyperfine time poppler-utils "${latex_packages[@]}"
+elif $hostile || $memory; then
   scripts/install-deps.sh g++ cmake make librapidxml-dev libutf8proc-dev
 else
   scripts/install-deps.sh g++ cmake make librapidxml-dev libutf8proc-dev hyperfine xsltproc time
@@ -53,6 +67,32 @@ fi
 
 top=$PWD
 converter=${CATALOG2TEX:-$top/build/release/catalog2tex}
+
+if $engines; then
+  records=${sizes[0]:-2000}
+  dir=$top/build/bench/engines
+  mkdir -p "$dir"
+  cd "$dir"
+  # The example's records, one a line there, taken in turn until there are
+  # enough.
+  { echo '<CATALOG>'
+    grep -E '^ *<(PLANT|FOOD|BOOK)>' "$top/examples/every-script.xml" \
+      | awk -v n="$records" '{ line[NR] = $0 } END { for (i = 0; i < n; i++) print line[i % NR + 1] }'
+    echo '</CATALOG>'; } >catalog.xml
+  catalog2pdf=$top/build/release/catalog2pdf
+  "$catalog2pdf" --engine lualatex -o warm.pdf catalog.xml >/dev/null 2>&1
+  printf '%-9s %8s %10s %9s %6s %9s\n' engine records median_s peak_MiB pages PDF_MiB
+  for engine in pdflatex lualatex; do
+    hyperfine -N --runs 3 --export-csv "$engine.csv" -n "$engine" \
+      "$catalog2pdf --engine $engine -o $engine.pdf catalog.xml" >/dev/null 2>&1
+    median=$(tail -n 1 "$engine.csv" | cut -d, -f4)
+    peak=$(/usr/bin/time -f %M "$catalog2pdf" --engine "$engine" -o "$engine.pdf" catalog.xml 2>&1 >/dev/null | tail -n 1)
+    pages=$(pdfinfo "$engine.pdf" | awk '/^Pages:/ { print $2 }')
+    awk -v e="$engine" -v r="$records" -v m="$median" -v p="$peak" -v g="$pages" -v b="$(stat -c %s "$engine.pdf")" \
+      'BEGIN { printf "%-9s %8d %10.1f %9.0f %6d %9.1f\n", e, r, m, p / 1024, g, b / 1048576 }'
+  done
+  exit 0
+fi
 
 # Writes a hostile catalog of about `mb` megabytes of kind `kind` to
 # SampleTest.xml in the current directory.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds catalog2tex, converts the example catalog into out/example/wynik.tex
 # and typesets it to out/example/wynik.pdf, installing the LaTeX packages that
-# the document needs.
+# the document needs; then typesets the catalog of every script with LuaLaTeX
+# into out/example/every-script.pdf, which fills LuaLaTeX's font cache.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,3 +19,14 @@ echo "Wrote out/example/wynik.tex"
 
 (cd out/example && pdflatex wynik.tex </dev/null >/dev/null)
 echo "Typeset out/example/wynik.pdf"
+
+# LuaLaTeX caches each font the first time a document uses it, a minute or
+# more for all of them: a catalog with every script the document prints,
+# in every field, fills the cache now rather than on a user's first run.
+echo "Typesetting out/example/every-script.pdf with LuaLaTeX (a minute or more while its font cache fills)"
+if ! build/release/catalog2pdf --engine lualatex -o out/example/every-script.pdf examples/every-script.xml \
+  >out/example/every-script.log 2>&1; then
+  cat out/example/every-script.log >&2
+  exit 1
+fi
+echo "Typeset out/example/every-script.pdf"

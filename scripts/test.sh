@@ -24,6 +24,18 @@ shellcheck scripts/*.sh scripts/catalog2pdf.in
 
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCATALOG2TEX_WERROR=ON -DCATALOG2TEX_SANITIZE=ON >/dev/null
 cmake --build build/test -j"$(nproc)"
+# LuaLaTeX caches each font the first time a document uses it, a minute or
+# more for all of them: typesetting the catalog of every script once fills
+# the cache, so that no LuaLaTeX test runs into its time limit on a fresh
+# machine. Only its status counts; the PDF is thrown away.
+fonts_log=$(mktemp)
+if ! build/test/catalog2pdf --engine lualatex -o /dev/null examples/every-script.xml >"$fonts_log" 2>&1; then
+  echo "LuaLaTeX could not typeset examples/every-script.xml:" >&2
+  cat "$fonts_log" >&2
+  rm -f "$fonts_log"
+  exit 1
+fi
+rm -f "$fonts_log"
 # The tests make their files under a temporary directory of their own, which
 # must be empty again once they have run: a test leaves nothing behind.
 # Open to everyone, since some tests start programs there as another user.

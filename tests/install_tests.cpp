@@ -655,30 +655,34 @@ void SetInChild(ScratchRun& run, const char* name, std::string value)
     };
 }
 
-// A stand-in for pdflatex and what one run of catalog2pdf did with it: its
-// calls, their arguments and standard input, the script's standard error,
-// and the temporary directory (TMPDIR), which must be empty again after the
-// run, whatever its end.
+// A stand-in for the engines, pdflatex and lualatex, and what one run of
+// catalog2pdf did with them: their calls, their names, their arguments and
+// standard input, the script's standard error, and the temporary directory
+// (TMPDIR), which must be empty again after the run, whatever its end.
 struct FakeTools {
     ScratchRun dir;
     ScratchRun temp;
 
-    // A pdflatex that records its arguments and its standard input, then
-    // runs `behaviour` (sh, with $n the number of the run) in the document's
-    // directory.
-    explicit FakeTools(const std::string& behaviour)
+    // Engines, each of the names in `engines`, that record their name,
+    // arguments and standard input, then run `behaviour` (sh, with $n the
+    // number of the run) in the document's directory.
+    explicit FakeTools(const std::string& behaviour, const std::vector<std::string>& engines = {"pdflatex", "lualatex"})
     {
-        dir.WriteFile("pdflatex", "#!/bin/sh\n"
+        for (const std::string& engine : engines) {
+            dir.WriteFile(engine, "#!/bin/sh\n"
                                   "tools=" + dir.dir + "\n"
                                   "n=$(($(cat \"$tools/runs\" 2>/dev/null || echo 0) + 1))\n"
                                   "echo $n >\"$tools/runs\"\n"
-                                  "echo \"$*\" >>\"$tools/arguments\"\n"
+                                  "echo " + engine + " >>\"$tools/engines\"\n"
+                                  "printf '%s\\n' \"$*\" >>\"$tools/arguments\"\n"
                                   "readlink /proc/$$/fd/0 >>\"$tools/input\"\n"
                                   + behaviour + "\n");
-        fs::permissions(dir.dir + "/pdflatex", fs::perms::owner_all);
+            fs::permissions(dir.dir + "/" + engine, fs::perms::owner_all);
+        }
     }
     std::string Path() const { return dir.dir + ":" + std::getenv("PATH"); }
     int Runs() const { return std::stoi(dir.ReadFile("runs").value_or("0")); }
+    std::string Engines() const { return dir.ReadFile("engines").value_or(""); }
     std::string Err() const { return dir.ReadFile("stderr").value_or(""); }
 
     // Runs `run` with this PATH and TMPDIR, its standard error kept here.
@@ -873,7 +877,8 @@ TEST(Catalog2pdf, ConvertsTheCatalogItIsGiven)
     const std::string sample_document = Converted(sample);
     const std::string plants_document = Converted(plants);
     const std::string other_document = Converted(other);
-    const std::string usage = "Usage: catalog2pdf [-o OUTPUT.pdf] [--keep-tex] [CATALOG.xml]\n"
+    const std::string usage = "Usage: catalog2pdf [-o OUTPUT.pdf] [--keep-tex] [--engine ENGINE]\n"
+                              "                   [--currency TEXT] [CATALOG.xml]\n"
                               "       catalog2pdf --help | --version\n";
     const std::string hand_written = "\\documentclass{article}\n% my own notes\n\\newcommand{\\Books}{}\n";
     const std::vector<CommandLine> cases {
@@ -907,6 +912,16 @@ TEST(Catalog2pdf, ConvertsTheCatalogItIsGiven)
             "catalog2pdf: one catalog at a time: 'SampleTest.xml' and 'my dir/my plants.xml'\n" + usage, 0, {}},
         {"-o with no name", {"SampleTest.xml", "-o"}, 2, "", "catalog2pdf: option -o needs a file name\n" + usage, 0,
             {}},
+        {"an unknown engine", {"--engine", "xelatex", "ogrod.xml"}, 2, "",
+            "catalog2pdf: --engine xelatex: the engine is auto, pdflatex or lualatex\n" + usage, 0, {}},
+        {"--engine with no name", {"ogrod.xml", "--engine"}, 2, "",
+            "catalog2pdf: option --engine needs auto, pdflatex or lualatex\n" + usage, 0, {}},
+        {"--engine twice", {"--engine=pdflatex", "--engine", "auto", "ogrod.xml"}, 2, "",
+            "catalog2pdf: option --engine given twice\n" + usage, 0, {}},
+        {"--currency with no text", {"ogrod.xml", "--currency"}, 2, "",
+            "catalog2pdf: option --currency needs the text of the sign\n" + usage, 0, {}},
+        {"--currency twice", {"--currency=zł", "--currency", "£", "ogrod.xml"}, 2, "",
+            "catalog2pdf: option --currency given twice\n" + usage, 0, {}},
         {"a catalog that is not there", {"my dir/none.xml"}, 1, "", "catalog2pdf: my dir/none.xml: no such file\n", 0,
             {}},
         {"a directory for a catalog", {"my dir"}, 1, "", "catalog2pdf: my dir: not a regular file\n", 0, {}},
@@ -1105,15 +1120,23 @@ TEST(Catalog2pdf, StopsWithTheConvertersStatus)
     }
 }
 
+// A directory in `dir` of links to every program in /usr/bin but
+// `left_out`: a PATH on which that program is missing.
+std::string ProgramsBut(const ScratchRun& dir, const std::string& left_out)
+{
+    for (const fs::directory_entry& entry : fs::directory_iterator("/usr/bin"))
+        if (entry.path().filename() != left_out)
+            fs::create_symlink(entry.path(), dir.dir + "/" + entry.path().filename().string());
+    return dir.dir;
+}
+
 // With no pdflatex on PATH (every other tool still there), or no converter
 // where the script was configured to find it, it says so, exits 127 and
 // writes nothing.
 TEST(Catalog2pdf, SaysSoWhenAToolIsMissing)
 {
     ScratchRun tools;
-    for (const fs::directory_entry& entry : fs::directory_iterator("/usr/bin"))
-        if (entry.path().filename() != "pdflatex")
-            fs::create_symlink(entry.path(), tools.dir + "/" + entry.path().filename().string());
+    ProgramsBut(tools, "pdflatex");
     ScratchRun script_dir;
     const std::string missing = script_dir.dir + "/no such dir/catalog2tex";
     struct Case {
@@ -2033,6 +2056,245 @@ TEST(Catalog2pdf, SaysWhenTheCatalogHoldsNoRecords)
         EXPECT_EQ(run.ReadFile("empty.pdf"), std::optional<std::string>(kOldPdf));
         EXPECT_EQ(Listing(run.dir), (std::vector<std::string> {"empty.pdf", "empty.xml"}));
     }
+}
+
+// ---- The engine: pdflatex, or LuaLaTeX for what pdflatex prints as codes ----
+
+// A plant and a food whose names are Korean, which pdflatex prints as
+// codes ([U+AE40]) and LuaLaTeX as letters.
+const std::string kKoreanCatalog = Catalog(
+    "<PLANT><COMMON>배추</COMMON><BOTANICAL>Brassica rapa</BOTANICAL><ZONE>5</ZONE><LIGHT>Sun</LIGHT>"
+    "<PRICE>2.50</PRICE><AVAILABILITY>1</AVAILABILITY></PLANT>\n"
+    "<FOOD><NAME>김치</NAME><PRICE>4.00</PRICE><DESCRIPTION>Napa cabbage</DESCRIPTION><CALORIES>30</CALORIES></FOOD>");
+
+// The lines of `text` that start with `start`.
+std::vector<std::string> LinesStarting(const std::string& text, const std::string& start)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    std::string line;
+    while (std::getline(stream, line))
+        if (line.rfind(start, 0) == 0)
+            lines.push_back(line);
+    return lines;
+}
+
+const char* const kLuaLatexLine = "catalog2pdf: typesetting with LuaLaTeX, which prints the characters pdflatex cannot";
+
+// With stand-ins for both engines: auto takes LuaLaTeX only for a document
+// that holds characters pdflatex prints as codes (or a currency that
+// does), and only where LuaLaTeX and its fonts are installed; it says so
+// in one line, in place of the converter's own claim, and an empty font
+// cache is announced before the run. Without LuaLaTeX, pdflatex typesets,
+// with a note naming the package; forcing it then is a usage error.
+TEST(Catalog2pdf, ChoosesLuaLatexOnlyForWhatPdflatexPrintsAsCodes)
+{
+    if (!OnPath("kpsewhich"))
+        GTEST_SKIP() << "TeX is not installed";
+    ScratchRun caches;
+    fs::create_directories(caches.dir + "/filled/luatex-cache/generic/names");
+    fs::create_directories(caches.dir + "/filled/luatex-cache/generic/fonts/otl");
+    caches.WriteFile("filled/luatex-cache/generic/names/luaotfload-names.luc.gz", "names");
+    caches.WriteFile("filled/luatex-cache/generic/fonts/otl/lmroman10-regular.luc", "font");
+    fs::create_directories(caches.dir + "/names only/luatex-cache/generic/names");
+    caches.WriteFile("names only/luatex-cache/generic/names/luaotfload-names.luc.gz", "names");
+    fs::create_directory(caches.dir + "/empty");
+    ScratchRun no_lualatex;
+    const std::string without_lualatex = ProgramsBut(no_lualatex, "lualatex");
+    const std::string usage_start = "Usage: catalog2pdf ";
+    struct Case {
+        const char* name;
+        std::string catalog;
+        std::vector<std::string> args;
+        bool lualatex_installed;
+        std::string cache;
+        int status;
+        std::string engine;  // the one that ran, if any
+        std::vector<std::string> said;  // catalog2pdf's own lines
+        bool warned;  // the converter's warning about codes is there
+    };
+    const std::vector<Case> cases {
+        {"a Latin catalog stays on pdflatex", Catalog(kMint), {"plants.xml"}, true, "filled", 0, "pdflatex", {},
+            false},
+        {"a Korean catalog goes to LuaLaTeX", kKoreanCatalog, {"plants.xml"}, true, "filled", 0, "lualatex",
+            {kLuaLatexLine}, true},
+        {"in place too", kKoreanCatalog, {}, true, "filled", 0, "lualatex", {kLuaLatexLine}, true},
+        {"a currency only LuaLaTeX prints", Catalog(kMint), {"--currency", "₹", "plants.xml"}, true, "filled", 0,
+            "lualatex", {kLuaLatexLine}, false},
+        {"--engine pdflatex keeps the codes", kKoreanCatalog, {"--engine", "pdflatex", "plants.xml"}, true, "filled",
+            0, "pdflatex", {}, true},
+        {"--engine lualatex for a Latin catalog", Catalog(kMint), {"--engine=lualatex", "plants.xml"}, true,
+            "filled", 0, "lualatex", {}, false},
+        {"an empty font cache is announced", kKoreanCatalog, {"plants.xml"}, true, "empty", 0, "lualatex",
+            {kLuaLatexLine,
+                "catalog2pdf: note: LuaLaTeX's font cache is empty: this first run fills it, which takes a minute or "
+                "more"},
+            true},
+        {"as is one with no font in it", kKoreanCatalog, {"plants.xml"}, true, "names only", 0, "lualatex",
+            {kLuaLatexLine,
+                "catalog2pdf: note: LuaLaTeX's font cache is empty: this first run fills it, which takes a minute or "
+                "more"},
+            true},
+        {"no LuaLaTeX: pdflatex, with a note", kKoreanCatalog, {"plants.xml"}, false, "filled", 0, "pdflatex",
+            {"catalog2pdf: note: pdflatex prints as codes the characters it cannot print; to print them, install "
+             "texlive-luatex"},
+            true},
+        {"no LuaLaTeX, a Latin catalog: no note", Catalog(kMint), {"plants.xml"}, false, "filled", 0, "pdflatex", {},
+            false},
+        {"--engine lualatex without LuaLaTeX", kKoreanCatalog, {"--engine", "lualatex", "plants.xml"}, false,
+            "filled", 2, "",
+            {"catalog2pdf: --engine lualatex: LuaLaTeX cannot print the catalog here; install texlive-luatex"},
+            false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeTools tools(kTypesets, c.lualatex_installed ? std::vector<std::string> {"pdflatex", "lualatex"}
+                                                        : std::vector<std::string> {"pdflatex"});
+        ScratchRun run;
+        PrepareConversion(run, c.catalog);
+        run.WriteFile("plants.xml", c.catalog);
+        tools.Prepare(run);
+        SetInChild(run, "PATH", tools.dir.dir + ":" + (c.lualatex_installed ? std::getenv("PATH") : without_lualatex));
+        SetInChild(run, "TEXMFCACHE", caches.dir + "/" + c.cache);
+        run.Run(Catalog2pdfPath(), c.args);
+        EXPECT_EQ(run.status, c.status) << tools.Err();
+        EXPECT_EQ(tools.Engines(), c.engine.empty() ? "" : c.engine + "\n");
+        const std::string err = tools.Err();
+        EXPECT_EQ(LinesStarting(err, "catalog2pdf: "), c.said) << err;
+        EXPECT_EQ(err.find("catalog2pdf prints them"), std::string::npos) << err;
+        EXPECT_EQ(err.find("pdflatex cannot print") != std::string::npos, c.warned) << err;
+        EXPECT_EQ(err.find(usage_start) != std::string::npos, c.status == 2) << err;
+        tools.ExpectTemporaryFilesRemoved();
+    }
+}
+
+// The currency reaches the engine defined before the document, escaped as
+// the converter escapes a value: `\`, `{` and `%` are no markup, and a sign
+// pdflatex cannot print is written in both forms.
+TEST(Catalog2pdf, DefinesTheCurrencyEscapedAsAValue)
+{
+    const std::string options = "-no-shell-escape -interaction=nonstopmode -halt-on-error ";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases {
+        {{}, options + "wynik.tex\n"},
+        {{"--currency", "₫"}, options + "-jobname=wynik \\def\\CatalogCurrency{₫}\\input{wynik}\n"},
+        {{"--currency=zł"}, options + "-jobname=wynik \\def\\CatalogCurrency{zł}\\input{wynik}\n"},
+        {{"--currency", "\\{%}&<"},
+            options + "-jobname=wynik \\def\\CatalogCurrency{\\mbox{\\textbackslash}\\{\\%\\}\\&\\mbox{\\textless}}\\input{wynik}\n"},
+    };
+    for (const auto& [args, arguments] : cases) {
+        SCOPED_TRACE(arguments);
+        FakeTools tools(kTypesets);
+        ScratchRun run;
+        run.WriteFile("plants.xml", Catalog(kMint));
+        tools.Prepare(run);
+        std::vector<std::string> command = args;
+        command.push_back("plants.xml");
+        run.Run(Catalog2pdfPath(), command);
+        EXPECT_EQ(run.status, 0) << tools.Err();
+        EXPECT_EQ(tools.Err(), "");
+        EXPECT_EQ(tools.dir.ReadFile("arguments"), std::optional<std::string>(arguments));
+        tools.ExpectTemporaryFilesRemoved();
+    }
+}
+
+// With the real pdflatex, each currency prints after the amounts, as
+// written, and the euro sign does not.
+TEST(Catalog2pdf, PrintsTheCurrencyItIsGiven)
+{
+    if (!OnPath("pdflatex") || !OnPath("pdftotext"))
+        GTEST_SKIP() << "pdflatex or pdftotext is not installed";
+    for (const std::string currency : {"₫", "£", "zł", "\\{%}"}) {
+        SCOPED_TRACE(currency);
+        ScratchRun run;
+        run.WriteFile("plants.xml", Catalog(kMint));
+        run.Run(Catalog2pdfPath(), {"--currency", currency, "plants.xml"}, 120);
+        ASSERT_EQ(run.status, 0) << run.err;
+        run.Run("pdftotext", {"-enc", "UTF-8", "plants.pdf", "-"});
+        const std::string text = OneLine(run.out);
+        EXPECT_NE(text.find("2.50 " + currency), std::string::npos) << text;
+        EXPECT_EQ(text.find("€"), std::string::npos) << text;
+    }
+}
+
+// On a terminal, an engine run of more than two seconds shows the pages
+// typeset so far on one line that it rewrites, then clears; a shorter run
+// shows nothing, and a pipe or a merged log never gets it.
+TEST(Catalog2pdf, ShowsProgressOnATerminalOnly)
+{
+    if (!OnPath("script"))
+        GTEST_SKIP() << "script is not installed";
+    const std::string slow = "printf '[1] [2{/usr/share/pdftex.map}] [3'; sleep 3; echo ']'; " + kTypesets;
+    const std::string progress = "\r\x1b[Kcatalog2pdf: pdflatex, run 1: pages typeset: 3";
+    for (const bool is_slow : {true, false}) {
+        SCOPED_TRACE(is_slow ? "slow" : "quick");
+        FakeTools tools(is_slow ? slow : kTypesets);
+        ScratchRun run;
+        run.WriteFile("plants.xml", Catalog(kMint));
+        const std::string path = tools.Path();
+        const std::string temp_dir = tools.temp.dir;
+        run.in_child = [path, temp_dir] {
+            ::setenv("PATH", path.c_str(), 1);
+            ::setenv("TMPDIR", temp_dir.c_str(), 1);
+        };
+        run.Run("script", {"-qec", ShellQuoted(Catalog2pdfPath()) + " plants.xml", "/dev/null"});
+        EXPECT_EQ(run.status, 0);
+        if (is_slow) {
+            EXPECT_EQ(run.out.substr(0, progress.size()), progress);
+            EXPECT_EQ(run.out.substr(run.out.size() - 4), "\r\x1b[K") << run.out;
+        } else {
+            EXPECT_EQ(run.out, "");
+        }
+        // Into a pipe, and into a merged log.
+        const std::function<void()> prepared = run.in_child;
+        for (const bool merged : {false, true}) {
+            run.in_child = [prepared, merged] {
+                prepared();
+                if (merged)
+                    ::dup2(STDOUT_FILENO, STDERR_FILENO);
+            };
+            run.Run(Catalog2pdfPath(), {"plants.xml"});
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, "");
+        }
+        tools.ExpectTemporaryFilesRemoved();
+    }
+}
+
+// With the real LuaLaTeX: a Korean catalog prints its letters, and a
+// currency pdflatex cannot print, and one catalog under two names in two
+// directories, typeset at two different seconds, gives the same PDF bytes;
+// forced onto pdflatex, it prints codes.
+TEST(Catalog2pdf, TypesetsWithLuaLatexTheSamePdfEveryRun)
+{
+    if (!OnPath("lualatex") || !OnPath("pdflatex") || !OnPath("pdftotext"))
+        GTEST_SKIP() << "lualatex, pdflatex or pdftotext is not installed";
+    ScratchRun run;
+    fs::create_directory(run.dir + "/other");
+    const struct timespec times[2] = {{1700000000, 0}, {1700000000, 0}};
+    for (const std::string name : {"plants.xml", "other/garden.xml"}) {
+        run.WriteFile(name, kKoreanCatalog);
+        ASSERT_EQ(::utimensat(AT_FDCWD, (run.dir + "/" + name).c_str(), times, 0), 0);
+    }
+    run.in_child = [] { ::unsetenv("SOURCE_DATE_EPOCH"); };
+    run.Run(Catalog2pdfPath(), {"--currency", "₹", "plants.xml"}, 300);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find(std::string(kLuaLatexLine) + "\n"), std::string::npos) << run.err;
+    ::sleep(1);
+    run.Run(Catalog2pdfPath(), {"--currency", "₹", "-o", "other/garden.pdf", "other/garden.xml"}, 300);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::optional<std::string> first = run.ReadFile("plants.pdf");
+    ASSERT_TRUE(first.has_value());
+    EXPECT_TRUE(run.ReadFile("other/garden.pdf") == first) << "the two PDFs differ";
+    run.Run("pdftotext", {"-enc", "UTF-8", "plants.pdf", "-"});
+    for (const std::string value : {"배추", "김치", "4.00 ₹"})
+        EXPECT_NE(OneLine(run.out).find(value), std::string::npos) << value << " not in " << run.out;
+
+    run.Run(Catalog2pdfPath(), {"--engine", "pdflatex", "plants.xml"}, 120);
+    ASSERT_EQ(run.status, 0) << run.err;
+    run.Run("pdftotext", {"-enc", "UTF-8", "plants.pdf", "-"});
+    EXPECT_NE(run.out.find("[U+AE40]"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("김치"), std::string::npos) << run.out;
 }
 
 // ---- The Debian package ----
