@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <rapidxml/rapidxml.hpp>
@@ -43,6 +45,7 @@
 #include "loader/EncodingCheck.h"
 #include "loader/MarkupScan.h"
 #include "loader/EntityExpansion.h"
+#include "loader/HugePageArena.h"
 #include "loader/MyRapid.h"
 #include "loader/SavedText.h"
 #include "loader/SourceCursor.h"
@@ -1593,3 +1596,69 @@ TEST(EncodingCheck, FindsTheFirstByteThatIsNoUtf8)
 }
 
 }  // namespace
+
+namespace {
+
+// Whether every page of [begin, begin+size) comes into memory within half a
+// minute: a helper thread needs a core, which other jobs may hold a while.
+bool BecomesResident(const char* begin, std::size_t size)
+{
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto first = reinterpret_cast<std::uintptr_t>(begin) / page * page;
+    const auto last = reinterpret_cast<std::uintptr_t>(begin) + size;
+    std::vector<unsigned char> resident((last - first + page - 1) / page);
+    for (int wait = 0; wait < 600; ++wait) {
+        if (::mincore(reinterpret_cast<void*>(first), last - first, resident.data()) != 0)
+            return false;
+        if (std::all_of(resident.begin(), resident.end(), [](unsigned char bits) { return (bits & 1) != 0; }))
+            return true;
+        ::usleep(50000);
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(HugePageArena, FaultsInTheWholeRoomReservedFromAnyPlace)
+{
+    // The helper works through madvise, which a kernel older than 5.14 does
+    // not know: there the pages come in as they are written, and there is
+    // nothing to see.
+    void* probe = ::mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(probe, MAP_FAILED);
+    const bool populates = ::madvise(probe, 4096, MADV_POPULATE_WRITE) == 0;
+    ::munmap(probe, 4096);
+    if (!populates)
+        GTEST_SKIP() << "this kernel cannot populate pages on request";
+
+    constexpr std::size_t kMiB = std::size_t(1) << 20;
+    // The helper keeps 32 MiB ahead of the allocations, within the room.
+    // After each step of allocations it catches up; odd sizes leave its goal
+    // in the middle of a page each time.
+    const struct {
+        std::size_t before;  // allocated before the room is reserved
+        std::size_t room;
+        std::vector<std::size_t> steps;  // allocated afterwards, one by one
+    } kCases[] = {
+        {3, 8 * kMiB, {1}},
+        {0, 48 * kMiB, {4093, 8 * kMiB + 4093, 16 * kMiB + 1}},
+        {5, 40 * kMiB, {100003, 100003, 12 * kMiB}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE("before " + std::to_string(c.before) + ", first step " + std::to_string(c.steps[0]));
+        HugePageArena arena;
+        if (c.before > 0)
+            arena.Allocate(c.before, 1);
+        arena.Reserve(c.room);
+        const char* first = nullptr;
+        const char* frontier = nullptr;
+        for (std::size_t step : c.steps) {
+            frontier = static_cast<const char*>(arena.Allocate(step, 1)) + step;
+            first = first ? first : frontier - step;
+            const std::size_t goal = std::min<std::size_t>(frontier - first + 30 * kMiB, c.room);
+            EXPECT_TRUE(BecomesResident(first, goal)) << "the first " << goal << " bytes";
+        }
+        // The last step comes within 30 MiB of the room's end.
+        EXPECT_TRUE(BecomesResident(first, c.room));
+    }
+}
