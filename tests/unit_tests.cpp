@@ -50,6 +50,7 @@
 #include "loader/SavedText.h"
 #include "loader/SourceCursor.h"
 #include "loader/SourceEncoding.h"
+#include "loader/UninitializedAllocator.h"
 #include "loader/Utf8Converter.h"
 
 #include "Encoded.h"
@@ -1077,7 +1078,7 @@ TEST(Utf8Converter, ConvertsAndNamesWhatItCannotDecode)
         SCOPED_TRACE(c.name);
         Utf8Converter converter;
         ASSERT_TRUE(converter.Open(c.encoding, c.unit));
-        std::vector<char> out;
+        TextBuffer out;
         converter.Convert(c.bytes.data(), c.bytes.size(), out);
         ASSERT_FALSE(out.empty());
         EXPECT_EQ(out.back(), '\0');
@@ -1187,7 +1188,7 @@ TEST(EntityExpansion, ExpandsDeclaredEntitiesInElementText)
         EntityExpansion expansion;
         expansion.ReadDeclarations(text.data(), text.size());
         EXPECT_TRUE(expansion.ExpandsAny());
-        std::vector<char> out;
+        TextBuffer out;
         const bool expanded = expansion.Expand(text.data(), text.size(), out);
         if (c.error_from.empty()) {
             ASSERT_TRUE(expanded) << expansion.error;
@@ -1221,7 +1222,7 @@ TEST(EntityExpansion, RefusesTextPastTheBoundAndNoLess)
         ASSERT_EQ(text.size(), size);
         EntityExpansion expansion;
         expansion.ReadDeclarations(text.data(), text.size());
-        std::vector<char> out;
+        TextBuffer out;
         const bool expanded = expansion.Expand(text.data(), text.size(), out);
         if (tail == "&one;") {
             ASSERT_TRUE(expanded) << expansion.error;
@@ -1253,7 +1254,7 @@ TEST(EntityExpansion, MapsExpandedOffsetsBackToTheText)
     const std::string text = Subset("<!ENTITY a \"12345\"><!ENTITY b \"\">", "<a>x&a;y&b;z</a>");
     EntityExpansion expansion;
     expansion.ReadDeclarations(text.data(), text.size());
-    std::vector<char> out;
+    TextBuffer out;
     ASSERT_TRUE(expansion.Expand(text.data(), text.size(), out));
     const std::string expanded(out.data());
     for (const auto& [in_expanded, in_text] : std::vector<std::pair<std::string, std::string>> {
@@ -1291,7 +1292,7 @@ TEST(EntityExpansion, MapsOffsetsThroughRepeatedReferences)
     const std::string text = Subset("<!ENTITY a \"12\"><!ENTITY b \"\"><!ENTITY c \"34\">", body);
     EntityExpansion expansion;
     expansion.ReadDeclarations(text.data(), text.size());
-    std::vector<char> out;
+    TextBuffer out;
     ASSERT_TRUE(expansion.Expand(text.data(), text.size(), out));
     // The expansion made here a reference at a time: for each byte, the one
     // of the text it comes from, and for each byte of the text, where its
