@@ -75,7 +75,7 @@ public:
 
     // What the catalog tree built from the document takes of the arena for
     // each element at most: one node, and one entry in its parent's list.
-    static constexpr std::size_t kTreeNodeBytes = 64;
+    static constexpr std::size_t kTreeNodeBytes = 40;
     static constexpr std::size_t kTreeBytesPerElement = kTreeNodeBytes + sizeof(void*);
 
     rapidxml::xml_document<char>* document;

@@ -36,6 +36,7 @@
 #include "latex/PriceForm.h"
 #include "latex/TypesetCharacters.h"
 #include "latex/UnitWidths.h"
+#include "latex/ValueBuffers.h"
 #include "catalog/CatalogDiagnostics.h"
 #include "catalog/TYPE.h"
 #include "catalog/_DATE.h"
@@ -649,9 +650,10 @@ TEST(RenderingModes, AFieldIsWrittenAsItsMacro)
     Xnode alone(zone);
     alone.Scrivane(out, Xnode::kOwnField);
     Xnode in_record(zone);
-    in_record.field = std::find_if(std::begin(FieldTable::kPlant), std::end(FieldTable::kPlant),
+    const FieldTable::Row* row = std::find_if(std::begin(FieldTable::kPlant), std::end(FieldTable::kPlant),
         [](const FieldTable::Row& row) { return std::strcmp(row.element, "ZONE") == 0; });
-    in_record.Scrivane(out, Xnode::kOwnField);
+    ValueBuffers buffers;
+    in_record.RenderField(out, *row, nullptr, buffers);
     EXPECT_EQ(out.str(), "\\ZONE{Shade \\& sun}\\ZONEtext{Shade \\& sun}");
 }
 
