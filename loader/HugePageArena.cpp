@@ -96,7 +96,10 @@ void HugePageArena::Reserve(std::size_t size)
             // their own: the helper then just finishes its own.
             const auto at = reinterpret_cast<std::uintptr_t>(frontier.load(std::memory_order_relaxed));
             const std::uintptr_t wanted = at >= from && at < to && to - at > kAhead ? RoundUp(at + kAhead, kPage) : to;
-            if (done >= wanted) {
+            // A whole step at a time, or what is left of the room: each
+            // call and each wake costs, and the pages come in as fast
+            // in large calls as in small ones.
+            if (done >= wanted || (wanted - done < kStep && wanted < to)) {
                 std::this_thread::sleep_for(std::chrono::microseconds(wait));
                 wait = std::min(2 * wait, kLongestWait);
                 continue;
