@@ -15,10 +15,7 @@
 // The loader sizes the arena for the tree before the tree exists.
 static_assert(sizeof(Xnode) == MyRapid::kTreeNodeBytes, "the loader's estimate of a tree node is out of date");
 
-Xnode::Xnode(rapidxml::xml_node<char>* element)
-    : element(element), value(element ? element->value() : nullptr), value_size(element ? element->value_size() : 0)
-{
-}
+Xnode::Xnode(rapidxml::xml_node<char>* element) : element(element) { }
 
 void* Xnode::operator new(std::size_t size)
 {
@@ -40,7 +37,7 @@ Xnode::~Xnode()
         delete child;
 }
 
-std::string_view Xnode::Value() const { return std::string_view(value, value_size); }
+const FieldTable::Row* Xnode::FieldRows() const { return nullptr; }
 
 void Xnode::Scrivane(std::ostream& out, int mode)
 {
@@ -52,32 +49,29 @@ void Xnode::Render(std::ostream& out, int mode, const TableLayout* table, ValueB
 {
     assert(mode == kOwnField || mode == kTableCells || mode == kBraceGroups);
     if (mode == kOwnField) {
-        // The value was taken when the node was built, so that writing reads
-        // none of the parsed document: its nodes would come into the cache
-        // once more, each for a few bytes.
-        if (field) {
-            FieldMacro::Write(out, *field, Value(), table ? table->PlaceOf(*field) : FieldPlace::List(), buffers);
-        } else {
-            // A node built on its own, outside a record, is written under its
-            // element's name as it stands.
-            const FieldTable::Row plain {element->name(), "", FieldTable::Form::text, nullptr,
-                FieldTable::Font::upright, nullptr, ""};
-            FieldMacro::Write(out, plain, Value(), table ? table->PlaceOf(plain) : FieldPlace::List(), buffers);
-        }
+        // A node built on its own, outside a record, is written under its
+        // element's name as it stands.
+        const FieldTable::Row plain {element->name(), "", FieldTable::Form::text, nullptr, FieldTable::Font::upright,
+            nullptr, ""};
+        RenderField(out, plain, table, buffers);
         return;
     }
-    for (Xnode* child : children) {
-        if (mode == kTableCells) {
-            WriteBytes(out, " & ");
-            if (child)
-                child->Render(out, kOwnField, table, buffers);
-        } else {
-            WriteBytes(out, "{");
-            if (child)
-                child->Render(out, kOwnField, table, buffers);
+    const FieldTable::Row* const rows = FieldRows();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        Xnode* const child = children[i];
+        WriteBytes(out, mode == kTableCells ? " & " : "{", mode == kTableCells ? 3 : 1);
+        if (child && rows)
+            child->RenderField(out, rows[i], table, buffers);
+        else if (child)
+            child->Render(out, kOwnField, table, buffers);
+        if (mode == kBraceGroups)
             WriteBytes(out, "}");
-        }
     }
+}
+
+void Xnode::RenderField(std::ostream& out, const FieldTable::Row& row, const TableLayout* table, ValueBuffers& buffers)
+{
+    FieldMacro::Write(out, row, Value(), table ? table->PlaceOf(row) : FieldPlace::List(), buffers);
 }
 
 void Xnode::AddField(const FieldTable::Row& row, const FieldTable::Row* rows, std::size_t count)
@@ -92,9 +86,7 @@ void Xnode::AddField(const FieldTable::Row& row, const FieldTable::Row* rows, st
     } else if (row.form == FieldTable::Form::date) {
         children.back() = new _DATE(found);
     } else {
-        Xnode* leaf = new Xnode(found);
-        leaf->field = &row;
-        children.back() = leaf;
+        children.back() = new Xnode(found);
     }
 }
 

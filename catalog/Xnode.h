@@ -53,23 +53,30 @@ public:
     // writing the values reuses.
     virtual void Render(std::ostream& out, int mode, const TableLayout* table, ValueBuffers& buffers);
 
+    // Renders the node as the field `row` of its record (its element's name
+    // is the row's): "\NAME{value}" through the row's macro, in the place
+    // that `table` gives the field, or as a list's when it is null.
+    virtual void RenderField(
+        std::ostream& out, const FieldTable::Row& row, const TableLayout* table, ValueBuffers& buffers);
+
     // The value of this node's field, as it is written into the document
-    // (before escaping).
-    std::string_view Value() const;
+    // (before escaping): its element's, a string in the loader's buffer.
+    std::string_view Value() const
+    {
+        return element ? std::string_view(element->value(), element->value_size()) : std::string_view();
+    }
 
     rapidxml::xml_node<char>* element;
     // In the arena with the nodes themselves: a large catalog has a list for
     // every record.
     std::vector<Xnode*, ArenaAllocator<Xnode*>> children;
-    // The row of the field this node holds, for a field of a record (its
-    // element's name is the row's); null for any other node.
-    const FieldTable::Row* field = nullptr;
-    // The element's value, taken when the node is built: a string in the
-    // loader's buffer, null for a section group.
-    const char* value;
-    std::size_t value_size;
 
 protected:
+    // The rows of a record's fields, in the order of its children; null for
+    // any other node. The record's kind knows them, so that no field keeps
+    // its own: a large catalog has millions of fields.
+    virtual const FieldTable::Row* FieldRows() const;
+
     // Appends a node for each row of `fields`, in that order: one built from
     // the first child element of `element` with the row's name, or, when
     // there is none, a null entry, after the row's message on standard

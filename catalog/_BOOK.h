@@ -13,6 +13,9 @@ public:
     // standard output for each missing one.
     explicit _BOOK(rapidxml::xml_node<char>* book);
     ~_BOOK() override = default;
+
+protected:
+    const FieldTable::Row* FieldRows() const override;
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "catalog/_CATALOG.h"
 
+#include <cstddef>
 #include <cstring>
 #include <string_view>
 #include <iostream>
@@ -12,13 +13,31 @@
 
 namespace {
 
-// Appends a new record of kind R, built from `element`, to the group in
-// `slot`, creating the group with `title` on the first record of its kind.
-template <class R>
-void AddRecord(TYPE*& slot, const char* title, rapidxml::xml_node<char>* element)
+// The group slot of a record named `name`; TYPE::kSlots for a child that is
+// no record.
+int SlotOf(const char* name)
 {
-    if (!slot)
+    if (std::strcmp(name, "PLANT") == 0)
+        return TYPE::kPlantSlot;
+    if (std::strcmp(name, "FOOD") == 0)
+        return TYPE::kFoodSlot;
+    if (std::strcmp(name, "BOOK") == 0)
+        return TYPE::kBookSlot;
+    return TYPE::kSlots;
+}
+
+// Appends a new record of kind R, built from `element`, to the group in
+// `slot`, creating the group with `title`, and room for all `records` of
+// its kind, on the first record of its kind.
+template <class R>
+void AddRecord(TYPE*& slot, const char* title, std::size_t records, rapidxml::xml_node<char>* element)
+{
+    if (!slot) {
         slot = new TYPE(title);
+        // Sized once: the arena keeps every block that a growing list
+        // leaves behind until the end of the run.
+        slot->children.reserve(records);
+    }
     // Reserve the entry first so that a failed allocation leaves no orphan.
     slot->children.push_back(nullptr);
     CatalogDiagnostics::StartRecord(element->name(), slot->children.size());
@@ -46,18 +65,22 @@ void _CATALOG::AddChildren(rapidxml::xml_node<char>* catalog)
     // that holds another child is the rest of the catalog looked over for
     // such children, once, before any line about that record is written.
     bool unprinted_reported = false;
+    std::size_t records[TYPE::kSlots + 1] = {};
+    for (rapidxml::xml_node<char>* child = catalog->first_node(); child; child = child->next_sibling())
+        ++records[SlotOf(child->name())];
     for (rapidxml::xml_node<char>* child = catalog->first_node(); child; child = child->next_sibling()) {
         if (!unprinted_reported && CatalogDiagnostics::HoldsUnprintedChild(child)) {
             CatalogDiagnostics::ReportUnprintedChildren(child);
             unprinted_reported = true;
         }
         const char* name = child->name();
-        if (std::strcmp(name, "PLANT") == 0)
-            AddRecord<_PLANT>(groups[TYPE::kPlantSlot], "Plants -- Table", child);
-        else if (std::strcmp(name, "FOOD") == 0)
-            AddRecord<_FOOD>(groups[TYPE::kFoodSlot], "My List of Foods", child);
-        else if (std::strcmp(name, "BOOK") == 0)
-            AddRecord<_BOOK>(groups[TYPE::kBookSlot], "My Books", child);
+        const int slot = SlotOf(name);
+        if (slot == TYPE::kPlantSlot)
+            AddRecord<_PLANT>(groups[slot], "Plants -- Table", records[slot], child);
+        else if (slot == TYPE::kFoodSlot)
+            AddRecord<_FOOD>(groups[slot], "My List of Foods", records[slot], child);
+        else if (slot == TYPE::kBookSlot)
+            AddRecord<_BOOK>(groups[slot], "My Books", records[slot], child);
         else {
             std::cout << "unknown type: ";
             EchoedInput::Write(std::cout, std::string_view(name, child->name_size()));

@@ -23,9 +23,6 @@ std::size_t TakePart(const char* text, std::size_t size, std::size_t p, std::str
 
 _DATE::_DATE(rapidxml::xml_node<char>* date) : Xnode(date)
 {
-    for (const FieldTable::Row& row : FieldTable::kBook)
-        if (row.form == FieldTable::Form::date)
-            field = &row;
     const char* text = date->value();
     const std::size_t size = date->value_size();
 
@@ -50,7 +47,20 @@ _DATE::_DATE(rapidxml::xml_node<char>* date) : Xnode(date)
     CatalogDiagnostics::DateNotYearDayMonth(date, hyphens, year, day, month, left_out);
 }
 
-void _DATE::Render(std::ostream& out, int /*mode*/, const TableLayout* /*table*/, ValueBuffers& buffers)
+void _DATE::Render(std::ostream& out, int /*mode*/, const TableLayout* table, ValueBuffers& buffers)
 {
-    FieldMacro::WriteDate(out, *field, day, month, year, buffers);
+    static const FieldTable::Row* const kDateRow = [] {
+        const FieldTable::Row* date = nullptr;
+        for (const FieldTable::Row& row : FieldTable::kBook)
+            if (row.form == FieldTable::Form::date)
+                date = &row;
+        return date;
+    }();
+    RenderField(out, *kDateRow, table, buffers);
+}
+
+void _DATE::RenderField(
+    std::ostream& out, const FieldTable::Row& row, const TableLayout* /*table*/, ValueBuffers& buffers)
+{
+    FieldMacro::WriteDate(out, row, day, month, year, buffers);
 }

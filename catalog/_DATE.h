@@ -17,8 +17,12 @@ public:
 
     // Writes "\DATE{day}{month}{year}", each part escaped for LaTeX, or
     // "\DATEtext{day}{month}{year}" when the month is not a whole number
-    // from 1 to 12; `mode` and `table` are unused.
+    // from 1 to 12, through the book's date row; `mode` and `table` are
+    // unused.
     void Render(std::ostream& out, int mode, const TableLayout* table, ValueBuffers& buffers) override;
+    // The same through `row`; `table` is unused.
+    void RenderField(
+        std::ostream& out, const FieldTable::Row& row, const TableLayout* table, ValueBuffers& buffers) override;
 
     std::string day;
     std::string month;

@@ -12,6 +12,9 @@ public:
     // output for each missing one.
     explicit _FOOD(rapidxml::xml_node<char>* food);
     ~_FOOD() override = default;
+
+protected:
+    const FieldTable::Row* FieldRows() const override;
 };
 
 #endif

@@ -11,6 +11,9 @@ public:
     // Builds the fields of `plant`, writing the row's message to standard
     // output for each missing one.
     explicit _PLANT(rapidxml::xml_node<char>* plant);
+
+protected:
+    const FieldTable::Row* FieldRows() const override;
 };
 
 #endif

@@ -28,6 +28,7 @@
 #include "loader/MarkupScan.h"
 #include "loader/MyRapid.h"
 #include "loader/SourceText.h"
+#include "loader/UninitializedAllocator.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ std::ostringstream& Errors()
 
 // Starts a path over: nothing printed, nothing counted, and the places of
 // its diagnostics counted in `original` for the `text` that it parses.
-void StartPath(std::vector<char>& text, const std::string& original)
+void StartPath(TextBuffer& text, const std::string& original)
 {
     Output().str(std::string());
     Errors().str(std::string());
@@ -123,14 +124,14 @@ void JoinFieldValues(rapidxml::xml_document<char>& document)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::vector<char> text(data, data + size);
+    TextBuffer text(data, data + size);
     text.push_back('\0');
     SourceText source;
     if (!source.Prepare(text))
         return 0;
     // Places are counted in the prepared text, as the program counts them.
     const std::string original(text.data(), text.size() - 1);
-    std::vector<char> reference_text = text;
+    TextBuffer reference_text = text;
     // The place in the prepared text of a place in its copy, from which the
     // rest is echoed as the catalog wrote it.
     auto echo_from = [&](const char* in_copy) { return source.EchoFrom(text.data() + (in_copy - reference_text.data())); };

@@ -415,13 +415,6 @@ private:
 
 }  // namespace
 
-void WriteBytes(std::ostream& out, const char* bytes, std::size_t size)
-{
-    const auto count = static_cast<std::streamsize>(size);
-    if (out.rdbuf()->sputn(bytes, count) != count)
-        out.setstate(std::ios::badbit);
-}
-
 void WriteLatexText(std::ostream& out, ValueBuffers& buffers, std::string_view text, LetterStyle style,
     double word_room, TextWidth::Font font, std::string_view glued_after)
 {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "latex/PrintedUnits.h"
+#include "latex/PutArea.h"
 #include "latex/ValueBuffers.h"
 #include "latex/WordBreaks.h"
 
@@ -52,8 +53,13 @@ void WritePrintedUnits(std::ostream& out, const PrintedUnits& units, const WordB
 
 // Writes `size` bytes unchanged straight into the stream's buffer, without
 // the per-call setup of formatted output; a short write sets badbit, as the
-// stream's own operations would.
-void WriteBytes(std::ostream& out, const char* bytes, std::size_t size);
+// stream's own operations would. Inline: most writes are a few bytes, which
+// go into the buffer without a call.
+inline void WriteBytes(std::ostream& out, const char* bytes, std::size_t size)
+{
+    if (PutArea::Put(*out.rdbuf(), bytes, size) != size)
+        out.setstate(std::ios::badbit);
+}
 
 // Writes a string literal, without its terminating NUL, as WriteBytes does.
 template <std::size_t N>

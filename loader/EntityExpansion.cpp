@@ -295,7 +295,7 @@ bool EntityExpansion::ExpandEntity(std::size_t index, int depth)
     return true;
 }
 
-bool EntityExpansion::Expand(const char* text, std::size_t size, std::vector<char>& out)
+bool EntityExpansion::Expand(const char* text, std::size_t size, TextBuffer& out)
 {
     limit = kGrowth * size + kSlack;
     cached = 0;

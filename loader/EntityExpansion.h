@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "loader/UninitializedAllocator.h"
+
 // The general entities that a catalog declares in the internal subset of
 // its document type declaration, <!ENTITY shop "Ogród">, and their
 // expansion where element text refers to them, before the text is parsed.
@@ -62,7 +64,7 @@ public:
     // entity in element text replaced by its expansion, and a NUL byte, into
     // `out`. Returns false when expansion is refused; `error` then says why
     // and `error_at` is the offset in `text` of the reference that failed.
-    bool Expand(const char* text, std::size_t size, std::vector<char>& out);
+    bool Expand(const char* text, std::size_t size, TextBuffer& out);
     std::string error;
     std::size_t error_at = 0;
 

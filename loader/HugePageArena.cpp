@@ -10,6 +10,7 @@
 
 namespace {
 
+constexpr std::size_t kPage = 4096;
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
 // Mappings are reserved this large at least; only the pages touched count
 // towards the process's memory.
@@ -73,25 +74,41 @@ void HugePageArena::Reserve(std::size_t size)
     frontier = next;
     // Only a little ahead of the allocations, and never past the room asked
     // for: what is faulted in counts as the run's memory, used or not, and
-    // the room asked for is only an estimate.
-    char* const from = next;
-    char* const to = next + std::min(RoundUp(size, kHugePage), static_cast<std::size_t>(end - next));
+    // the room asked for is only an estimate. madvise takes whole pages
+    // only: the helper works from the page that the next allocation falls
+    // in (populating a page already in use changes none of its bytes) to
+    // the end of the page where the room ends, which the mapping's end, on
+    // a huge-page boundary, never cuts.
+    const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(next) / kPage * kPage;
+    const std::uintptr_t to
+        = RoundUp(reinterpret_cast<std::uintptr_t>(next) + std::min(size, static_cast<std::size_t>(end - next)), kPage);
     StartFaulting([this, from, to] {
         constexpr std::size_t kAhead = 16 * kHugePage;
         constexpr std::size_t kStep = 4 * kHugePage;
-        for (char* done = from; done < to && !stop_faulting;) {
+        // Waits grow while the allocations stand still, so that a helper
+        // that has caught up with a run that allocates no more costs next
+        // to nothing until it is stopped.
+        constexpr long kShortestWait = 50;
+        constexpr long kLongestWait = 20000;
+        long wait = kShortestWait;
+        for (std::uintptr_t done = from; done < to && !stop_faulting;) {
             // Allocations past the room asked for went to a mapping of
             // their own: the helper then just finishes its own.
             const auto at = reinterpret_cast<std::uintptr_t>(frontier.load(std::memory_order_relaxed));
-            const auto begin = reinterpret_cast<std::uintptr_t>(from);
-            const auto limit = reinterpret_cast<std::uintptr_t>(to);
-            char* const wanted = at >= begin && at < limit && limit - at > kAhead ? to - (limit - at - kAhead) : to;
-            if (done >= wanted) {
-                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            const std::uintptr_t wanted = at >= from && at < to && to - at > kAhead ? RoundUp(at + kAhead, kPage) : to;
+            // A whole step at a time, or what is left of the room: each
+            // call and each wake costs, and the pages come in as fast
+            // in large calls as in small ones.
+            if (done >= wanted || (wanted - done < kStep && wanted < to)) {
+                std::this_thread::sleep_for(std::chrono::microseconds(wait));
+                wait = std::min(2 * wait, kLongestWait);
                 continue;
             }
-            const std::size_t length = std::min(kStep, static_cast<std::size_t>(wanted - done));
-            if (madvise(done, length, MADV_POPULATE_WRITE) != 0)
+            wait = kShortestWait;
+            const std::size_t length = std::min<std::uintptr_t>(kStep, wanted - done);
+            // Only a kernel without MADV_POPULATE_WRITE says no: the pages
+            // then come in as they are first written.
+            if (madvise(reinterpret_cast<void*>(done), length, MADV_POPULATE_WRITE) != 0)
                 return;
             done += length;
         }
@@ -101,7 +118,6 @@ void HugePageArena::Reserve(std::size_t size)
 void HugePageArena::FaultIn(void* begin, std::size_t size, bool from_the_end)
 {
     // Whole pages only: madvise takes nothing else.
-    constexpr std::uintptr_t kPage = 4096;
     const std::uintptr_t first = RoundUp(reinterpret_cast<std::uintptr_t>(begin), kPage);
     const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(begin) + size) / kPage * kPage;
     if (last <= first)

@@ -8,10 +8,38 @@
 
 namespace {
 
-// The parser's character classes.
-bool IsSpace(char c) { return IsXmlSpace(c); }
+// The parser's character classes, looked up in a table: names and the
+// blanks between tags are most of the markup, and a lookup takes the place
+// of a comparison with each byte that ends them.
+enum CharacterClass : unsigned char {
+    kSpace = 1,
+    kEndsName = 2,  // the NUL byte, whitespace, "/", ">" and "?"
+    kEndsAttributeName = 4,  // those, "!", "<" and "="
+};
 
-bool IsNameChar(char c) { return c != '\0' && !IsSpace(c) && c != '/' && c != '>' && c != '?'; }
+struct CharacterClasses {
+    CharacterClasses() : of()
+    {
+        for (int byte = 0; byte < 256; ++byte) {
+            const char c = static_cast<char>(byte);
+            if (IsXmlSpace(c))
+                of[byte] |= kSpace | kEndsName | kEndsAttributeName;
+        }
+        for (const char c : {'\0', '/', '>', '?'})
+            of[static_cast<unsigned char>(c)] |= kEndsName | kEndsAttributeName;
+        for (const char c : {'!', '<', '='})
+            of[static_cast<unsigned char>(c)] |= kEndsAttributeName;
+    }
+    unsigned char of[256];
+};
+
+const CharacterClasses kClasses;
+
+bool Is(char c, CharacterClass kind) { return (kClasses.of[static_cast<unsigned char>(c)] & kind) != 0; }
+
+bool IsSpace(char c) { return Is(c, kSpace); }
+
+bool IsNameChar(char c) { return !Is(c, kEndsName); }
 
 // What XML allows at the start of a name; bytes of UTF-8 sequences are
 // taken as letters.
@@ -30,7 +58,7 @@ std::string_view TagName(const char* name)
     return std::string_view(name, static_cast<std::size_t>(end - name));
 }
 
-bool IsAttributeNameChar(char c) { return IsNameChar(c) && c != '!' && c != '<' && c != '='; }
+bool IsAttributeNameChar(char c) { return !Is(c, kEndsAttributeName); }
 
 const char* SkipSpace(const char* p)
 {
@@ -238,7 +266,7 @@ public:
                 p = ParseElement(tag, p);
         }
         if (!open.empty())
-            scan.unclosed = open.back();
+            scan.unclosed = open.back().tag;
         return scan;
     }
 
@@ -284,11 +312,11 @@ private:
         if (--depth == 0)
             in_first = false;
         // Compared with the name of the element it closes, which the stack
-        // keeps by its "<": the first that differs is the one reported.
+        // keeps: the first that differs is the one reported.
         if (!open.empty()) {
-            if (!scan.mismatched_closing && TagName(open.back() + 1) != name) {
+            if (!scan.mismatched_closing && open.back().name != name) {
                 scan.mismatched_closing = name.data() - 2;
-                scan.mismatched_open = open.back();
+                scan.mismatched_open = open.back().tag;
             }
             open.pop_back();
         }
@@ -343,6 +371,7 @@ private:
         const char* name = p;
         while (IsNameChar(*p))
             ++p;
+        const char* const name_end = p;
         // Should the parser stop inside this tag, a name that XML does not
         // let start there says the "<" was meant as text.
         const bool unreadable = !IsNameStartChar(*name);
@@ -378,7 +407,7 @@ private:
             ++first_children;
         }
         if (opens)
-            open.push_back(open_at);
+            open.push_back({open_at, std::string_view(name, static_cast<std::size_t>(name_end - name))});
         if (opens && ++depth > kMaxNestingDepth) {
             scan.too_deep = open_at;
             return nullptr;
@@ -391,9 +420,13 @@ private:
     }
 
     const char* const text;
-    // The "<" of every element open, innermost last: at most the nesting
-    // limit and one more.
-    std::vector<const char*> open;
+    // Every element open, innermost last: at most the nesting limit and one
+    // more. Its name is kept to compare with the closing tag's.
+    struct OpenElement {
+        const char* tag;  // its "<"
+        std::string_view name;
+    };
+    std::vector<OpenElement> open;
     MarkupScan scan;
     int depth = 0;
     bool in_first = false;  // inside the first top-level element, at any depth

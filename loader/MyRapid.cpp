@@ -28,7 +28,7 @@ void FreePoolBlock(void*) { }
 // `kept` for diagnostics to read again. Returns false, with the reason in
 // `why`, when the path cannot be opened or is not a regular file (a
 // directory, say), or when reading fails.
-bool ReadRegularFile(const std::string& path, std::vector<char>*& out, int& kept, std::string& why)
+bool ReadRegularFile(const std::string& path, TextBuffer*& out, int& kept, std::string& why)
 {
     // Without O_NONBLOCK, opening a FIFO would wait for a writer forever;
     // for a regular file the flag changes nothing.
@@ -52,7 +52,7 @@ bool ReadRegularFile(const std::string& path, std::vector<char>*& out, int& kept
     // The buffer belongs to the loader from the start, which releases it
     // when reading fails or memory runs out. Its capacity leaves room
     // for the NUL byte that the parser needs.
-    out = new std::vector<char>();
+    out = new TextBuffer();
     const std::size_t expected = static_cast<std::size_t>(info.st_size);
     std::size_t size = 0;
     bool ok = true;
@@ -63,6 +63,7 @@ bool ReadRegularFile(const std::string& path, std::vector<char>*& out, int& kept
         // pages from the back meanwhile, and the two meet halfway.
         if (HugePageArena::kEnabled)
             HugePageArena::Process().FaultIn(out->data(), expected, true);
+        // Not set to zero first: read() writes every byte that is kept.
         out->resize(expected);
         for (;;) {
             char* into = out->data() + size;

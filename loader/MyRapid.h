@@ -11,6 +11,7 @@
 #include "loader/Diagnostics.h"
 #include "loader/MarkupScan.h"
 #include "loader/SourceText.h"
+#include "loader/UninitializedAllocator.h"
 
 // Loads one XML file: reads it whole into `buffer`, parses it in place into
 // `document`, and keeps both alive, since the names and values of the parsed
@@ -74,16 +75,16 @@ public:
 
     // What the catalog tree built from the document takes of the arena for
     // each element at most: one node, and one entry in its parent's list.
-    static constexpr std::size_t kTreeNodeBytes = 64;
+    static constexpr std::size_t kTreeNodeBytes = 40;
     static constexpr std::size_t kTreeBytesPerElement = kTreeNodeBytes + sizeof(void*);
 
     rapidxml::xml_document<char>* document;
-    std::vector<char>* buffer;
+    TextBuffer* buffer;
     // What the catalog's bytes said about their encoding and entities.
     SourceText source;
     // Where the text was decoded and no entity expanded, a copy of it
     // before the parse, where diagnostics count their places.
-    std::vector<char> prepared;
+    TextBuffer prepared;
 };
 
 #endif

@@ -14,7 +14,7 @@ constexpr const char* kUnknownEncodingMessage = "unknown encoding ";
 
 }  // namespace
 
-bool SourceText::Prepare(std::vector<char>& text)
+bool SourceText::Prepare(TextBuffer& text)
 {
     const std::size_t size = text.size() - 1;
     encoding = SourceEncoding::Detect(text.data(), size);
@@ -40,7 +40,7 @@ bool SourceText::Prepare(std::vector<char>& text)
             encoding.name.clear();
             encoding.declaration_disagrees = true;
         } else {
-            std::vector<char> converted;
+            TextBuffer converted;
             converter.Convert(text.data() + encoding.byte_order_mark, size - encoding.byte_order_mark, converted);
             undecoded = converter.undecoded;
             undecoded_offsets = converter.undecoded_offsets;
@@ -54,7 +54,7 @@ bool SourceText::Prepare(std::vector<char>& text)
     }
     entities.ReadDeclarations(text.data(), text.size() - 1);
     if (entities.ExpandsAny()) {
-        std::vector<char> expanded;
+        TextBuffer expanded;
         if (!entities.Expand(text.data(), text.size() - 1, expanded)) {
             std::cout << '|';
             EchoedInput::Write(std::cout, entities.error);

@@ -9,6 +9,7 @@
 #include "loader/EntityExpansion.h"
 #include "loader/SourceCursor.h"
 #include "loader/SourceEncoding.h"
+#include "loader/UninitializedAllocator.h"
 
 // Turns the bytes of a catalog into the text that is parsed: UTF-8, with
 // the entities it declares expanded. A UTF-8 catalog that declares no
@@ -22,7 +23,7 @@ public:
     // false, after writing "|", a message, "|" and the rest of the input to
     // standard output, when the encoding is unknown or entity expansion is
     // refused.
-    bool Prepare(std::vector<char>& text);
+    bool Prepare(TextBuffer& text);
 
     // Where the rest of the input to echo after an error at `where`, in the
     // prepared text, starts: the same place in the catalog's UTF-8 text as
@@ -56,7 +57,7 @@ public:
 private:
     // The UTF-8 text before expansion, when entities were expanded, and the
     // start of the expanded text.
-    std::vector<char> unexpanded;
+    TextBuffer unexpanded;
     const char* prepared = nullptr;
 };
 

@@ -159,7 +159,7 @@ bool Utf8Converter::FillTable()
     return std::string_view(converted.data(), converted.size() - to_left) == all_characters;
 }
 
-void Utf8Converter::Convert(const char* bytes, std::size_t size, std::vector<char>& out)
+void Utf8Converter::Convert(const char* bytes, std::size_t size, TextBuffer& out)
 {
     undecoded = 0;
     undecoded_offsets.clear();
@@ -179,7 +179,7 @@ void Utf8Converter::Convert(const char* bytes, std::size_t size, std::vector<cha
     out[counter.size] = '\0';
 }
 
-void Utf8Converter::ConvertByTable(const char* bytes, std::size_t size, std::vector<char>& out)
+void Utf8Converter::ConvertByTable(const char* bytes, std::size_t size, TextBuffer& out)
 {
     const auto* in = reinterpret_cast<const unsigned char*>(bytes);
     std::size_t total = 0;
@@ -265,7 +265,7 @@ std::size_t Utf8Converter::PutUndecodable(const char* at, std::size_t left, Sink
 
 // The text is as large as the input: its pages are asked for huge, as the
 // input's are, which saves most of the faults of filling it.
-void Utf8Converter::Allocate(std::vector<char>& out, std::size_t size)
+void Utf8Converter::Allocate(TextBuffer& out, std::size_t size)
 {
     out.reserve(size);
     HugePageArena::AdviseHugePages(out.data(), out.capacity());

@@ -9,6 +9,7 @@
 #include <iconv.h>
 
 #include "loader/SourceCursor.h"
+#include "loader/UninitializedAllocator.h"
 
 // Converts a catalog's bytes from the encoding they are in to UTF-8 through
 // iconv. Nothing is lost and nothing stops the conversion: what the
@@ -35,7 +36,7 @@ public:
 
     // The UTF-8 text of the `size` bytes at `bytes`, followed by one NUL
     // byte, in `out`, which is sized exactly for it.
-    void Convert(const char* bytes, std::size_t size, std::vector<char>& out);
+    void Convert(const char* bytes, std::size_t size, TextBuffer& out);
 
     // How many places of the input could not be decoded, and the offsets in
     // the input of the first kRecorded of them.
@@ -50,14 +51,14 @@ public:
 
 private:
     bool FillTable();
-    void ConvertByTable(const char* bytes, std::size_t size, std::vector<char>& out);
+    void ConvertByTable(const char* bytes, std::size_t size, TextBuffer& out);
     template <class Sink>
     void Run(const char* bytes, std::size_t size, Sink& sink);
     template <class Sink>
     void PutText(const char* p, std::size_t n, Sink& sink);
     template <class Sink>
     std::size_t PutUndecodable(const char* at, std::size_t left, Sink& sink);
-    static void Allocate(std::vector<char>& out, std::size_t size);
+    static void Allocate(TextBuffer& out, std::size_t size);
     void Record(std::size_t offset);
     // A placeholder of `width` bytes written at `at` in the text.
     void NotePlaceholder(std::size_t at, std::size_t width);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <rapidxml/rapidxml.hpp>
@@ -35,6 +37,7 @@
 #include "latex/PriceForm.h"
 #include "latex/TypesetCharacters.h"
 #include "latex/UnitWidths.h"
+#include "latex/ValueBuffers.h"
 #include "catalog/CatalogDiagnostics.h"
 #include "catalog/TYPE.h"
 #include "catalog/_DATE.h"
@@ -44,10 +47,12 @@
 #include "loader/EncodingCheck.h"
 #include "loader/MarkupScan.h"
 #include "loader/EntityExpansion.h"
+#include "loader/HugePageArena.h"
 #include "loader/MyRapid.h"
 #include "loader/SavedText.h"
 #include "loader/SourceCursor.h"
 #include "loader/SourceEncoding.h"
+#include "loader/UninitializedAllocator.h"
 #include "loader/Utf8Converter.h"
 
 #include "Encoded.h"
@@ -670,9 +675,10 @@ TEST(RenderingModes, AFieldIsWrittenAsItsMacro)
     Xnode alone(zone);
     alone.Scrivane(out, Xnode::kOwnField);
     Xnode in_record(zone);
-    in_record.field = std::find_if(std::begin(FieldTable::kPlant), std::end(FieldTable::kPlant),
+    const FieldTable::Row* row = std::find_if(std::begin(FieldTable::kPlant), std::end(FieldTable::kPlant),
         [](const FieldTable::Row& row) { return std::strcmp(row.element, "ZONE") == 0; });
-    in_record.Scrivane(out, Xnode::kOwnField);
+    ValueBuffers buffers;
+    in_record.RenderField(out, *row, nullptr, buffers);
     EXPECT_EQ(out.str(), "\\ZONE{Shade \\& sun}\\ZONEtext{Shade \\& sun}");
 }
 
@@ -1118,7 +1124,7 @@ TEST(Utf8Converter, ConvertsAndNamesWhatItCannotDecode)
         SCOPED_TRACE(c.name);
         Utf8Converter converter;
         ASSERT_TRUE(converter.Open(c.encoding, c.unit));
-        std::vector<char> out;
+        TextBuffer out;
         converter.Convert(c.bytes.data(), c.bytes.size(), out);
         ASSERT_FALSE(out.empty());
         EXPECT_EQ(out.back(), '\0');
@@ -1228,7 +1234,7 @@ TEST(EntityExpansion, ExpandsDeclaredEntitiesInElementText)
         EntityExpansion expansion;
         expansion.ReadDeclarations(text.data(), text.size());
         EXPECT_TRUE(expansion.ExpandsAny());
-        std::vector<char> out;
+        TextBuffer out;
         const bool expanded = expansion.Expand(text.data(), text.size(), out);
         if (c.error_from.empty()) {
             ASSERT_TRUE(expanded) << expansion.error;
@@ -1262,7 +1268,7 @@ TEST(EntityExpansion, RefusesTextPastTheBoundAndNoLess)
         ASSERT_EQ(text.size(), size);
         EntityExpansion expansion;
         expansion.ReadDeclarations(text.data(), text.size());
-        std::vector<char> out;
+        TextBuffer out;
         const bool expanded = expansion.Expand(text.data(), text.size(), out);
         if (tail == "&one;") {
             ASSERT_TRUE(expanded) << expansion.error;
@@ -1294,7 +1300,7 @@ TEST(EntityExpansion, MapsExpandedOffsetsBackToTheText)
     const std::string text = Subset("<!ENTITY a \"12345\"><!ENTITY b \"\">", "<a>x&a;y&b;z</a>");
     EntityExpansion expansion;
     expansion.ReadDeclarations(text.data(), text.size());
-    std::vector<char> out;
+    TextBuffer out;
     ASSERT_TRUE(expansion.Expand(text.data(), text.size(), out));
     const std::string expanded(out.data());
     for (const auto& [in_expanded, in_text] : std::vector<std::pair<std::string, std::string>> {
@@ -1332,7 +1338,7 @@ TEST(EntityExpansion, MapsOffsetsThroughRepeatedReferences)
     const std::string text = Subset("<!ENTITY a \"12\"><!ENTITY b \"\"><!ENTITY c \"34\">", body);
     EntityExpansion expansion;
     expansion.ReadDeclarations(text.data(), text.size());
-    std::vector<char> out;
+    TextBuffer out;
     ASSERT_TRUE(expansion.Expand(text.data(), text.size(), out));
     // The expansion made here a reference at a time: for each byte, the one
     // of the text it comes from, and for each byte of the text, where its
@@ -1637,3 +1643,69 @@ TEST(EncodingCheck, FindsTheFirstByteThatIsNoUtf8)
 }
 
 }  // namespace
+
+namespace {
+
+// Whether every page of [begin, begin+size) comes into memory within half a
+// minute: a helper thread needs a core, which other jobs may hold a while.
+bool BecomesResident(const char* begin, std::size_t size)
+{
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto first = reinterpret_cast<std::uintptr_t>(begin) / page * page;
+    const auto last = reinterpret_cast<std::uintptr_t>(begin) + size;
+    std::vector<unsigned char> resident((last - first + page - 1) / page);
+    for (int wait = 0; wait < 600; ++wait) {
+        if (::mincore(reinterpret_cast<void*>(first), last - first, resident.data()) != 0)
+            return false;
+        if (std::all_of(resident.begin(), resident.end(), [](unsigned char bits) { return (bits & 1) != 0; }))
+            return true;
+        ::usleep(50000);
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(HugePageArena, FaultsInTheWholeRoomReservedFromAnyPlace)
+{
+    // The helper works through madvise, which a kernel older than 5.14 does
+    // not know: there the pages come in as they are written, and there is
+    // nothing to see.
+    void* probe = ::mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(probe, MAP_FAILED);
+    const bool populates = ::madvise(probe, 4096, MADV_POPULATE_WRITE) == 0;
+    ::munmap(probe, 4096);
+    if (!populates)
+        GTEST_SKIP() << "this kernel cannot populate pages on request";
+
+    constexpr std::size_t kMiB = std::size_t(1) << 20;
+    // The helper keeps 32 MiB ahead of the allocations, within the room.
+    // After each step of allocations it catches up; odd sizes leave its goal
+    // in the middle of a page each time.
+    const struct {
+        std::size_t before;  // allocated before the room is reserved
+        std::size_t room;
+        std::vector<std::size_t> steps;  // allocated afterwards, one by one
+    } kCases[] = {
+        {3, 8 * kMiB, {1}},
+        {0, 48 * kMiB, {4093, 8 * kMiB + 4093, 16 * kMiB + 1}},
+        {5, 40 * kMiB, {100003, 100003, 12 * kMiB}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE("before " + std::to_string(c.before) + ", first step " + std::to_string(c.steps[0]));
+        HugePageArena arena;
+        if (c.before > 0)
+            arena.Allocate(c.before, 1);
+        arena.Reserve(c.room);
+        const char* first = nullptr;
+        const char* frontier = nullptr;
+        for (std::size_t step : c.steps) {
+            frontier = static_cast<const char*>(arena.Allocate(step, 1)) + step;
+            first = first ? first : frontier - step;
+            const std::size_t goal = std::min<std::size_t>(frontier - first + 30 * kMiB, c.room);
+            EXPECT_TRUE(BecomesResident(first, goal)) << "the first " << goal << " bytes";
+        }
+        // The last step comes within 30 MiB of the room's end.
+        EXPECT_TRUE(BecomesResident(first, c.room));
+    }
+}
