@@ -260,6 +260,10 @@ const std::vector<std::string> kErrorLines {
     "read as UTF-8",
     "SampleTest.xml:LINE:COLUMN: warning: <name> after the root element is left out: only the first element, "
     "<CATALOG>, is read",
+    "SampleTest.xml:LINE:COLUMN: warning: N values hold characters pdflatex cannot print (c U+NNNN, ...); catalog2pdf "
+    "prints them with LuaLaTeX once these packages are installed: packages",
+    "SampleTest.xml:LINE:COLUMN: warning: N values hold characters that no font of the document has (U+NNNN, ...); "
+    "they print as placeholders under LuaLaTeX too",
     "wynik.tex: error: cannot be written: reason; the previous one, if any, is left as it was [Unable to write "
     "wynik.tex]",
     "wynik.tex: error: cannot be written: reason; it was written in place and is left incomplete [Unable to write "
@@ -268,7 +272,7 @@ const std::vector<std::string> kErrorLines {
     "SampleTest.xml: note: N more kind not shown",
     "errors reading the catalog, parse errors, errors about the root, warnings about the encoding, undeclared "
     "entities, children of CATALOG that are no record, missing fields, fields given twice, elements in records that "
-    "are not printed, dates not in the order YEAR-DAY-MONTH, elements after the root, closing tags that name another element, errors writing wynik.tex",
+    "are not printed, dates not in the order YEAR-DAY-MONTH, elements after the root, closing tags that name another element, warnings about placeholders, errors writing wynik.tex",
     "wynik.tex: N plants, N foods, N books; N warnings",
 };
 
