@@ -65,3 +65,13 @@ CjkFonts::Family CjkFonts::Choose(std::string_view text, std::size_t from)
             return kFamilies[f];
     return Family::min;
 }
+
+CjkFonts::Family CjkFonts::ForCharacter(Family chosen, char32_t code)
+{
+    if (Thousandths(chosen, code) != 0)
+        return chosen;
+    for (Family family : kFamilies)
+        if (Thousandths(family, code) != 0)
+            return family;
+    return Family::none;
+}

@@ -43,8 +43,14 @@ public:
     // The family that sets the characters of `text` from byte `from` on:
     // Mincho where a kana stands among them; otherwise the first family
     // that has every one of them that any family has. A character that
-    // the chosen family lacks prints as its placeholder.
+    // the chosen family lacks is taken from another (ForCharacter).
     static Family Choose(std::string_view text, std::size_t from);
+
+    // The family that prints `code` in a value set in `chosen`: that one
+    // where it has the character, else the first of the others that has
+    // it, so that one kana or one traditional character in a value turns
+    // no other character into a code; none where no family has it.
+    static Family ForCharacter(Family chosen, char32_t code);
 
     // The width of `code` in `family` as the plant table's 9 pt sets it, in
     // thousandths of a point; 0 where the family does not print it.

@@ -377,8 +377,8 @@ private:
         }
     }
 
-    // Writes the run of Chinese or Japanese characters that starts at
-    // units[k] in both forms, "\Cjk{family}{characters}{placeholders}": the
+    // Writes the run of Chinese or Japanese characters of one family that
+    // starts at units[k] in both forms, "\Cjk{family}{characters}{placeholders}": the
     // preamble prints the first where TeX has the family, the second where
     // it has not. The characters break where breaks were chosen; the
     // placeholders, each as wide as a short word, may break between any two,
@@ -386,7 +386,8 @@ private:
     std::size_t CjkRun(std::size_t k, std::size_t end)
     {
         std::size_t run_end = k + 1;
-        while (run_end < end && units[run_end].kind == Kind::cjk && !units[run_end].glue)
+        while (run_end < end && units[run_end].kind == Kind::cjk && units[run_end].family == units[k].family
+            && !units[run_end].glue)
             ++run_end;
         writer.Character("\\Cjk{");
         writer.Character(CjkFonts::Name(units[k].family));

@@ -222,10 +222,11 @@ PrintedUnits::Unit PrintedUnits::CharacterUnit(std::string_view text, std::size_
     const bool cjk = form.IsPlaceholder() && CjkFonts::InRun(unit.code);
     if (cjk && family == CjkFonts::Family::none)
         family = CjkFonts::Choose(text, start);
-    const std::uint32_t cjk_glyph = cjk ? CjkFonts::Thousandths(family, unit.code) : 0;
+    const CjkFonts::Family own = cjk ? CjkFonts::ForCharacter(family, unit.code) : CjkFonts::Family::none;
+    const std::uint32_t cjk_glyph = CjkFonts::Thousandths(own, unit.code);
     if (cjk_glyph != 0) {
         unit.kind = Kind::cjk;
-        unit.family = family;
+        unit.family = own;
         unit.width = cjk_glyph;
         unit.widest = std::max(unit.widest, cjk_glyph);
     } else if (unit.script != Script::none) {

@@ -86,7 +86,8 @@ public:
         // Whether what the document prints for the character, where TeX
         // lacks its font, is a placeholder.
         bool placeholder = false;
-        // A cjk unit's family, which is its value's.
+        // A cjk unit's family: its value's where that has the character,
+        // else the first other family that has it.
         CjkFonts::Family family = CjkFonts::Family::none;
         // Text that the macro prints around the values: measured, never
         // written.

@@ -237,6 +237,16 @@ const EscapeCase kEscapeCases[] = {
         "\\Cjk{gbsn}{中、\\BRKz 文，\\BRKz 字！」\\BRKz 【书】。。\\BRKz 。\\BRKz 。\\BRKz 。}{[U+4E2D]\\BRK [U+3001]\\BRK "
         "[U+6587]\\BRK [U+FF0C]\\BRK [U+5B57]\\BRK [U+FF01]\\BRK [U+300D]\\BRK [U+3010]\\BRK [U+4E66]\\BRK [U+3011]\\BRK "
         "[U+3002]\\BRK [U+3002]\\BRK [U+3002]\\BRK [U+3002]\\BRK [U+3002]}"},
+    // A character that the value's family lacks comes from a family that
+    // has it: a kana chooses Mincho, which lacks the simplified 树; no
+    // family has both 东 and 東.
+    {"cjk_family_per_character", "茶树 / チャノキ",
+        "\\Cjk{min}{茶}{[U+8336]}\\BRKz \\Cjk{gbsn}{树}{[U+6811]} / "
+        "\\Cjk{min}{チャ\\BRKz ノ\\BRKz キ}{[U+30C1]\\BRK [U+30E3]\\BRK [U+30CE]\\BRK [U+30AD]}"},
+    {"cjk_simplified_and_traditional", "东方美人茶 / 東方美人茶",
+        "\\Cjk{gbsn}{东}{[U+4E1C]}\\BRKz \\Cjk{min}{方\\BRKz 美\\BRKz 人\\BRKz 茶}{[U+65B9]\\BRK [U+7F8E]\\BRK "
+        "[U+4EBA]\\BRK [U+8336]} / \\Cjk{min}{東\\BRKz 方\\BRKz 美\\BRKz 人\\BRKz 茶}{[U+6771]\\BRK [U+65B9]\\BRK "
+        "[U+7F8E]\\BRK [U+4EBA]\\BRK [U+8336]}"},
     {"placeholders_of_punctuation_break", "\uFF70\uFF70\uFF70\uFF70 \uFF61\uFF61\uFF9E",
         "\\Script{\uFF70\uFF70\uFF70\uFF70}{[U+FF70]\\BRK [U+FF70]\\BRK [U+FF70]\\BRK [U+FF70]} "
         "\\Script{\uFF61\uFF61\uFF9E}{[U+FF61]\\BRK [U+FF61]\\BRK [U+FF9E]}"},
