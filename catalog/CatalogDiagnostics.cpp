@@ -392,16 +392,18 @@ void CatalogDiagnostics::DateNotYearDayMonth(rapidxml::xml_node<char>* date, int
 namespace {
 
 // What a LuaLaTeX run needs beyond pdflatex's packages: a file each
-// installs, for the fonts, or the program on PATH.
+// installs, and for LuaLaTeX itself the program on PATH too (texlive-latex-base
+// installs the program without the font loader it needs).
 struct Needed {
     const char* package;
     const char* file;
+    bool program;
 };
 constexpr Needed kLuaPackages[] = {
-    {"texlive-luatex", nullptr},
-    {"fonts-noto-core", "/usr/share/fonts/truetype/noto/NotoSerif-Regular.ttf"},
-    {"fonts-noto-cjk", "/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc"},
-    {"fonts-symbola", "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf"},
+    {"texlive-luatex", "/usr/share/texlive/texmf-dist/tex/luatex/luaotfload/luaotfload.sty", true},
+    {"fonts-noto-core", "/usr/share/fonts/truetype/noto/NotoSerif-Regular.ttf", false},
+    {"fonts-noto-cjk", "/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc", false},
+    {"fonts-symbola", "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf", false},
 };
 
 bool LuaLatexOnPath()
@@ -426,7 +428,7 @@ std::string MissingLuaPackages()
 {
     std::string missing;
     for (const Needed& needed : kLuaPackages) {
-        const bool present = needed.file ? access(needed.file, R_OK) == 0 : LuaLatexOnPath();
+        const bool present = access(needed.file, R_OK) == 0 && (!needed.program || LuaLatexOnPath());
         if (!present)
             missing.append(missing.empty() ? "" : ", ").append(needed.package);
     }

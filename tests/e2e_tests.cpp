@@ -233,7 +233,8 @@ TEST(PlaceholderWarnings, CountValuesAndNameTheFirstCharacters)
 {
     for (const char* font : {"/usr/share/fonts/truetype/noto/NotoSerif-Regular.ttf",
              "/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc",
-             "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf"})
+             "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf",
+             "/usr/share/texlive/texmf-dist/tex/luatex/luaotfload/luaotfload.sty"})
         if (!std::filesystem::exists(font))
             GTEST_SKIP() << font << " is not installed";
     const std::string input = Catalog("<FOOD><NAME>\xEA\xB9\x80\xEC\xB9\x98 x</NAME><PRICE>1</PRICE>"
