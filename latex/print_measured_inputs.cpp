@@ -3,6 +3,7 @@
 // scripts/measure-fonts.sh, or with --lua the LuaTeX fonts
 // (MeasuredInputs::LuaText), for scripts/measure-lua-fonts.sh.
 #include <iostream>
+#include <string>
 #include <string_view>
 
 #include "latex/MeasuredInputs.h"
@@ -10,8 +11,9 @@
 int main(int argc, char** argv)
 {
     const std::string_view option = argc > 1 ? argv[1] : "";
-    std::cout << (option == "--cjk" ? MeasuredInputs::CjkText()
-            : option == "--lua"     ? MeasuredInputs::LuaText()
-                                    : MeasuredInputs::Text());
+    const std::string inputs = option == "--cjk" ? MeasuredInputs::CjkText()
+        : option == "--lua"                      ? MeasuredInputs::LuaText()
+                                                 : MeasuredInputs::Text();
+    std::cout << inputs;
     return std::cout.good() ? 0 : 1;
 }
