@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "latex/CanonicalComposition.h"
+#include "latex/LuaScript.h"
 #include "latex/TextWidth.h"
 #include "latex/WordBreaks.h"
 
@@ -177,7 +178,13 @@ UnitWidths::Extent UnitWidths::Measure(const PrintedUnits& units, std::size_t fi
         const bool two_forms = unit.kind == Kind::letter || unit.kind == Kind::cjk;
         const bool in_run = two_forms && k > first && units[k - 1].kind == unit.kind
             && units[k - 1].script == unit.script && !unit.glue;
-        glue(HeldBefore(units, k, first), two_forms ? widths.letter : widths.whole, widths.placeholder, in_run);
+        // The letters of a word that the engine joins (Arabic, the Indic
+        // scripts) never break: the whole word is one piece of glyphs, while
+        // its placeholders still break between any two.
+        const bool shaped_whole = in_run && LuaScript::OnlyLua(unit.script)
+            && LuaScript::Inside(unit.script) == LuaScript::Breaks::never;
+        glue(HeldBefore(units, k, first) || shaped_whole, two_forms ? widths.letter : widths.whole, widths.placeholder,
+            in_run);
         add(widths.whole, widths.letter);
         ++k;
     }

@@ -24,6 +24,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include "latex/CjkGlyphs.h"
+#include "latex/LuaScript.h"
 #include "latex/FieldMacro.h"
 #include "latex/FieldTable.h"
 #include "latex/GlyphWidths.h"
@@ -462,6 +463,19 @@ TEST(UnitWidths, MeasuresValuesAsTheyPrint)
         const double hyphen = TextWidth::Thousandths('-', font) / 1000.0;
         EXPECT_DOUBLE_EQ(Measured("ii\u00ADi", font).widest_unit, TextWidth::Thousandths('i', font) / 1000.0 + hyphen);
         EXPECT_DOUBLE_EQ(Measured("\uFF70\uFF70\uFF70", font).widest_unit, Measured("\uFF70", font).widest_unit);
+        // A joined word (Arabic) is one piece in its letters, which LuaTeX
+        // never breaks; a Korean one breaks between its letters, as both
+        // forms' placeholders do.
+        const double placeholder = Measured("\uAC00", font).widest_unit;
+        double joined = 0;
+        for (char32_t letter : std::u32string(U"\u0627\u0644\u0645\u0633\u062A\u062E\u062F\u0645\u064A\u0646"))
+            joined += LuaScript::GlyphBound(letter) / 1000.0;
+        ASSERT_GT(joined, placeholder);
+        EXPECT_NEAR(Measured("\u0627\u0644\u0645\u0633\u062A\u062E\u062F\u0645\u064A\u0646", font).widest_unit, joined, 1e-9);
+        double widest_placeholder = 0;
+        for (const char* syllable : {"\uAC00", "\uB098", "\uB2E4", "\uB77C"})
+            widest_placeholder = std::max(widest_placeholder, Measured(syllable, font).widest_unit);
+        EXPECT_DOUBLE_EQ(Measured("\uAC00\uB098\uB2E4\uB77C", font).widest_unit, widest_placeholder);
         if (font != TextWidth::Font::italic) {
             PrintedUnits glued(font);
             glued.AddValue("ii");
