@@ -148,8 +148,10 @@ for family in families:
             ranges.append([code, code, width])
     print('// Sorted; %d characters.' % len(tables[family]))
     print('inline constexpr CjkGlyphRange k%sGlyphs[] = {' % family.capitalize())
-    for first, last, width in ranges:
-        print('    {0x%04X, 0x%04X, %d},' % (first, last, width))
+    # Four ranges a line, as the other generated tables.
+    cells = ['{0x%04X, 0x%04X, %d},' % (first, last, width) for first, last, width in ranges]
+    for n in range(0, len(cells), 4):
+        print('    ' + ' '.join(cells[n:n + 4]))
     print('};')
     print()
 print('#endif')
