@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -303,44 +302,6 @@ TEST_F(ScriptRuns, LongThaiWordBreaksInANarrowColumn)
     EXPECT_NE(unbroken.log.find("Overfull \\hbox"), std::string::npos) << "the word fitted without breaking";
 }
 
-// `document` as the converter will write it once it writes \Script runs:
-// each run of placeholders ("[U+AE40]\BRK [U+CE58]", the break places
-// between them included) becomes \Script{letters}{placeholders}, a Thai
-// run's letters with \BRKc between their grapheme clusters.
-std::string WrittenAsScriptRuns(const std::string& document)
-{
-    const std::size_t body = document.find("\\begin{document}");
-    std::string written = document.substr(0, body);
-    for (std::size_t at = body; at < document.size();) {
-        if (document.compare(at, 3, "[U+") != 0) {
-            written += document[at++];
-            continue;
-        }
-        std::string letters;
-        bool thai = false;
-        std::size_t end = at;
-        for (;;) {
-            const std::size_t close = document.find(']', end);
-            const char32_t code = static_cast<char32_t>(std::stoul(document.substr(end + 3, close - end - 3), nullptr, 16));
-            thai = thai || (code >= 0x0E00 && code <= 0x0E7F);
-            utf8proc_uint8_t bytes[4];
-            letters.append(reinterpret_cast<const char*>(bytes),
-                static_cast<std::size_t>(utf8proc_encode_char(static_cast<utf8proc_int32_t>(code), bytes)));
-            end = close + 1;
-            std::size_t next = end;
-            for (const char* place : {"\\BRK ", "\\BRKz ", "\\BRKfil "})
-                if (document.compare(end, std::strlen(place), place) == 0)
-                    next = end + std::strlen(place);
-            if (document.compare(next, 3, "[U+") != 0)
-                break;
-            end = next;
-        }
-        written += "\\Script{" + (thai ? WithClusterBreaks(letters) : letters) + "}{" + document.substr(at, end - at) + "}";
-        at = end;
-    }
-    return written;
-}
-
 // A plant table, a food list and a bookshelf of Korean, Arabic and Thai
 // values, as the converter sizes their columns for the placeholders: under
 // LuaLaTeX every value prints and reads back, and nothing runs past its
@@ -375,9 +336,8 @@ TEST_F(ScriptRuns, KoreanArabicAndThaiCatalogHoldsItsColumnsUnderBothEngines)
     run.WriteFile("SampleTest.xml", catalog + "</CATALOG>");
     run.Run(ConverterPath());
     ASSERT_EQ(run.status, 0) << run.out;
-    const std::string document = WrittenAsScriptRuns(run.ReadFile("wynik.tex").value_or(""));
+    const std::string document = run.ReadFile("wynik.tex").value_or("");
     ASSERT_NE(document.find("\\Script{"), std::string::npos) << document;
-    run.WriteFile("wynik.tex", document);
     const Typeset typeset = TypesetDocument(run, Engine::lualatex);
     ExpectSoundTypesetting(typeset);
     const std::string text = ReadBackForm(typeset.text);
